@@ -1,0 +1,15 @@
+#include "Settings.h"
+
+#include "SettingsValues.h"
+
+namespace sonavis {
+
+TSettings Settings;
+
+void ResetSettings() {
+    const TSettings initial;
+    for (const PersistedNumber& value : PersistedNumbers()) value.set(Settings, value.get(initial));
+    Settings.BS_WAV_FileName.Set({});
+}
+
+} // namespace sonavis

@@ -1,0 +1,21 @@
+#pragma once
+// Keeps the settings record between starts in one per-user file,
+// $XDG_CONFIG_HOME/Lorvant/Sonavis.conf (~/.config when the variable is unset).
+#include <string>
+
+namespace sonavis {
+
+std::string SettingsFilePath();
+
+// Gives false when the settings file does not exist: the program's first start; nothing
+// is read or created then. Gives true when it exists, also when it cannot be read (the
+// settings keep their values then). Values missing from the file, or of the wrong type
+// (not a whole number that fits 32 bits, or not a text for the file name), leave their
+// fields as they are; the others are cut to their field's width.
+bool LoadSettings();
+
+// Writes every persisted value, replacing the file whole (never a half-written file).
+// A file that cannot be written is left alone silently.
+void SaveSettings();
+
+} // namespace sonavis

@@ -1,0 +1,127 @@
+#include "ProgramCommands.h"
+
+#include <cstdio>
+#include <string>
+
+#include "CliSupport.h"
+#include "Cp1251.h"
+#include "ProgramFile.h"
+#include "ProgramJson.h"
+#include "ScriptUtils.h"
+
+namespace sonavis::cli {
+namespace {
+
+void LoadProgramFile(const std::string& path) {
+    NewProgram();
+    try {
+        if (!LoadProgram(path))
+            throw CliError(path + ": not a Sonavis program file (" + kUnknownFormatMessage + ")");
+    } catch (const ProgramFileError& error) {
+        throw CliError(error.what());
+    }
+}
+
+void SaveProgramFile(const std::string& path) {
+    CurrentProgram.FileName = path;
+    try {
+        SaveProgram();
+    } catch (const ProgramFileError& error) {
+        throw CliError(error.what());
+    }
+}
+
+std::string ShownValue(const TParameter& parameter, int32_t value) {
+    if (parameter.Divider == 100) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", value / 100.0);
+        return text;
+    }
+    return std::to_string(value);
+}
+
+std::string ShownTime(uint32_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u:%02u:%02u.%03u", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    return text;
+}
+
+void PrintTable() {
+    const auto line = [](const char* label, const std::string& value) {
+        std::printf("%-13s %s\n", label, value.c_str());
+    };
+    line("File:", CurrentProgram.FileName);
+    line("Name:", Utf8FromCp1251(CurrentProgram.Name));
+    line("Date:", Utf8FromCp1251(CurrentProgram.Date));
+    line("Author:", Utf8FromCp1251(CurrentProgram.Author));
+    std::string description = Utf8FromCp1251(CurrentProgram.Description);
+    for (std::size_t at = 0; (at = description.find("\r\n", at)) != std::string::npos;)
+        description.replace(at, 2, "\n              ");
+    line("Description:", description);
+    line("Length:", std::to_string(CurrentProgram.Long) + " s (" + ShownTime(CurrentProgram.Long * 1000u) + ")");
+    line("Repeating:", CurrentProgram.Repeating ? "yes" : "no");
+    std::printf("\n");
+    for (const TParameter& parameter : Parameters) {
+        const std::string units = parameter.Units.empty() ? "" : " " + Utf8FromCp1251(parameter.Units);
+        std::printf("%s\n  start %s%s, end %s%s, %zu break point%s\n", Utf8FromCp1251(parameter.Name).c_str(),
+                    ShownValue(parameter, parameter.StartValue).c_str(), units.c_str(),
+                    ShownValue(parameter, parameter.EndValue).c_str(), units.c_str(), parameter.BreakPoints.size(),
+                    parameter.BreakPoints.size() == 1 ? "" : "s");
+        for (const BreakPoint& point : parameter.BreakPoints)
+            std::printf("    at %s  %s%s\n", ShownTime(point.Time).c_str(), ShownValue(parameter, point.Value).c_str(),
+                        units.c_str());
+    }
+}
+
+} // namespace
+
+int InfoCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE.snv"), QStringLiteral("The program file to show."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the program as JSON."));
+    parser.addOption(json);
+    if (!ParseCommand(parser, arguments, "Shows a stimulation program's header and parameter curves.")) return 0;
+    LoadProgramFile(RequirePositional(parser, 0, "the program file"));
+    if (parser.isSet(json)) std::fputs(ProgramToJson().c_str(), stdout);
+    else PrintTable();
+    return 0;
+}
+
+int NewCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(QCommandLineOption(QStringLiteral("o"), QStringLiteral("Where to write the program."),
+                                        QStringLiteral("FILE.snv")));
+    if (!ParseCommand(parser, arguments, "Writes the default stimulation program.")) return 0;
+    const std::string path = RequireOption(parser, "o", "the output file");
+    NewProgram();
+    SaveProgramFile(path);
+    return 0;
+}
+
+int ConvertCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("A .snv or .json file."));
+    parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("A .json or .snv file."));
+    if (!ParseCommand(parser, arguments,
+                      "Converts a program file to JSON (IN.snv OUT.json) or back (IN.json OUT.snv)."))
+        return 0;
+    const std::string in = RequirePositional(parser, 0, "the input file");
+    const std::string out = RequirePositional(parser, 1, "the output file");
+    if (EndsWith(in, ".snv") && EndsWith(out, ".json")) {
+        LoadProgramFile(in);
+        WriteWholeFile(out, ProgramToJson());
+    } else if (EndsWith(in, ".json") && EndsWith(out, ".snv")) {
+        const std::string text = ReadWholeFile(in);
+        try {
+            ProgramFromJson(text);
+        } catch (const ProgramJsonError& error) {
+            throw CliError(in + ": " + error.what());
+        }
+        SaveProgramFile(out);
+    } else {
+        throw CliError("convert takes a .snv and a .json file, one of each (got " + in + " and " + out + ")");
+    }
+    return 0;
+}
+
+} // namespace sonavis::cli

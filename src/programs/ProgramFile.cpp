@@ -1,0 +1,201 @@
+#include "ProgramFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <cstring>
+#include <vector>
+
+#include "ProgramSnapshot.h"
+#include "ScriptUtils.h"
+
+namespace sonavis {
+namespace {
+
+uint32_t LittleEndianUInt32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+
+std::string Describe(const QFileDevice& file) { return file.errorString().toStdString(); }
+
+// Reads primitives from an open file and refuses any length that runs past its end.
+class FileReader {
+public:
+    FileReader(QFile& file, std::string path) : file_(file), path_(std::move(path)) {}
+
+    uint32_t ReadUInt32(const char* what) {
+        char bytes[4];
+        ReadExactly(bytes, 4, what);
+        return LittleEndianUInt32(bytes);
+    }
+
+    int32_t ReadInt32(const char* what) { return static_cast<int32_t>(ReadUInt32(what)); }
+
+    std::string ReadString(const char* what) { return ReadBytes(ReadUInt32(what), what); }
+
+    // The length is checked against the file before anything is allocated.
+    std::string ReadBytes(uint64_t length, const char* what) {
+        EnsureRemaining(length, what);
+        std::string bytes(length, '\0');
+        ReadExactly(bytes.data(), length, what);
+        return bytes;
+    }
+
+private:
+    void EnsureRemaining(uint64_t bytes, const char* what) {
+        const qint64 remaining = file_.size() - file_.pos();
+        if (remaining < 0 || bytes > static_cast<uint64_t>(remaining))
+            throw ProgramFileError(path_ + ": the file ends before " + what + " (" + std::to_string(bytes) +
+                                   " bytes needed, " + std::to_string(remaining < 0 ? 0 : remaining) + " left)");
+    }
+
+    void ReadExactly(char* into, uint64_t bytes, const char* what) {
+        EnsureRemaining(bytes, what);
+        uint64_t done = 0;
+        while (done < bytes) {
+            const qint64 got = file_.read(into + done, static_cast<qint64>(bytes - done));
+            if (got <= 0) throw ProgramFileError(path_ + ": cannot read " + what + ": " + Describe(file_));
+            done += static_cast<uint64_t>(got);
+        }
+    }
+
+    QFile& file_;
+    std::string path_;
+};
+
+void AppendUInt32(std::string& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void AppendString(std::string& out, const std::string& text) {
+    AppendUInt32(out, static_cast<uint32_t>(text.size()));
+    out += text;
+}
+
+std::string EncodeProgram() {
+    std::string out;
+    AppendString(out, kProgramSignature);
+    AppendString(out, "Name");
+    AppendString(out, CurrentProgram.Name);
+    AppendString(out, "Date");
+    AppendString(out, CurrentProgram.Date);
+    AppendString(out, "Author");
+    AppendString(out, CurrentProgram.Author);
+    AppendString(out, "Description");
+    AppendString(out, CurrentProgram.Description);
+    AppendString(out, "Long");
+    AppendString(out, std::to_string(CurrentProgram.Long));
+    AppendString(out, "Repeating");
+    AppendString(out, CurrentProgram.Repeating ? "True" : "False");
+    AppendString(out, "DynamicBlock");
+    AppendUInt32(out, static_cast<uint32_t>(Parameters.size()));
+    for (const TParameter& parameter : Parameters) {
+        AppendString(out, parameter.Name);
+        AppendUInt32(out, static_cast<uint32_t>(parameter.StartValue));
+        AppendUInt32(out, static_cast<uint32_t>(parameter.EndValue));
+        AppendUInt32(out, static_cast<uint32_t>(parameter.BreakPoints.size()));
+        for (const BreakPoint& point : parameter.BreakPoints) {
+            AppendUInt32(out, point.Time);
+            AppendUInt32(out, static_cast<uint32_t>(point.Value));
+        }
+    }
+    return out;
+}
+
+int DigitValue(char c, int base) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    return digit < base ? digit : -1;
+}
+
+} // namespace
+
+uint32_t ParseLongText(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int base = 10;
+    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    uint64_t value = 0; // wraps like the 64-bit accumulator it stands for
+    for (; i < text.size(); ++i) {
+        const int digit = DigitValue(text[i], base);
+        if (digit < 0) break;
+        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+    }
+    if (negative) value = ~value + 1;
+    return static_cast<uint32_t>(value);
+}
+
+void SaveProgram() {
+    const std::string& path = CurrentProgram.FileName;
+    const std::string bytes = EncodeProgram();
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        throw ProgramFileError(path + ": cannot create the file: " + Describe(file));
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        throw ProgramFileError(path + ": cannot write the file: " + Describe(file));
+    if (!file.commit()) throw ProgramFileError(path + ": cannot save the file: " + Describe(file));
+}
+
+bool LoadProgram(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) throw ProgramFileError(path + ": cannot open the file: " + Describe(file));
+    FileReader reader(file, path);
+
+    const std::string signature = reader.ReadString("the signature");
+    const std::string full = kProgramSignature;
+    if (signature != full && signature != full.substr(0, full.size() - 1)) return false;
+
+    // Whatever is read from here on stays in the model, even when the file ends early;
+    // readers on other threads see it once the load is over.
+    struct PublishOnExit {
+        ~PublishOnExit() { PublishProgram(); }
+    } publishOnExit;
+
+    CurrentProgram.FileName = path;
+    while (true) {
+        const std::string key = reader.ReadString("a header key");
+        if (key == "DynamicBlock") break;
+        std::string value = reader.ReadString("a header value");
+        if (key == "Name") CurrentProgram.Name = std::move(value);
+        else if (key == "Date") CurrentProgram.Date = std::move(value);
+        else if (key == "Author") CurrentProgram.Author = std::move(value);
+        else if (key == "Description") CurrentProgram.Description = std::move(value);
+        else if (key == "Long") CurrentProgram.Long = ParseLongText(value);
+        else if (key == "Repeating") CurrentProgram.Repeating = value == "True";
+    }
+
+    const uint32_t blocks = reader.ReadUInt32("the parameter count");
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const std::string name = reader.ReadString("a parameter name");
+        const int p = FindParameter(Parameters, name);
+        // Values go straight into the parameter: a file cut short keeps what it gave.
+        TParameter dropped;
+        TParameter& target = p >= 0 ? Parameters[p] : dropped;
+        target.StartValue = reader.ReadInt32("a parameter's start value");
+        target.EndValue = reader.ReadInt32("a parameter's end value");
+        const uint32_t count = reader.ReadUInt32("a break-point count");
+        const std::string raw = reader.ReadBytes(uint64_t{count} * 8, "the break points");
+        if (p < 0) continue;
+        std::vector<BreakPoint> points(count);
+        for (uint32_t j = 0; j < count; ++j) {
+            points[j].Time = LittleEndianUInt32(raw.data() + 8 * j);
+            points[j].Value = static_cast<int32_t>(LittleEndianUInt32(raw.data() + 8 * j + 4));
+        }
+        Parameters[p].BreakPoints = std::move(points);
+    }
+    return true;
+}
+
+} // namespace sonavis

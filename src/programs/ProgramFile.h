@@ -1,0 +1,53 @@
+#pragma once
+// Stimulation program files (.snv). All integers are little-endian.
+//
+//   string      := uint32 length n, then n bytes of Windows-1251 text, no terminator
+//   file        := string signature        "http://www.lorvant.example/snv/" (31 bytes;
+//                                           read also without the final '/')
+//                  { string key, string value } ...   header: Name, Date, Author,
+//                                           Description, Long (decimal seconds),
+//                                           Repeating ("True"/"False"); any order,
+//                                           unknown keys skipped, last one wins
+//                  string "DynamicBlock"   end of the header, no value
+//                  uint32 parameter count
+//                  parameter block ...
+//   block       := string name, int32 StartValue, int32 EndValue, uint32 count m,
+//                  m x { uint32 Time (ms), int32 Value }
+//
+// Nothing follows the last block; bytes after it are ignored. Blocks are matched to the
+// built-in parameters by name; a block with an unknown name is read and dropped.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace sonavis {
+
+inline constexpr const char* kProgramSignature = "http://www.lorvant.example/snv/";
+inline constexpr const char* kMakerWebSite = "http://www.lorvant.example/";
+// Shown by the windows when LoadProgram gives false.
+inline constexpr const char* kUnknownFormatMessage = "Файл имеет неизвестный формат";
+
+// A file that cannot be opened, read or written, or that ends early. what() names the
+// file and what was missing or failed.
+class ProgramFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes CurrentProgram and Parameters to CurrentProgram.FileName. The new contents go
+// to a temporary file in the same folder that replaces the target only once complete,
+// so a failed save leaves the old file as it was. Throws ProgramFileError.
+void SaveProgram();
+
+// Reads the file at `path` on top of the model (callers run NewProgram first). Gives
+// false, with the model unchanged, when the file does not start with the signature.
+// Throws ProgramFileError when the file cannot be read or ends early; what was read
+// before that stays in the model. Never allocates more than the file holds.
+bool LoadProgram(const std::string& path);
+
+// Reads the header's "Long" text as the file format always has: leading blanks, a sign,
+// decimal digits or hexadecimal after '$', 'x' or '0x'; stops at the first character
+// that does not fit and keeps the low 32 bits.
+uint32_t ParseLongText(const std::string& text);
+
+} // namespace sonavis

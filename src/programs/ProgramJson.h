@@ -1,0 +1,26 @@
+#pragma once
+// The program model as JSON (UTF-8), for sonavis-cli's convert command:
+//   {"name", "date", "author", "description": texts, "long": seconds,
+//    "repeating": bool, "parameters": [{"name", "start", "end",
+//    "breakpoints": [{"time": ms, "value": v}, ...]}, ...]}
+// Keys are written in that order, parameters in the model's order.
+#include <stdexcept>
+#include <string>
+
+namespace sonavis {
+
+class ProgramJsonError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// CurrentProgram and Parameters as JSON text.
+std::string ProgramToJson();
+
+// Resets the model with NewProgram, then fills it from the JSON text. Every key of a
+// program is required; parameters are matched by name and may come in any order.
+// Throws ProgramJsonError naming what is wrong; texts that Windows-1251 cannot hold are
+// refused rather than changed.
+void ProgramFromJson(const std::string& json);
+
+} // namespace sonavis

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+#include "Cp1251.h"
+#include "ProgramDate.h"
+#include "ProgramFile.h"
+#include "ScriptUtils.h"
+
+using namespace sonavis;
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Builds program files piece by piece, the way the format lays them down.
+struct FileBuilder {
+    std::string bytes;
+    FileBuilder& U32(uint32_t v) {
+        for (int s = 0; s < 32; s += 8) bytes += static_cast<char>((v >> s) & 0xFF);
+        return *this;
+    }
+    FileBuilder& Str(const std::string& text) {
+        U32(static_cast<uint32_t>(text.size()));
+        bytes += text;
+        return *this;
+    }
+    FileBuilder& Pair(const char* key, const std::string& value) { return Str(key).Str(value); }
+    FileBuilder& Block(const std::string& utf8Name, int32_t start, int32_t end,
+                       std::vector<std::pair<uint32_t, int32_t>> points = {}) {
+        Str(Cp1251FromUtf8(utf8Name)).U32(static_cast<uint32_t>(start)).U32(static_cast<uint32_t>(end));
+        U32(static_cast<uint32_t>(points.size()));
+        for (auto [t, v] : points) U32(t).U32(static_cast<uint32_t>(v));
+        return *this;
+    }
+};
+
+class ProgramFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        NewProgram();
+    }
+    std::string Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)).toStdString(); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ProgramFiles, NewProgramHasTheDocumentedSizeAndEnds) {
+    const std::string path = Path("new.snv");
+    CurrentProgram.FileName = path;
+    SaveProgram();
+    const std::string bytes = Bytes(path);
+    EXPECT_EQ(bytes.size(), 750 + CurrentProgram.Date.size());
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x1F\0\0\0", 4));
+    EXPECT_EQ(bytes.substr(4, 31), kProgramSignature);
+    const std::string tail = FileBuilder{}.Block("Громкость фонового звучания", 65, 65).bytes;
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+}
+
+TEST_F(ProgramFiles, SaveAndLoadGiveBackEverything) {
+    const std::string path = Path("round.snv");
+    CurrentProgram.FileName = path;
+    CurrentProgram.Name = Cp1251FromUtf8("Сон и отдых");
+    CurrentProgram.Date = "not a date at all";
+    CurrentProgram.Author = std::string("\x98\xFF\x00\x01", 4); // any bytes at all
+    CurrentProgram.Description = "line 1\r\nline 2";
+    CurrentProgram.Long = 4294967;
+    CurrentProgram.Repeating = true;
+    AddBreakPoint(0, 1000, 2500);
+    AddBreakPoint(0, 900000, -3);
+    Parameters[11].StartValue = INT32_MIN;
+    const TProgram savedHeader = CurrentProgram;
+    const std::vector<TParameter> savedParameters = Parameters;
+    SaveProgram();
+    const std::string firstBytes = Bytes(path);
+
+    NewProgram();
+    ASSERT_TRUE(LoadProgram(path));
+    EXPECT_EQ(CurrentProgram, savedHeader);
+    EXPECT_EQ(Parameters, savedParameters);
+
+    SaveProgram(); // loaded and saved again: the same bytes
+    EXPECT_EQ(Bytes(path), firstBytes);
+}
+
+TEST_F(ProgramFiles, ReaderAcceptsTheFormatsVariations) {
+    const std::string path = Path("variant.snv");
+    const std::string signatureWithoutSlash = std::string(kProgramSignature).substr(0, 30);
+    WriteBytes(path, FileBuilder{}
+                         .Str(signatureWithoutSlash)
+                         .Pair("Repeating", "true") // lower case: false
+                         .Pair("Colour", "ignored")
+                         .Pair("Long", "  +0x1F")
+                         .Pair("Name", "first")
+                         .Pair("Name", "second")
+                         .Str("DynamicBlock")
+                         .U32(3)
+                         .Block("Громкость", 10, 20, {{5000, 50}, {1000, 30}})
+                         .Block("Unknown parameter", 1, 2, {{1, 1}, {2, 2}, {3, 3}})
+                         .Block("Частота воздействия", 100, 200)
+                         .bytes +
+                         "trailing bytes are ignored");
+    ASSERT_TRUE(LoadProgram(path));
+    EXPECT_EQ(CurrentProgram.FileName, path);
+    EXPECT_EQ(CurrentProgram.Name, "second");
+    EXPECT_EQ(CurrentProgram.Long, 31u);
+    EXPECT_FALSE(CurrentProgram.Repeating);
+    EXPECT_EQ(Utf8FromCp1251(CurrentProgram.Description), "");
+    EXPECT_EQ(Parameters[1].StartValue, 10);
+    const std::vector<BreakPoint> fileOrder = {{5000, 50}, {1000, 30}}; // not sorted
+    EXPECT_EQ(Parameters[1].BreakPoints, fileOrder);
+    EXPECT_EQ(Parameters[0].EndValue, 200);
+    EXPECT_EQ(Parameters[5], DefaultParameters()[5]); // no block: untouched
+}
+
+TEST(ParseLongText, ReadsTheWayTheFormatAlwaysHas) {
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"600", 600},  {"  42abc", 42}, {"-1", 4294967295u}, {"$ff", 255}, {"x10", 16}, {"0X1f", 31},
+        {"", 0},       {"abc", 0},      {"4294967296", 0},  {"+7", 7},    {"0600", 600}};
+    for (auto [text, expected] : cases) EXPECT_EQ(ParseLongText(text), expected) << text;
+}
+
+TEST_F(ProgramFiles, WrongSignatureLeavesTheModelAlone) {
+    const std::string path = Path("other.snv");
+    WriteBytes(path, FileBuilder{}.Str("http://example.org/other/format").Pair("Name", "x").bytes);
+    CurrentProgram.FileName = "kept";
+    EXPECT_FALSE(LoadProgram(path));
+    EXPECT_EQ(CurrentProgram.FileName, "kept");
+    EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
+}
+
+TEST_F(ProgramFiles, DamagedFilesFailWithTheFileNamed) {
+    const std::string head = FileBuilder{}.Str(kProgramSignature).Pair("Name", "partial").Str("DynamicBlock").bytes;
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"huge signature length", FileBuilder{}.U32(0xFFFFFFF0u).bytes + "abc"},
+        {"header without its end", FileBuilder{}.Str(kProgramSignature).Pair("Name", "partial").bytes},
+        {"no parameter count", head},
+        {"huge break-point count", head + FileBuilder{}.U32(1).Str("x").U32(0).U32(0).U32(4000000000u).bytes +
+                                       std::string(60, '\0')},
+        {"cut inside the blocks", head + FileBuilder{}.U32(2).Block("Громкость", 1, 2).bytes +
+                                      FileBuilder{}.Str(Cp1251FromUtf8("Частота воздействия")).U32(5).bytes},
+    };
+    for (const auto& [what, bytes] : cases) {
+        NewProgram();
+        const std::string path = Path("damaged.snv");
+        WriteBytes(path, bytes);
+        try {
+            LoadProgram(path);
+            ADD_FAILURE() << what << ": no error";
+        } catch (const ProgramFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << what << ": " << error.what();
+        }
+    }
+    // What was read before the cut stays.
+    EXPECT_EQ(CurrentProgram.Name, "partial");
+    EXPECT_EQ(Parameters[1].StartValue, 1);
+    EXPECT_EQ(Parameters[0].StartValue, 5);
+}
+
+TEST_F(ProgramFiles, MissingFileFails) {
+    EXPECT_THROW(LoadProgram(Path("nowhere.snv")), ProgramFileError);
+}
+
+TEST_F(ProgramFiles, SaveReplacesTheFileWholeAndFailuresLeaveNothing) {
+    const std::string path = Path("kept.snv");
+    WriteBytes(path, "old contents");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    CurrentProgram.FileName = path;
+    SaveProgram();
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    // A new file renamed over the old one: a crash mid-write could only have lost the new file.
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_NE(Bytes(path), "old contents");
+
+    CurrentProgram.FileName = Path("no/such/folder/x.snv");
+    EXPECT_THROW(SaveProgram(), ProgramFileError);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString())) ++files;
+    EXPECT_EQ(files, 1) << "no temporary file is left behind";
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "Cp1251.h"
+#include "ProgramJson.h"
+#include "ScriptUtils.h"
+
+using namespace sonavis;
+
+namespace {
+
+TEST(ProgramJson, RoundTripKeepsTheModel) {
+    NewProgram();
+    CurrentProgram.Name = Cp1251FromUtf8("Тест \"кавычки\" \\ и\tтаб");
+    CurrentProgram.Description = std::string("a\r\nb\x01\x98", 6);
+    CurrentProgram.Long = 4294967295u;
+    CurrentProgram.Repeating = true;
+    AddBreakPoint(0, 4294967295u, INT32_MIN);
+    AddBreakPoint(7, 0, INT32_MAX);
+    const TProgram header = CurrentProgram;
+    const std::vector<TParameter> parameters = Parameters;
+    const std::string json = ProgramToJson();
+    EXPECT_NE(json.find("\"name\": \"Тест \\\"кавычки\\\""), std::string::npos) << json;
+
+    NewProgram();
+    ProgramFromJson(json);
+    EXPECT_EQ(CurrentProgram.Name, header.Name);
+    EXPECT_EQ(CurrentProgram.Description, header.Description);
+    EXPECT_EQ(CurrentProgram.Long, header.Long);
+    EXPECT_TRUE(CurrentProgram.Repeating);
+    EXPECT_EQ(Parameters, parameters);
+    EXPECT_EQ(ProgramToJson(), json);
+}
+
+TEST(ProgramJson, RefusesWhatAProgramCannotHold) {
+    NewProgram();
+    const std::string good = ProgramToJson();
+    const auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"not JSON", "{"},
+        {"not an object", "[1]"},
+        {"text outside the code page", replaced("\"author\": \"\"", "\"author\": \"中\"")},
+        {"negative length", replaced("\"long\": 600", "\"long\": -1")},
+        {"fractional length", replaced("\"long\": 600", "\"long\": 1.5")},
+        {"length as text", replaced("\"long\": 600", "\"long\": \"600\"")},
+        {"missing key", replaced("\"repeating\": false,", "")},
+        {"unknown parameter", replaced("Громкость\"", "Громкость!\"")},
+        {"value beyond 32 bits", replaced("\"start\": 780", "\"start\": 2147483648")},
+    };
+    for (const auto& [what, text] : cases) {
+        NewProgram();
+        Parameters[0].StartValue = 1234;
+        EXPECT_THROW(ProgramFromJson(text), ProgramJsonError) << what;
+        EXPECT_EQ(Parameters[0].StartValue, 1234) << what << ": the model changed";
+    }
+}
+
+} // namespace
