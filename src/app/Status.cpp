@@ -11,6 +11,7 @@ std::atomic<bool> ProgramModified{false};
 std::atomic<bool> ProgramInUse{false};
 std::atomic<uint32_t> ProgramPosition{0};
 std::atomic<double> RunStart{0.0};
+std::atomic<uint64_t> RunNumber{0};
 
 namespace {
 constexpr double kMsPerDay = 86400000.0;

@@ -18,6 +18,17 @@ extern std::atomic<uint32_t> ProgramPosition; // ms
 // Local date-time in days since 30 December 1899, the fraction being the time of day.
 extern std::atomic<double> RunStart;
 
+// Which run is current: the controller counts it up before a run's workers start. A
+// worker keeps the number of its own run and ends as soon as it is no longer current,
+// so an old worker never plays beside a new run's, however quickly they follow.
+extern std::atomic<uint64_t> RunNumber;
+
+// True while `run` is current and "started".
+inline bool RunGoesOn(uint64_t run) {
+    return RunStatus.load(std::memory_order_acquire) == TRunStatus::Started &&
+           RunNumber.load(std::memory_order_acquire) == run;
+}
+
 void ResetStatus();
 
 // The current local date-time in the form of RunStart, to the millisecond.

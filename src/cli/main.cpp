@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "AudioCommands.h"
 #include "CliSupport.h"
 #include "ProgramCommands.h"
 
@@ -18,6 +19,9 @@ constexpr const char* kUsage =
     "  info FILE.snv [--json]   show a stimulation program\n"
     "  new -o FILE.snv          write the default program\n"
     "  convert IN OUT           .snv to .json or .json to .snv\n"
+    "  render -o OUT.wav ...    the stimulation or background sound to a WAV file\n"
+    "  play ...                 a session through the sound server\n"
+    "  devices                  the sound server's output devices\n"
     "\n"
     "'sonavis-cli COMMAND --help' tells more about each command.\n";
 
@@ -32,6 +36,9 @@ constexpr NamedCommand kCommands[] = {
     {"info", sonavis::cli::InfoCommand},
     {"new", sonavis::cli::NewCommand},
     {"convert", sonavis::cli::ConvertCommand},
+    {"render", sonavis::cli::RenderCommand},
+    {"play", sonavis::cli::PlayCommand},
+    {"devices", sonavis::cli::DevicesCommand},
 };
 
 } // namespace

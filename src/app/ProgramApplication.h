@@ -1,0 +1,22 @@
+#pragma once
+// While a program drives a run, the settings follow its curves: on every control tick
+// the run's position in the program is worked out and each of the twelve parameters'
+// values at that moment is written into its settings field. Main thread only.
+#include <cstdint>
+
+namespace sonavis {
+
+// Which parameters were applied, so the window can refresh the controls showing them.
+struct AppliedProgramStep {
+    uint32_t position = 0; // ms into the program
+    bool freq = false;
+    bool audioEffect = false;
+    bool videoEffect = false;
+    bool backSound = false;
+};
+
+// Sets ProgramPosition to `elapsedMs` modulo the program's length (0 for a program of
+// length 0) and writes the parameters' values at `elapsedMs` into Settings.
+AppliedProgramStep ApplyProgramStep(int64_t elapsedMs);
+
+} // namespace sonavis

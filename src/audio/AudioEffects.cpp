@@ -1,0 +1,192 @@
+#include "AudioEffects.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "Settings.h"
+#include "Status.h"
+
+namespace sonavis {
+namespace {
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr long double kTwoPi = 2 * kPi;
+
+std::atomic<uint32_t> gNoiseSeed{0};
+
+// sin(2 pi x t / SR), from the absolute time as t x 2 pi / (SR / x): no phase is carried.
+inline long double S(long double x, long double t, long double sr) { return sinl(t * kTwoPi / (sr / x)); }
+// sin(pi x t / SR), the envelope of the modulation effects.
+inline long double H(long double x, long double t, long double sr) { return sinl(t * kPi / (sr / x)); }
+
+inline int32_t RoundToInt(long double value) { return static_cast<int32_t>(nearbyintl(value)); }
+
+const std::string& ParameterName(int index) { return DefaultParameters()[index].Name; }
+
+} // namespace
+
+ProgramBinding ProgramBinding::For(const ProgramSnapshot& program) {
+    ProgramBinding binding;
+    binding.Freq = FindParameter(program.Parameters, ParameterName(kParamFreq));
+    binding.Volume = FindParameter(program.Parameters, ParameterName(kParamVolume));
+    binding.BinauralCarrier = FindParameter(program.Parameters, ParameterName(kParamBinauralCarrier));
+    binding.AMCarrier = FindParameter(program.Parameters, ParameterName(kParamAMCarrier));
+    binding.FMBase = FindParameter(program.Parameters, ParameterName(kParamFMBase));
+    binding.FMOffset = FindParameter(program.Parameters, ParameterName(kParamFMOffset));
+    return binding;
+}
+
+uint32_t TakeNoiseSeed() { return gNoiseSeed.load(std::memory_order_relaxed); }
+void KeepNoiseSeed(uint32_t seed) { gNoiseSeed.store(seed, std::memory_order_relaxed); }
+
+uint32_t BufferFrames(const PcmFormat& format) {
+    const uint32_t block = format.BlockAlign();
+    return block == 0 ? 0 : AudioBufferSize / block;
+}
+
+void ResetSampleClock(SynthState& state, uint32_t positionMs) {
+    state.SamplePosition =
+        static_cast<uint32_t>(RoundToInt(static_cast<long double>(state.Format.SamplesPerSec) *
+                                         (static_cast<long double>(positionMs) / 1000)));
+}
+
+long double NoiseRandom(SynthState& state) {
+    state.NoiseSeed = state.NoiseSeed * 134775813u + 1u;
+    return static_cast<long double>(state.NoiseSeed) / 4294967296.0L;
+}
+
+long double ProgramValueAtSample(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate,
+                                 uint32_t t) {
+    // 64 bits, so programs longer than 2^32 frames keep their true length.
+    const uint64_t n = uint64_t{programLongSec} * sampleRate;
+    if (n == 0) return parameter.StartValue;
+    const long double sr = sampleRate;
+    const uint64_t pos = t % n;
+    const long double position = static_cast<long double>(pos);
+    const auto ms = static_cast<int64_t>(nearbyintl(position / sr * 1000));
+
+    long double tl = 0, vl = parameter.StartValue, tr = 0, vr = 0;
+    for (const BreakPoint& point : parameter.BreakPoints) {
+        const long double frame = static_cast<long double>(point.Time) / 1000 * sr;
+        if (ms >= int64_t{point.Time}) {
+            tl = frame;
+            vl = point.Value;
+        }
+        if (ms <= int64_t{point.Time}) {
+            tr = frame;
+            vr = point.Value;
+            break;
+        }
+    }
+    if (tr == 0) {
+        tr = static_cast<long double>(n);
+        vr = parameter.EndValue;
+    }
+    if (tl == tr) return vl;
+    return vl + (position - tl) * (vr - vl) / (tr - tl);
+}
+
+void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
+    if (state.Program) {
+        const ProgramSnapshot& program = *state.Program;
+        const ProgramBinding& b = state.Binding;
+        const uint32_t sr = state.Format.SamplesPerSec;
+        const auto value = [&](int p) {
+            return ProgramValueAtSample(program.Parameters[p], program.Header.Long, sr, t);
+        };
+        if (b.Freq >= 0) state.Freq = value(b.Freq);
+        if (b.Volume >= 0) state.Volume = value(b.Volume);
+        if (b.BinauralCarrier >= 0) state.BinauralCarrier = value(b.BinauralCarrier);
+        if (b.AMCarrier >= 0) state.AMCarrier = value(b.AMCarrier);
+        if (b.FMBase >= 0) state.FMBase = value(b.FMBase);
+        if (b.FMOffset >= 0) state.FMOffset = value(b.FMOffset);
+        return;
+    }
+    constexpr auto relaxed = std::memory_order_relaxed;
+    state.Freq = Settings.Freq.load(relaxed);
+    state.Volume = Settings.Volume.load(relaxed);
+    switch (kind) {
+    case 1: state.BinauralCarrier = Settings.BinauralBeatsSettings.CarriedFrequency.load(relaxed); break;
+    case 2: state.AMCarrier = Settings.AmplitudeModulationSettings.CarriedFrequency.load(relaxed); break;
+    case 3:
+        state.FMBase = Settings.FreqModulationSettings.BaseFrequency.load(relaxed);
+        state.FMOffset = Settings.FreqModulationSettings.FrequencyOffset.load(relaxed);
+        break;
+    default: break;
+    }
+}
+
+void PutSample(const PcmFormat& format, uint8_t* buffer, uint32_t frame, int32_t value, int channel) {
+    if (channel >= format.Channels) return; // mono carries the left signal
+    const uint32_t b = format.BytesPerSample();
+    uint8_t* at = buffer + (frame * b * format.Channels + static_cast<uint32_t>(channel) * b);
+    auto bits = static_cast<uint32_t>(format.BitsPerSample <= 8 ? value + 128 : value);
+    for (uint32_t k = 0; k < b; ++k, bits >>= 8) at[k] = static_cast<uint8_t>(bits);
+}
+
+void FillSilence(const SynthState& state, uint8_t* buffer) {
+    std::memset(buffer, state.Format.BitsPerSample == 8 ? 0x80 : 0, AudioBufferSize);
+}
+
+void FillEffect(SynthState& state, int kind, uint8_t* buffer) {
+    const PcmFormat& format = state.Format;
+    const long double sr = format.SamplesPerSec;
+    const long double a = static_cast<long double>((uint64_t{1} << (format.BitsPerSample - 1)) - 1);
+    for (uint32_t i = 0; i < state.BufferSamples; ++i) {
+        const uint32_t frame = state.SamplePosition + i; // wraps at 2^32
+        const long double t = frame;
+        UpdateCurrentValues(state, kind, frame);
+        const long double f = state.Freq / 100;
+        const long double v = state.Volume / 100;
+        long double left = 0, right = 0;
+        switch (kind) {
+        case 1:
+            left = S(state.BinauralCarrier, t, sr) * (a * v);
+            right = S(state.BinauralCarrier + f, t, sr) * (a * v);
+            break;
+        case 2:
+            left = right = S(state.AMCarrier, t, sr) * (H(f, t, sr) * a * v);
+            break;
+        case 3: {
+            const double sweep = static_cast<double>(S(f, t, sr) * (state.FMOffset / 2) +
+                                                     (state.FMBase + state.FMOffset / 2));
+            left = right = S(sweep, t, sr) * (a * v);
+            break;
+        }
+        case 4: {
+            const double d = static_cast<double>(NoiseRandom(state) * (sr / 2));
+            left = S(d, t, sr) * (a * v);
+            right = S(f + d, t, sr) * (a * v);
+            break;
+        }
+        case 5: {
+            const double d = static_cast<double>(NoiseRandom(state) * (sr / 2));
+            left = right = S(d, t, sr) * (H(f, t, sr) * a * v);
+            break;
+        }
+        default: break;
+        }
+        PutSample(format, buffer, i, RoundToInt(left), 0);
+        PutSample(format, buffer, i, RoundToInt(right), 1);
+    }
+}
+
+void RenderBuffer(SynthState& state, uint8_t* buffer) {
+    state.BufferSamples = BufferFrames(state.Format);
+    const int kind = Settings.AudioEffect.load(std::memory_order_relaxed);
+    if (ProgramInUse.load(std::memory_order_relaxed)) {
+        auto program = TakeProgramSnapshot();
+        if (program != state.Program) {
+            state.Binding = ProgramBinding::For(*program);
+            state.Program = std::move(program);
+        }
+    } else {
+        state.Program.reset();
+    }
+    if (!state.Format.Playable() || kind < 1 || kind > 5) FillSilence(state, buffer);
+    else FillEffect(state, kind, buffer);
+    state.SamplePosition += state.BufferSamples;
+}
+
+} // namespace sonavis

@@ -1,0 +1,65 @@
+#pragma once
+// The stimulation sound: every sample computed afresh from the absolute sample time
+// and the current frequency, volume and carriers, in extended precision, rounded half
+// to even. Only the stimulation audio thread (or a render to a file) runs this code,
+// each on a SynthState of its own.
+#include <cstdint>
+#include <memory>
+
+#include "PcmFormat.h"
+#include "ProgramSnapshot.h"
+
+namespace sonavis {
+
+inline constexpr uint32_t AudioBufferSize = 24576;
+
+// The six program parameters the synthesis follows, by their index in a snapshot.
+struct ProgramBinding {
+    int Freq = -1, Volume = -1, BinauralCarrier = -1, AMCarrier = -1, FMBase = -1, FMOffset = -1;
+    static ProgramBinding For(const ProgramSnapshot& program);
+};
+
+struct SynthState {
+    long double Freq = 0;   // hundredths of a hertz
+    long double Volume = 0; // 0..100
+    long double BinauralCarrier = 0;
+    long double AMCarrier = 0;
+    long double FMBase = 0;
+    long double FMOffset = 0;
+    uint32_t SamplePosition = 0; // frame of the first sample of the buffer being filled
+    uint32_t BufferSamples = 0;
+    uint32_t NoiseSeed = 0;
+
+    PcmFormat Format;            // the stream's format, fixed for a run
+    // While a program drives the run: the program as it was when this buffer began.
+    std::shared_ptr<const ProgramSnapshot> Program;
+    ProgramBinding Binding;
+};
+
+// The noise generator's state between runs: the sequence goes on across the runs of a
+// process. A thread takes it when it starts and gives it back when it ends.
+uint32_t TakeNoiseSeed();
+void KeepNoiseSeed(uint32_t seed);
+
+// SamplePosition := round(SR x (positionMs / 1000)).
+void ResetSampleClock(SynthState& state, uint32_t positionMs);
+
+// Fills one buffer of AudioBufferSize bytes with the effect Settings.AudioEffect (read
+// once), then advances SamplePosition. The values come from Settings, or from the
+// program (one snapshot per buffer) while ProgramInUse is set. A format that cannot be
+// played fills silence.
+void RenderBuffer(SynthState& state, uint8_t* buffer);
+
+// The parts, for tests and the reference.
+void FillSilence(const SynthState& state, uint8_t* buffer);
+void FillEffect(SynthState& state, int kind, uint8_t* buffer);
+void UpdateCurrentValues(SynthState& state, int kind, uint32_t t);
+long double ProgramValueAtSample(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate,
+                                 uint32_t t);
+void PutSample(const PcmFormat& format, uint8_t* buffer, uint32_t frame, int32_t value, int channel);
+long double NoiseRandom(SynthState& state);
+
+// Frames in one buffer of the format: 24576 div (channels x bytes per sample).
+uint32_t BufferFrames(const PcmFormat& format);
+
+} // namespace sonavis

@@ -1,0 +1,65 @@
+#include "BackgroundSource.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "BackgroundSounds.h"
+
+namespace sonavis {
+
+BackgroundSource::BackgroundSource(int choice, const std::string& fileName) {
+    if (choice >= kFirstBuiltInSound && choice <= kLastBuiltInSound) {
+        sound_ = std::make_unique<TPCM>(BuiltInSound(choice));
+    } else if (choice == 1 && !fileName.empty()) {
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(fileName, ignored) || !IsPCMWaveFile(fileName)) return;
+        sound_ = std::make_unique<TPCM>(fileName);
+    }
+    if (!sound_) return;
+    // Samples the volume rule cannot scale, and sounds without data, play as silence.
+    bytesPerSample_ = sound_->NumChannels == 0 ? 0 : sound_->BlockAlign / sound_->NumChannels;
+    if (bytesPerSample_ == 0 || bytesPerSample_ > 4 || sound_->DataSize == 0) {
+        sound_.reset();
+        return;
+    }
+    position_ = sound_->DataStart;
+}
+
+PcmFormat BackgroundSource::Format() const {
+    if (!sound_) return PcmFormat{2, 44100, 16};
+    return PcmFormat{sound_->NumChannels, sound_->SampleRate, sound_->BitsPerSample};
+}
+
+void BackgroundSource::Fill(uint8_t* buffer, const std::atomic<uint8_t>& volume) {
+    if (!sound_) {
+        std::memset(buffer, 0, BackBufferSize);
+        return;
+    }
+    const uint64_t end = sound_->DataStart + sound_->DataSize;
+    uint32_t filled = 0;
+    while (filled < BackBufferSize) {
+        const uint64_t run = std::min<uint64_t>(BackBufferSize - filled, end - position_);
+        position_ = sound_->File->ReadBytes(buffer + filled, position_, run);
+        filled += static_cast<uint32_t>(run);
+        if (position_ == end) position_ = sound_->DataStart;
+    }
+    ScaleSamples(buffer, BackBufferSize, bytesPerSample_, sound_->BitsPerSample <= 8, volume);
+}
+
+void ScaleSamples(uint8_t* buffer, uint32_t bytes, uint32_t bytesPerSample, bool unsignedSamples,
+                  const std::atomic<uint8_t>& volume) {
+    const int64_t full = int64_t{1} << (8 * bytesPerSample);
+    for (uint32_t s = 0; s < bytes / bytesPerSample; ++s) {
+        uint8_t* at = buffer + s * bytesPerSample;
+        int64_t v = 0;
+        for (uint32_t k = 0; k < bytesPerSample; ++k) v |= int64_t{at[k]} << (8 * k);
+        const int64_t value = unsignedSamples ? v - 128 : (v >= full / 2 ? v - full : v);
+        const long double factor = static_cast<long double>(volume.load(std::memory_order_relaxed)) / 100;
+        int64_t scaled = static_cast<int64_t>(nearbyintl(factor * value));
+        if (unsignedSamples) scaled += 128;
+        for (uint32_t k = 0; k < bytesPerSample; ++k) at[k] = static_cast<uint8_t>(scaled >> (8 * k));
+    }
+}
+
+} // namespace sonavis

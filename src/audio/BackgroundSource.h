@@ -1,0 +1,42 @@
+#pragma once
+// What the background thread plays in one stream cycle: the chosen sound looped without
+// end, or silence, with the volume applied sample by sample.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "PCM_Format.h"
+#include "PcmFormat.h"
+
+namespace sonavis {
+
+inline constexpr uint32_t BackBufferSize = 12288;
+
+class BackgroundSource {
+public:
+    // `choice` as Settings.BackSound: 0 none, 1 the user's file `fileName`, 2..13 a
+    // built-in sound; anything else is silence. A missing file, one that is no PCM WAV
+    // file, or one whose samples are not 1 to 4 bytes is silence too. Throws
+    // WavFileError when an existing file cannot be opened.
+    BackgroundSource(int choice, const std::string& fileName);
+
+    bool Silent() const { return !sound_; }
+    // The sound's own format, or 44100 Hz 16-bit stereo for silence.
+    PcmFormat Format() const;
+    // Fills BackBufferSize bytes from the play position, wrapping at the end of the data
+    // (also inside a buffer), then scales every sample by `volume` percent.
+    void Fill(uint8_t* buffer, const std::atomic<uint8_t>& volume);
+
+private:
+    std::unique_ptr<TPCM> sound_;
+    uint64_t position_ = 0;
+    uint32_t bytesPerSample_ = 0;
+};
+
+// Scales `bytes` bytes of little-endian samples of `bytesPerSample` bytes (8-bit
+// unsigned around 128 when `unsignedSamples`) by volume/100, rounding half to even.
+void ScaleSamples(uint8_t* buffer, uint32_t bytes, uint32_t bytesPerSample, bool unsignedSamples,
+                  const std::atomic<uint8_t>& volume);
+
+} // namespace sonavis

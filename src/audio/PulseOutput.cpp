@@ -1,0 +1,316 @@
+// WaveOutput on a PulseAudio server (PipeWire desktops serve the same protocol). Each
+// output has its own connection and threaded main loop; libpulse's callbacks run on
+// that loop's thread and only wake the owner, which asks the stream under the loop's
+// lock.
+#include <pulse/pulseaudio.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "WaveOutput.h"
+
+namespace sonavis {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kConnectTimeout = 3s;
+constexpr auto kPollInterval = 5ms;
+
+// A connection with its loop; the owner thread waits on `changed` for any callback.
+class Connection {
+public:
+    ~Connection() { Disconnect(); }
+
+    bool Connect(const std::string& name, std::string& error) {
+        loop_ = pa_threaded_mainloop_new();
+        if (!loop_) return Fail(error, "cannot create the sound server's event loop");
+        pa_proplist* props = pa_proplist_new();
+        pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Sonavis");
+        pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "sonavis");
+        pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "sonavis");
+        context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), name.c_str(), props);
+        pa_proplist_free(props);
+        if (!context_) return Fail(error, "cannot create a sound server context");
+        pa_context_set_state_callback(context_, &Connection::Wake, this);
+        if (pa_threaded_mainloop_start(loop_) < 0) return Fail(error, "cannot start the sound server's event loop");
+        Lock();
+        const int connected = pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+        Unlock();
+        if (connected < 0) return Fail(error, std::string("no sound server: ") + pa_strerror(connected));
+        const bool ready = WaitFor(kConnectTimeout, [this] {
+            const pa_context_state_t state = pa_context_get_state(context_);
+            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+        });
+        Lock();
+        const pa_context_state_t state = pa_context_get_state(context_);
+        const int code = pa_context_errno(context_);
+        Unlock();
+        if (!ready || state != PA_CONTEXT_READY)
+            return Fail(error, std::string("no sound server: ") + (ready ? pa_strerror(code) : "it did not answer"));
+        return true;
+    }
+
+    void Disconnect() {
+        if (loop_) pa_threaded_mainloop_stop(loop_);
+        if (context_) {
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+            context_ = nullptr;
+        }
+        if (loop_) {
+            pa_threaded_mainloop_free(loop_);
+            loop_ = nullptr;
+        }
+    }
+
+    void Lock() { pa_threaded_mainloop_lock(loop_); }
+    void Unlock() { pa_threaded_mainloop_unlock(loop_); }
+
+    // Waits until `done` (asked under the loop's lock) holds or `timeout` passes; any
+    // callback wakes the wait early.
+    template <typename Done>
+    bool WaitFor(std::chrono::steady_clock::duration timeout, Done done,
+                 const std::function<bool()>& keepGoing = {}) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (true) {
+            Lock();
+            const bool finished = done();
+            Unlock();
+            if (finished) return true;
+            if (std::chrono::steady_clock::now() >= deadline || (keepGoing && !keepGoing())) return false;
+            std::unique_lock lock(mutex_);
+            changed_.wait_for(lock, kPollInterval, [this] { return woken_; });
+            woken_ = false;
+        }
+    }
+
+    // Waits for an operation to finish, a bounded time; the operation is released.
+    void Await(pa_operation* operation) {
+        if (!operation) return;
+        WaitFor(kConnectTimeout, [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
+        Lock();
+        pa_operation_unref(operation);
+        Unlock();
+    }
+
+    pa_context* Context() const { return context_; }
+
+    // Any libpulse callback: wake the owner.
+    static void Wake(pa_context*, void* self) { static_cast<Connection*>(self)->Notify(); }
+    static void WakeStream(pa_stream*, void* self) { static_cast<Connection*>(self)->Notify(); }
+    static void WakeWrite(pa_stream*, size_t, void* self) { static_cast<Connection*>(self)->Notify(); }
+    static void WakeSuccess(pa_stream*, int, void* self) { static_cast<Connection*>(self)->Notify(); }
+    void Notify() {
+        {
+            std::lock_guard lock(mutex_);
+            woken_ = true;
+        }
+        changed_.notify_one();
+    }
+
+private:
+    static bool Fail(std::string& error, std::string what) {
+        error = std::move(what);
+        return false;
+    }
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool woken_ = false;
+};
+
+struct SinkList {
+    std::vector<std::string> names;
+    std::vector<std::string> descriptions;
+    bool done = false;
+    Connection* connection = nullptr;
+};
+
+void CollectSink(pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+    auto* list = static_cast<SinkList*>(userdata);
+    if (eol != 0 || !info) {
+        list->done = true;
+        list->connection->Notify();
+        return;
+    }
+    list->names.emplace_back(info->name ? info->name : "");
+    list->descriptions.emplace_back(info->description ? info->description : list->names.back());
+}
+
+bool ListSinks(Connection& connection, SinkList& list, std::string& error) {
+    list.connection = &connection;
+    connection.Lock();
+    pa_operation* operation = pa_context_get_sink_info_list(connection.Context(), CollectSink, &list);
+    connection.Unlock();
+    if (!operation) {
+        error = "the sound server did not list its outputs";
+        return false;
+    }
+    const bool finished = connection.WaitFor(kConnectTimeout, [&list] { return list.done; });
+    connection.Lock();
+    if (!finished) pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+    connection.Unlock();
+    if (!finished) error = "the sound server did not list its outputs in time";
+    return finished;
+}
+
+pa_sample_format_t SampleFormat(uint16_t bits) {
+    switch (bits) {
+    case 8: return PA_SAMPLE_U8;
+    case 16: return PA_SAMPLE_S16LE;
+    case 24: return PA_SAMPLE_S24LE;
+    case 32: return PA_SAMPLE_S32LE;
+    default: return PA_SAMPLE_INVALID;
+    }
+}
+
+class PulseOutput final : public WaveOutput {
+public:
+    ~PulseOutput() override { Close(); }
+
+    bool Open(unsigned device, const PcmFormat& format, const std::string& streamName,
+              uint32_t bufferBytes) override {
+        Close();
+        const pa_sample_spec spec{SampleFormat(format.BitsPerSample), format.SamplesPerSec,
+                                  static_cast<uint8_t>(format.Channels)};
+        if (!format.Playable() || !pa_sample_spec_valid(&spec)) {
+            error_ = "the sound server cannot play " + std::to_string(format.BitsPerSample) + "-bit " +
+                     std::to_string(format.Channels) + "-channel sound at " + std::to_string(format.SamplesPerSec) +
+                     " Hz";
+            return false;
+        }
+        connection_ = std::make_unique<Connection>();
+        if (!connection_->Connect("Sonavis", error_)) return Abandon();
+        SinkList sinks;
+        if (!ListSinks(*connection_, sinks, error_)) return Abandon();
+        if (device >= sinks.names.size()) {
+            error_ = "there is no output device " + std::to_string(device) + " (the server has " +
+                     std::to_string(sinks.names.size()) + ")";
+            return Abandon();
+        }
+
+        pa_proplist* props = pa_proplist_new();
+        pa_proplist_sets(props, PA_PROP_MEDIA_NAME, streamName.c_str());
+        pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "music");
+        connection_->Lock();
+        stream_ = pa_stream_new_with_proplist(connection_->Context(), streamName.c_str(), &spec, nullptr, props);
+        pa_proplist_free(props);
+        if (!stream_) {
+            connection_->Unlock();
+            error_ = std::string("the sound server refused the stream: ") +
+                     pa_strerror(pa_context_errno(connection_->Context()));
+            return Abandon();
+        }
+        pa_stream_set_state_callback(stream_, &Connection::WakeStream, connection_.get());
+        pa_stream_set_write_callback(stream_, &Connection::WakeWrite, connection_.get());
+        // Two of the caller's buffers are the whole queue the server keeps for us;
+        // playback starts once both are in.
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.tlength = 2 * bufferBytes;
+        attr.prebuf = static_cast<uint32_t>(-1);
+        attr.minreq = bufferBytes;
+        attr.fragsize = static_cast<uint32_t>(-1);
+        const int connected = pa_stream_connect_playback(stream_, sinks.names[device].c_str(), &attr,
+                                                         PA_STREAM_NOFLAGS, nullptr, nullptr);
+        connection_->Unlock();
+        if (connected < 0) {
+            error_ = std::string("cannot play on the output device: ") + pa_strerror(connected);
+            return Abandon();
+        }
+        const bool ready = connection_->WaitFor(kConnectTimeout, [this] {
+            const pa_stream_state_t state = pa_stream_get_state(stream_);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+        });
+        connection_->Lock();
+        const bool good = ready && pa_stream_get_state(stream_) == PA_STREAM_READY;
+        if (good) tlengthBytes_ = pa_stream_get_buffer_attr(stream_)->tlength;
+        const int code = pa_context_errno(connection_->Context());
+        connection_->Unlock();
+        if (!good) {
+            error_ = std::string("the output device did not open: ") + (ready ? pa_strerror(code) : "no answer");
+            return Abandon();
+        }
+        return true;
+    }
+
+    void Write(const uint8_t* data, uint32_t bytes) override {
+        if (!stream_) return;
+        connection_->Lock();
+        if (pa_stream_get_state(stream_) == PA_STREAM_READY)
+            pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE);
+        connection_->Unlock();
+    }
+
+    void WaitUntilQueued(uint32_t buffers, uint32_t bufferBytes, const std::function<bool()>& keepGoing) override {
+        if (!stream_) return;
+        const std::size_t wanted = tlengthBytes_ > buffers * bufferBytes ? tlengthBytes_ - buffers * bufferBytes : 0;
+        connection_->WaitFor(
+            std::chrono::hours(24 * 365),
+            [this, wanted] {
+                if (pa_stream_get_state(stream_) != PA_STREAM_READY) return true; // a dead stream ends the wait
+                const std::size_t writable = pa_stream_writable_size(stream_);
+                return writable == static_cast<std::size_t>(-1) || writable >= wanted;
+            },
+            keepGoing);
+    }
+
+    void Reset() override {
+        if (!stream_) return;
+        // Corking pauses at once (the server rewinds what the device had not played yet);
+        // flushing drops our queue.
+        connection_->Lock();
+        pa_operation* cork = pa_stream_cork(stream_, 1, &Connection::WakeSuccess, connection_.get());
+        pa_operation* flush = pa_stream_flush(stream_, &Connection::WakeSuccess, connection_.get());
+        connection_->Unlock();
+        connection_->Await(cork);
+        connection_->Await(flush);
+    }
+
+    void Close() override {
+        if (stream_) {
+            connection_->Lock();
+            pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            pa_stream_set_write_callback(stream_, nullptr, nullptr);
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+            stream_ = nullptr;
+            connection_->Unlock();
+        }
+        connection_.reset();
+    }
+
+    std::string LastError() const override { return error_; }
+
+private:
+    bool Abandon() {
+        Close();
+        return false;
+    }
+
+    std::unique_ptr<Connection> connection_;
+    pa_stream* stream_ = nullptr;
+    uint32_t tlengthBytes_ = 0;
+    std::string error_;
+};
+
+} // namespace
+
+std::vector<std::string> ListOutputDevices(std::string* error) {
+    std::string why;
+    Connection connection;
+    SinkList sinks;
+    if (!connection.Connect("Sonavis", why) || !ListSinks(connection, sinks, why)) {
+        if (error) *error = why;
+        return {};
+    }
+    return sinks.descriptions;
+}
+
+std::unique_ptr<WaveOutput> MakeServerOutput() { return std::make_unique<PulseOutput>(); }
+
+} // namespace sonavis

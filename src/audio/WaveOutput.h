@@ -1,0 +1,49 @@
+#pragma once
+// One PCM output stream, as the audio threads use it: open on a numbered device in a
+// format, queue buffers behind each other (two in flight), wait until the older one has
+// played, and on a stop fall silent at once.
+//
+// An output belongs to the worker thread that made it: every call comes from that
+// thread. Waits never last more than a few milliseconds without asking the caller
+// whether to go on, so a stop is heard quickly even at 8000 Hz mono, and a stream that
+// died never hangs its thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PcmFormat.h"
+
+namespace sonavis {
+
+class WaveOutput {
+public:
+    virtual ~WaveOutput() = default;
+
+    // `streamName` is what the desktop's volume control shows; `bufferBytes` the size of
+    // the buffers that will be written. False, with LastError(), when there is no
+    // server, no such device, or the format is refused.
+    virtual bool Open(unsigned device, const PcmFormat& format, const std::string& streamName,
+                      uint32_t bufferBytes) = 0;
+    // Queues a copy of one buffer behind those already queued.
+    virtual void Write(const uint8_t* data, uint32_t bytes) = 0;
+    // Waits until no more than `buffers` buffers of `bufferBytes` remain queued, the
+    // stream fails, or `keepGoing` (asked every few ms) says to stop.
+    virtual void WaitUntilQueued(uint32_t buffers, uint32_t bufferBytes, const std::function<bool()>& keepGoing) = 0;
+    // Stops at once and drops what is queued.
+    virtual void Reset() = 0;
+    virtual void Close() = 0;
+    virtual std::string LastError() const = 0;
+};
+
+using WaveOutputFactory = std::function<std::unique_ptr<WaveOutput>()>;
+
+// The sound server's outputs, in the server's order, by description; empty with
+// `error` set when there is no server.
+std::vector<std::string> ListOutputDevices(std::string* error = nullptr);
+
+// Outputs to the desktop's sound server (PulseAudio, or PipeWire speaking its protocol).
+std::unique_ptr<WaveOutput> MakeServerOutput();
+
+} // namespace sonavis

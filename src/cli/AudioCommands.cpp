@@ -1,0 +1,175 @@
+#include "AudioCommands.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "AudioEffects.h"
+#include "AudioThread.h"
+#include "BackgroundSource.h"
+#include "CliSupport.h"
+#include "ProgramApplication.h"
+#include "Progress.h"
+#include "ScriptUtils.h"
+#include "Settings.h"
+#include "SoundOptions.h"
+#include "Status.h"
+#include "WavWriter.h"
+
+namespace sonavis::cli {
+namespace {
+
+uint64_t FramesToRender(const SoundOptions& options, const PcmFormat& format, uint32_t framesPerBuffer) {
+    if (options.buffers) return uint64_t{*options.buffers} * framesPerBuffer;
+    if (options.seconds) return static_cast<uint64_t>(std::llround(*options.seconds * format.SamplesPerSec));
+    throw CliError("say how long: --seconds S or --buffers N");
+}
+
+// Writes `frames` frames produced buffer by buffer by `fill` into a WAV file.
+template <typename Fill>
+void RenderFrames(const std::string& path, const PcmFormat& format, uint32_t bufferBytes, uint64_t frames,
+                  Fill fill) {
+    WavWriter writer;
+    if (!writer.Begin(path, format)) throw CliError(writer.Error());
+    std::vector<uint8_t> buffer(bufferBytes);
+    const uint64_t total = frames * format.BlockAlign();
+    ProgressBar progress("Rendering", total);
+    uint64_t written = 0;
+    while (written < total) {
+        fill(buffer.data());
+        const uint64_t take = std::min<uint64_t>(bufferBytes, total - written);
+        if (!writer.Append(buffer.data(), take)) throw CliError(writer.Error());
+        written += take;
+        progress.Update(written);
+    }
+    if (!writer.Finish()) throw CliError(writer.Error());
+}
+
+// In program mode the kind of effect follows the program, as the control tick sets it
+// during a run; here it is taken at the start of each buffer.
+void FollowProgramEffect(const SynthState& state) {
+    const uint64_t ms = uint64_t{state.SamplePosition} * 1000 / state.Format.SamplesPerSec;
+    Settings.AudioEffect =
+        static_cast<uint8_t>(ParameterValueAt(kParamAudioEffect, static_cast<int32_t>(ms & 0x7FFFFFFF)));
+}
+
+std::atomic<bool> gInterrupted{false};
+extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
+
+std::string Clock(double seconds) {
+    const auto s = static_cast<long>(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    return text;
+}
+
+} // namespace
+
+int RenderCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(QCommandLineOption(QStringLiteral("o"), QStringLiteral("The WAV file to write."),
+                                        QStringLiteral("OUT.wav")));
+    AddSoundOptions(parser);
+    if (!ParseCommand(parser, arguments,
+                      "Renders the stimulation sound, or with --background the background sound, to a WAV file."))
+        return 0;
+    const std::string out = RequireOption(parser, "o", "the output file");
+    const SoundOptions options = ApplySoundOptions(parser);
+
+    if (options.background) {
+        BackgroundSource source(*options.background, options.backgroundFile);
+        const PcmFormat format = source.Format();
+        if (!format.Playable() || format.BlockAlign() == 0)
+            throw CliError("the background sound's format cannot be played");
+        const uint64_t frames = FramesToRender(options, format, BackBufferSize / format.BlockAlign());
+        RenderFrames(out, format, BackBufferSize, frames,
+                     [&source](uint8_t* buffer) { source.Fill(buffer, Settings.BackSoundVolume); });
+        return 0;
+    }
+
+    SynthState state;
+    state.Format = PcmFormat{Settings.nChannels, Settings.nSamplesPerSec, Settings.BitsPerSample};
+    state.NoiseSeed = TakeNoiseSeed();
+    ResetSampleClock(state, options.startMs);
+    const uint64_t frames = FramesToRender(options, state.Format, BufferFrames(state.Format));
+    const bool followProgram = ProgramInUse && !options.effectGiven;
+    RenderFrames(out, state.Format, AudioBufferSize, frames, [&state, followProgram](uint8_t* buffer) {
+        if (followProgram) FollowProgramEffect(state);
+        RenderBuffer(state, buffer);
+    });
+    return 0;
+}
+
+int PlayCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(QCommandLineOption(QStringLiteral("device"),
+                                        QStringLiteral("Output device number (see 'sonavis-cli devices')."),
+                                        QStringLiteral("N")));
+    AddSoundOptions(parser);
+    if (!ParseCommand(parser, arguments,
+                      "Plays a session through the sound server until --seconds pass or Ctrl-C."))
+        return 0;
+    const SoundOptions options = ApplySoundOptions(parser);
+    if (parser.isSet(QStringLiteral("device"))) {
+        bool ok = false;
+        const int device = parser.value(QStringLiteral("device")).toInt(&ok);
+        if (!ok || device < 0 || device > 255) throw CliError("--device takes a device number from 'devices'");
+        Settings.AudioDevice = static_cast<uint8_t>(device);
+    }
+    if (options.buffers) throw CliError("play takes --seconds, not --buffers");
+
+    gInterrupted = false;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    ProgramPosition = options.startMs;
+    RunStart = RunStartForPosition(NowDateTime(), options.startMs);
+    const uint64_t run = ++RunNumber;
+    RunStatus = TRunStatus::Started;
+    if (ProgramInUse) ApplyProgramStep(ElapsedMs());
+    TAudioThread stimulation(run, MakeServerOutput);
+    TBackAudioThread background(run, MakeServerOutput);
+
+    const bool terminal = StderrIsTerminal();
+    const double limit = options.seconds.value_or(0);
+    const auto started = std::chrono::steady_clock::now();
+    auto nextTick = started;
+    while (!gInterrupted) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (limit > 0 && elapsed >= limit) break;
+        if (stimulation.Finished() && background.Finished()) break; // neither could play
+        if (std::chrono::steady_clock::now() >= nextTick) {
+            nextTick += std::chrono::milliseconds(200);
+            if (ProgramInUse) ApplyProgramStep(ElapsedMs());
+            if (terminal)
+                std::fprintf(stderr, "\rPlaying %s%s%s   ", Clock(elapsed).c_str(), limit > 0 ? ", remaining " : "",
+                             limit > 0 ? Clock(limit - elapsed + 0.999).c_str() : "");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    RunStatus = TRunStatus::Stopped;
+    stimulation.Join();
+    background.Join();
+    if (terminal) std::fputs("\n", stderr);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+
+    const std::string stimulationFailure = stimulation.Failure(), backgroundFailure = background.Failure();
+    if (!stimulationFailure.empty()) std::fprintf(stderr, "stimulation sound: %s\n", stimulationFailure.c_str());
+    if (!backgroundFailure.empty()) std::fprintf(stderr, "background sound: %s\n", backgroundFailure.c_str());
+    return stimulationFailure.empty() && backgroundFailure.empty() ? 0 : 1;
+}
+
+int DevicesCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    if (!ParseCommand(parser, arguments, "Lists the sound server's output devices by number.")) return 0;
+    std::string error;
+    const std::vector<std::string> devices = ListOutputDevices(&error);
+    if (!error.empty()) throw CliError(error);
+    for (std::size_t i = 0; i < devices.size(); ++i) std::printf("%zu  %s\n", i, devices[i].c_str());
+    return 0;
+}
+
+} // namespace sonavis::cli

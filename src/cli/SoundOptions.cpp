@@ -1,0 +1,121 @@
+#include "SoundOptions.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "CliSupport.h"
+#include "ProgramFile.h"
+#include "ScriptUtils.h"
+#include "Settings.h"
+#include "Status.h"
+
+namespace sonavis::cli {
+namespace {
+
+QCommandLineOption Option(const char* name, const char* help, const char* value) {
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help), QString::fromLatin1(value));
+}
+
+// The option's value as a whole number within [low, high], if given.
+std::optional<int64_t> Number(const QCommandLineParser& parser, const char* name, int64_t low, int64_t high) {
+    const QString option = QString::fromLatin1(name);
+    if (!parser.isSet(option)) return std::nullopt;
+    bool ok = false;
+    const qlonglong value = parser.value(option).toLongLong(&ok);
+    if (!ok || value < low || value > high)
+        throw CliError("--" + std::string(name) + " takes a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high) + " (got '" + parser.value(option).toStdString() + "')");
+    return value;
+}
+
+template <typename Field>
+void Store(const QCommandLineParser& parser, const char* name, int64_t low, int64_t high, Field& field) {
+    if (auto value = Number(parser, name, low, high)) field = static_cast<decltype(field.load())>(*value);
+}
+
+} // namespace
+
+void AddSoundOptions(QCommandLineParser& parser) {
+    parser.addOption(Option("effect", "Sound effect: 0 none, 1 binaural beats, 2 amplitude modulation, 3 frequency "
+                                      "modulation, 4 white-noise beats, 5 white-noise modulation (default 1).",
+                            "0..5"));
+    parser.addOption(Option("freq", "Stimulation frequency in hundredths of a hertz (default 780).", "HUNDREDTHS"));
+    parser.addOption(Option("volume", "Volume in percent (default 100).", "0..100"));
+    parser.addOption(Option("rate", "Sample rate in Hz (default 44100).", "HZ"));
+    parser.addOption(Option("bits", "Bits per sample (default 16).", "8|16|24|32"));
+    parser.addOption(Option("channels", "Channels (default 2).", "1|2"));
+    parser.addOption(Option("carrier", "Carrier of binaural beats in Hz (default 300).", "HZ"));
+    parser.addOption(Option("am-carrier", "Carrier of amplitude modulation in Hz (default 333).", "HZ"));
+    parser.addOption(Option("fm-base", "Lower bound of the frequency sweep in Hz (default 400).", "HZ"));
+    parser.addOption(Option("fm-offset", "Width of the frequency sweep in Hz (default 8).", "HZ"));
+    parser.addOption(Option("program", "Follow a stimulation program's curves.", "FILE.snv"));
+    parser.addOption(Option("start-ms", "Start the program at this position (default 0).", "MS"));
+    parser.addOption(Option("background", "Background sound: 0..13, or a WAV file.", "N|FILE.wav"));
+    parser.addOption(Option("bg-volume", "Background volume in percent (default 60).", "0..100"));
+    parser.addOption(Option("seconds", "Length in seconds.", "S"));
+    parser.addOption(Option("buffers", "Length in whole buffers.", "N"));
+}
+
+SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
+    SoundOptions options;
+    options.effectGiven = parser.isSet(QStringLiteral("effect"));
+    Store(parser, "effect", 0, 5, Settings.AudioEffect);
+    Store(parser, "freq", 1, 9999, Settings.Freq);
+    Store(parser, "volume", 0, 100, Settings.Volume);
+    Store(parser, "rate", 1000, 384000, Settings.nSamplesPerSec);
+    if (auto bits = Number(parser, "bits", 8, 32)) {
+        if (*bits % 8 != 0) throw CliError("--bits takes 8, 16, 24 or 32");
+        Settings.BitsPerSample = static_cast<uint8_t>(*bits);
+    }
+    Store(parser, "channels", 1, 2, Settings.nChannels);
+    Store(parser, "carrier", 1, 65535, Settings.BinauralBeatsSettings.CarriedFrequency);
+    Store(parser, "am-carrier", 1, 65535, Settings.AmplitudeModulationSettings.CarriedFrequency);
+    Store(parser, "fm-base", 1, 65535, Settings.FreqModulationSettings.BaseFrequency);
+    Store(parser, "fm-offset", 1, 65535, Settings.FreqModulationSettings.FrequencyOffset);
+    Store(parser, "bg-volume", 0, 100, Settings.BackSoundVolume);
+    if (auto start = Number(parser, "start-ms", 0, UINT32_MAX)) options.startMs = static_cast<uint32_t>(*start);
+    if (auto buffers = Number(parser, "buffers", 1, 1000000)) options.buffers = static_cast<uint32_t>(*buffers);
+
+    if (parser.isSet(QStringLiteral("seconds"))) {
+        bool ok = false;
+        const double seconds = parser.value(QStringLiteral("seconds")).toDouble(&ok);
+        if (!ok || !(seconds > 0) || seconds > 1e6)
+            throw CliError("--seconds takes a length above 0 (got '" +
+                           parser.value(QStringLiteral("seconds")).toStdString() + "')");
+        options.seconds = seconds;
+    }
+    if (options.seconds && options.buffers) throw CliError("give --seconds or --buffers, not both");
+
+    if (parser.isSet(QStringLiteral("background"))) {
+        const QString value = parser.value(QStringLiteral("background"));
+        bool isNumber = false;
+        const int number = value.toInt(&isNumber);
+        if (isNumber) {
+            if (number < 0 || number > 13) throw CliError("--background takes 0 to 13 or a WAV file");
+            options.background = number;
+        } else {
+            if (!QFileInfo(value).isFile()) throw CliError(value.toStdString() + ": no such file");
+            options.background = 1;
+            options.backgroundFile = QFileInfo(value).absoluteFilePath().toStdString();
+            Settings.BS_WAV_FileName.Set(options.backgroundFile);
+        }
+        Settings.BackSound = static_cast<uint8_t>(*options.background);
+    }
+
+    if (parser.isSet(QStringLiteral("program"))) {
+        const std::string path = parser.value(QStringLiteral("program")).toStdString();
+        NewProgram();
+        try {
+            if (!LoadProgram(path))
+                throw CliError(path + ": not a Sonavis program file (" + kUnknownFormatMessage + ")");
+        } catch (const ProgramFileError& error) {
+            throw CliError(error.what());
+        }
+        options.programPath = path;
+        ProgramInUse = true;
+    }
+    return options;
+}
+
+} // namespace sonavis::cli
