@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "AudioEffects.h"
+#include "AudioThread.h"
+#include "BackgroundSounds.h"
+#include "BackgroundSource.h"
+#include "FileOutput.h"
+#include "ScriptUtils.h"
+#include "Settings.h"
+#include "Status.h"
+
+using namespace sonavis;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Every output a thread opens, with what it was given, for reading after the thread ends.
+struct Recorder {
+    std::vector<std::shared_ptr<std::vector<uint8_t>>> streams;
+    bool paced = true;
+    bool refuse = false;
+
+    WaveOutputFactory Factory() {
+        return [this] {
+            streams.push_back(std::make_shared<std::vector<uint8_t>>());
+            return MakeFileOutput(FileOutputOptions{"", paced, streams.back(), refuse});
+        };
+    }
+};
+
+// A worker that never ends would hang the suite; this bounds the wait generously.
+bool EndsWithin(const SoundWorker& worker, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!worker.Finished() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    return worker.Finished();
+}
+
+class SoundThreads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        ResetStatus();
+        NewProgram();
+    }
+    void TearDown() override {
+        RunStatus = TRunStatus::Stopped;
+        ResetSettings();
+        ResetStatus();
+    }
+    uint64_t StartRun() {
+        const uint64_t run = ++RunNumber;
+        RunStatus = TRunStatus::Started;
+        return run;
+    }
+};
+
+TEST_F(SoundThreads, StimulationPlaysRenderedBuffersFromThePosition) {
+    Recorder recorder;
+    ProgramPosition = 120000;
+    const uint32_t seed = TakeNoiseSeed();
+    {
+        TAudioThread thread(StartRun(), recorder.Factory());
+        std::this_thread::sleep_for(350ms);
+        RunStatus = TRunStatus::Stopping;
+        ASSERT_TRUE(EndsWithin(thread, 20s));
+        EXPECT_EQ(thread.Failure(), "");
+    }
+    ASSERT_EQ(recorder.streams.size(), 1u);
+    const std::vector<uint8_t>& played = *recorder.streams[0];
+    ASSERT_GE(played.size(), 2 * AudioBufferSize);
+    ASSERT_EQ(played.size() % AudioBufferSize, 0u);
+
+    SynthState expected;
+    expected.NoiseSeed = seed;
+    ResetSampleClock(expected, 120000);
+    EXPECT_EQ(expected.SamplePosition, 5292000u);
+    std::vector<uint8_t> buffer(AudioBufferSize);
+    for (std::size_t at = 0; at < played.size(); at += AudioBufferSize) {
+        RenderBuffer(expected, buffer.data());
+        ASSERT_TRUE(std::equal(buffer.begin(), buffer.end(), played.begin() + static_cast<long>(at))) << at;
+    }
+}
+
+TEST_F(SoundThreads, AnOldRunsThreadEndsWhenANewRunStarts) {
+    // Slow buffers: 3 s each at 8000 Hz, 8 bits, mono. The old thread must not go on
+    // playing beside the new one although the status reads "started" again at once.
+    Settings.nSamplesPerSec = 8000;
+    Settings.BitsPerSample = 8;
+    Settings.nChannels = 1;
+    Recorder recorder;
+    auto old = std::make_unique<TAudioThread>(StartRun(), recorder.Factory());
+    std::this_thread::sleep_for(20ms);
+    RunStatus = TRunStatus::Stopping;
+    TAudioThread next(StartRun(), recorder.Factory());
+    EXPECT_TRUE(EndsWithin(*old, 20s));
+    EXPECT_FALSE(next.Finished());
+    RunStatus = TRunStatus::Stopped;
+    EXPECT_TRUE(EndsWithin(next, 20s));
+}
+
+TEST_F(SoundThreads, AMissingDeviceEndsTheThreadWithoutSound) {
+    Recorder recorder;
+    recorder.refuse = true;
+    TAudioThread stimulation(StartRun(), recorder.Factory());
+    ASSERT_TRUE(EndsWithin(stimulation, 20s));
+    EXPECT_NE(stimulation.Failure(), "");
+
+    Settings.BitsPerSample = 12; // a format no device plays
+    Recorder healthy;
+    TAudioThread odd(StartRun(), healthy.Factory());
+    ASSERT_TRUE(EndsWithin(odd, 20s));
+    EXPECT_NE(odd.Failure().find("12-bit"), std::string::npos);
+
+    // The background thread waits for another choice instead.
+    TBackAudioThread background(StartRun(), recorder.Factory());
+    std::this_thread::sleep_for(30ms);
+    EXPECT_FALSE(background.Finished());
+    RunStatus = TRunStatus::Stopped;
+    EXPECT_TRUE(EndsWithin(background, 20s));
+}
+
+TEST_F(SoundThreads, BackgroundReopensInTheNewSoundsFormatWhenTheChoiceChanges) {
+    Settings.BackSound = 2;
+    Settings.BackSoundVolume = 100;
+    Recorder recorder;
+    {
+        TBackAudioThread thread(StartRun(), recorder.Factory());
+        std::this_thread::sleep_for(100ms);
+        Settings.BackSound = 0;
+        std::this_thread::sleep_for(150ms);
+        RunStatus = TRunStatus::Stopped;
+        ASSERT_TRUE(EndsWithin(thread, 20s));
+    }
+    ASSERT_EQ(recorder.streams.size(), 2u);
+    const std::vector<uint8_t>& white = *recorder.streams[0];
+    ASSERT_GE(white.size(), BackBufferSize);
+    EXPECT_TRUE(std::equal(white.begin(), white.begin() + BackBufferSize, BuiltInSound(2).data() + 44));
+    const std::vector<uint8_t>& silence = *recorder.streams[1];
+    ASSERT_GE(silence.size(), BackBufferSize);
+    EXPECT_EQ(std::count(silence.begin(), silence.end(), 0), static_cast<long>(silence.size()));
+}
+
+TEST_F(SoundThreads, ManyQuickRunsLeaveNoThreadBehind) {
+    Recorder recorder;
+    recorder.paced = true;
+    for (int cycle = 0; cycle < 30; ++cycle) {
+        const uint64_t run = StartRun();
+        TAudioThread stimulation(run, recorder.Factory());
+        TBackAudioThread background(run, recorder.Factory());
+        if (cycle % 3 == 0) std::this_thread::sleep_for(2ms);
+        RunStatus = TRunStatus::Stopped;
+        ASSERT_TRUE(EndsWithin(stimulation, 20s));
+        ASSERT_TRUE(EndsWithin(background, 20s));
+    }
+}
+
+} // namespace
