@@ -216,7 +216,7 @@ public:
         attr.minreq = bufferBytes;
         attr.fragsize = static_cast<uint32_t>(-1);
         const int connected = pa_stream_connect_playback(stream_, sinks.names[device].c_str(), &attr,
-                                                         PA_STREAM_NOFLAGS, nullptr, nullptr);
+                                                         PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
         connection_->Unlock();
         if (connected < 0) {
             error_ = std::string("cannot play on the output device: ") + pa_strerror(connected);

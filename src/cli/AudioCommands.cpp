@@ -139,7 +139,9 @@ int PlayCommand(const QStringList& arguments) {
     while (!gInterrupted) {
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (limit > 0 && elapsed >= limit) break;
-        if (stimulation.Finished() && background.Finished()) break; // neither could play
+        // The stimulation thread only ends early when it cannot play; with the background
+        // unable to play too, there is nothing to wait for.
+        if (stimulation.Finished() && !background.Failure().empty()) break;
         if (std::chrono::steady_clock::now() >= nextTick) {
             nextTick += std::chrono::milliseconds(200);
             if (ProgramInUse) ApplyProgramStep(ElapsedMs());

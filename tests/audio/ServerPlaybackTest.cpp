@@ -1,0 +1,142 @@
+// Plays through a real PulseAudio server and listens to what reached the output, by
+// recording the null sink's monitor. Needs the private servers that
+// scripts/with-test-servers.sh starts (the README's test command does).
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "AudioThread.h"
+#include "Settings.h"
+#include "Status.h"
+#include "WaveOutput.h"
+
+using namespace sonavis;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Capture {
+    std::vector<double> left, right;
+};
+
+// Records the test sink's monitor while `play` runs; keeps the part that is not silent.
+template <typename Play>
+Capture Record(Play play) {
+    QProcess parec;
+    parec.start(QStringLiteral("parec"),
+                {QStringLiteral("--device=sonavis_test.monitor"), QStringLiteral("--raw"),
+                 QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+                 QStringLiteral("--latency-msec=20")});
+    EXPECT_TRUE(parec.waitForStarted(5000));
+    std::this_thread::sleep_for(300ms);
+    play();
+    std::this_thread::sleep_for(300ms);
+    parec.terminate();
+    parec.waitForFinished(5000);
+    const QByteArray raw = parec.readAllStandardOutput();
+    Capture capture;
+    const auto* samples = reinterpret_cast<const int16_t*>(raw.constData());
+    for (qsizetype i = 0; i + 1 < raw.size() / 2; i += 2) {
+        if (capture.left.empty() && samples[i] == 0 && samples[i + 1] == 0) continue;
+        capture.left.push_back(samples[i]);
+        capture.right.push_back(samples[i + 1]);
+    }
+    return capture;
+}
+
+// Magnitude of one frequency over a stretch of samples.
+double Goertzel(const std::vector<double>& x, std::size_t from, std::size_t count, double frequency) {
+    const double c = 2 * std::cos(2 * M_PI * frequency / 44100);
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        const double s0 = x[i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / static_cast<double>(count);
+}
+
+// Mean magnitude over 2..8 kHz, where binaural beats at 300 Hz put nothing.
+double HighBand(const std::vector<double>& x, std::size_t from, std::size_t count) {
+    double sum = 0;
+    int bins = 0;
+    for (double f = 2003; f < 8000; f += 251, ++bins) sum += Goertzel(x, from, count, f);
+    return sum / bins;
+}
+
+class ServerPlayback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+        ResetSettings();
+        ResetStatus();
+    }
+    void TearDown() override {
+        RunStatus = TRunStatus::Stopped;
+        ResetSettings();
+    }
+
+    Capture PlaySession(std::chrono::milliseconds length) {
+        return Record([length] {
+            const uint64_t run = ++RunNumber;
+            RunStatus = TRunStatus::Started;
+            TAudioThread stimulation(run, MakeServerOutput);
+            TBackAudioThread background(run, MakeServerOutput);
+            std::this_thread::sleep_for(length);
+            RunStatus = TRunStatus::Stopping;
+            stimulation.Join();
+            background.Join();
+            EXPECT_EQ(stimulation.Failure(), "");
+            EXPECT_EQ(background.Failure(), "");
+        });
+    }
+};
+
+TEST_F(ServerPlayback, ListsTheNullSink) {
+    std::string error;
+    const auto devices = ListOutputDevices(&error);
+    EXPECT_EQ(error, "");
+    ASSERT_FALSE(devices.empty());
+    EXPECT_EQ(devices[0], "Sonavis-test-output");
+}
+
+TEST_F(ServerPlayback, BinauralBeatsAndABackgroundReachTheOutput) {
+    Settings.Volume = 50;
+    Settings.BackSound = 2; // white noise
+    Settings.BackSoundVolume = 40;
+    // A null sink takes up to two seconds to take up a new stream's latency, so the
+    // sessions are long enough to leave a steady stretch in the middle.
+    const Capture with = PlaySession(3000ms);
+    const std::size_t from = 8820, count = 22050; // half a second, past the start
+    ASSERT_GT(with.left.size(), from + count) << "too little was captured";
+    const double left300 = Goertzel(with.left, from, count, 300), right300 = Goertzel(with.right, from, count, 300);
+    const double left307 = Goertzel(with.left, from, count, 307.8),
+                 right307 = Goertzel(with.right, from, count, 307.8);
+    EXPECT_GT(left300, 10 * left307);
+    EXPECT_GT(right307, 10 * right300);
+    EXPECT_GT(left300, 3000); // about half of full scale, 16383 / 2 as a magnitude
+    const double noise = HighBand(with.left, from, count);
+
+    Settings.BackSound = 0;
+    const Capture without = PlaySession(3000ms);
+    ASSERT_GT(without.left.size(), from + count);
+    const double quiet = HighBand(without.left, from, count);
+    EXPECT_GT(noise, 10 * quiet + 5) << "background " << noise << ", without it " << quiet;
+}
+
+TEST_F(ServerPlayback, AMissingDeviceGivesARunWithoutSoundAndAReason) {
+    Settings.AudioDevice = 7;
+    const uint64_t run = ++RunNumber;
+    RunStatus = TRunStatus::Started;
+    TAudioThread stimulation(run, MakeServerOutput);
+    stimulation.Join(); // ends by itself
+    EXPECT_NE(stimulation.Failure().find("no output device 7"), std::string::npos) << stimulation.Failure();
+}
+
+} // namespace
