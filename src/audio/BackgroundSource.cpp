@@ -1,6 +1,5 @@
 #include "BackgroundSource.h"
 
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -47,6 +46,22 @@ void BackgroundSource::Fill(uint8_t* buffer, const std::atomic<uint8_t>& volume)
     ScaleSamples(buffer, BackBufferSize, bytesPerSample_, sound_->BitsPerSample <= 8, volume);
 }
 
+namespace {
+
+// volume x value / 100 rounded to nearest, halves to even, exactly.
+inline int64_t ScaleRounded(int64_t value, int64_t volume) {
+    const int64_t product = value * volume;
+    int64_t quotient = product / 100, remainder = product % 100;
+    if (remainder < 0) {
+        remainder += 100;
+        quotient -= 1;
+    }
+    if (remainder > 50 || (remainder == 50 && (quotient & 1) != 0)) ++quotient;
+    return quotient;
+}
+
+} // namespace
+
 void ScaleSamples(uint8_t* buffer, uint32_t bytes, uint32_t bytesPerSample, bool unsignedSamples,
                   const std::atomic<uint8_t>& volume) {
     const int64_t full = int64_t{1} << (8 * bytesPerSample);
@@ -55,8 +70,8 @@ void ScaleSamples(uint8_t* buffer, uint32_t bytes, uint32_t bytesPerSample, bool
         int64_t v = 0;
         for (uint32_t k = 0; k < bytesPerSample; ++k) v |= int64_t{at[k]} << (8 * k);
         const int64_t value = unsignedSamples ? v - 128 : (v >= full / 2 ? v - full : v);
-        const long double factor = static_cast<long double>(volume.load(std::memory_order_relaxed)) / 100;
-        int64_t scaled = static_cast<int64_t>(nearbyintl(factor * value));
+        // The volume is read for every sample, so a change is heard from the next one.
+        int64_t scaled = ScaleRounded(value, volume.load(std::memory_order_relaxed));
         if (unsignedSamples) scaled += 128;
         for (uint32_t k = 0; k < bytesPerSample; ++k) at[k] = static_cast<uint8_t>(scaled >> (8 * k));
     }

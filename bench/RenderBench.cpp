@@ -1,0 +1,100 @@
+// Speed of the stimulation synthesis and the background fill, reported as frames per
+// second and as a factor of real time (44100 frames a second).
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "AudioEffects.h"
+#include "BackgroundSource.h"
+#include "ScriptUtils.h"
+#include "Settings.h"
+#include "Status.h"
+#include "WavWriter.h"
+
+namespace {
+
+using namespace sonavis;
+
+// 50 break points on each continuous parameter the synthesis follows.
+void LoadBusyProgram() {
+    NewProgram();
+    CurrentProgram.Long = 3600;
+    for (int p : {kParamFreq, kParamVolume, kParamBinauralCarrier, kParamAMCarrier, kParamFMBase, kParamFMOffset}) {
+        const TParameter& parameter = Parameters[p];
+        for (uint32_t j = 0; j < 50; ++j) {
+            const int32_t span = parameter.MaxValue - parameter.MinValue;
+            AddBreakPoint(p, (j + 1) * 3600000u / 51, parameter.MinValue + static_cast<int32_t>((j * 37) % 50) * span / 50);
+        }
+    }
+}
+
+void SetRealtimeCounters(benchmark::State& state, uint64_t frames) {
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["x realtime"] =
+        benchmark::Counter(static_cast<double>(frames) / 44100.0, benchmark::Counter::kIsRate);
+}
+
+void BM_RenderBuffer(benchmark::State& state) {
+    ResetSettings();
+    Settings.AudioEffect = static_cast<uint8_t>(state.range(0));
+    const bool program = state.range(1) != 0;
+    if (program) LoadBusyProgram();
+    ProgramInUse = program;
+    SynthState synth;
+    synth.Format = PcmFormat{2, 44100, 16};
+    synth.SamplePosition = 1000000;
+    std::vector<uint8_t> buffer(AudioBufferSize);
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        RenderBuffer(synth, buffer.data());
+        benchmark::DoNotOptimize(buffer.data());
+        frames += synth.BufferSamples;
+    }
+    SetRealtimeCounters(state, frames);
+    ProgramInUse = false;
+}
+BENCHMARK(BM_RenderBuffer)
+    ->ArgNames({"effect", "program"})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundFill(benchmark::State& state) {
+    ResetSettings();
+    BackgroundSource source(static_cast<int>(state.range(0)), "");
+    std::vector<uint8_t> buffer(BackBufferSize);
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        source.Fill(buffer.data(), Settings.BackSoundVolume);
+        benchmark::DoNotOptimize(buffer.data());
+        bytes += BackBufferSize;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_BackgroundFill)->Arg(2)->Arg(8)->Arg(12);
+
+// One hour of binaural beats with the initial settings, rendered to a WAV file.
+void BM_RenderHourToWav(benchmark::State& state) {
+    ResetSettings();
+    ProgramInUse = false;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("hour.wav")).toStdString();
+    std::vector<uint8_t> buffer(AudioBufferSize);
+    for (auto _ : state) {
+        SynthState synth;
+        synth.Format = PcmFormat{2, 44100, 16};
+        WavWriter writer;
+        writer.Begin(path, synth.Format);
+        const uint64_t total = uint64_t{3600} * 44100 * 4;
+        for (uint64_t written = 0; written < total; written += AudioBufferSize) {
+            RenderBuffer(synth, buffer.data());
+            writer.Append(buffer.data(), std::min<uint64_t>(AudioBufferSize, total - written));
+        }
+        writer.Finish();
+    }
+    SetRealtimeCounters(state, uint64_t{3600} * 44100 * state.iterations());
+}
+BENCHMARK(BM_RenderHourToWav)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
