@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "FastEffects.h"
 #include "Settings.h"
 #include "Status.h"
 
@@ -20,7 +21,6 @@ inline long double S(long double x, long double t, long double sr) { return sinl
 // sin(pi x t / SR), the envelope of the modulation effects.
 inline long double H(long double x, long double t, long double sr) { return sinl(t * kPi / (sr / x)); }
 
-inline int32_t RoundToInt(long double value) { return static_cast<int32_t>(nearbyintl(value)); }
 
 const std::string& ParameterName(int index) { return DefaultParameters()[index].Name; }
 
@@ -129,46 +129,47 @@ void FillSilence(const SynthState& state, uint8_t* buffer) {
     std::memset(buffer, state.Format.BitsPerSample == 8 ? 0x80 : 0, AudioBufferSize);
 }
 
+FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, double noise) {
+    const long double sr = state.Format.SamplesPerSec;
+    const long double a = static_cast<long double>((uint64_t{1} << (state.Format.BitsPerSample - 1)) - 1);
+    const long double t = frame;
+    const long double f = state.Freq / 100;
+    const long double v = state.Volume / 100;
+    FrameValues out;
+    switch (kind) {
+    case 1:
+        out.left = S(state.BinauralCarrier, t, sr) * (a * v);
+        out.right = S(state.BinauralCarrier + f, t, sr) * (a * v);
+        break;
+    case 2: out.left = out.right = S(state.AMCarrier, t, sr) * (H(f, t, sr) * a * v); break;
+    case 3: {
+        const double sweep =
+            static_cast<double>(S(f, t, sr) * (state.FMOffset / 2) + (state.FMBase + state.FMOffset / 2));
+        out.left = out.right = S(sweep, t, sr) * (a * v);
+        break;
+    }
+    case 4:
+        out.left = S(noise, t, sr) * (a * v);
+        out.right = S(f + noise, t, sr) * (a * v);
+        break;
+    case 5: out.left = out.right = S(noise, t, sr) * (H(f, t, sr) * a * v); break;
+    default: break;
+    }
+    return out;
+}
+
+double NoiseFrequency(SynthState& state) {
+    return static_cast<double>(NoiseRandom(state) * (static_cast<long double>(state.Format.SamplesPerSec) / 2));
+}
+
 void FillEffect(SynthState& state, int kind, uint8_t* buffer) {
-    const PcmFormat& format = state.Format;
-    const long double sr = format.SamplesPerSec;
-    const long double a = static_cast<long double>((uint64_t{1} << (format.BitsPerSample - 1)) - 1);
     for (uint32_t i = 0; i < state.BufferSamples; ++i) {
         const uint32_t frame = state.SamplePosition + i; // wraps at 2^32
-        const long double t = frame;
         UpdateCurrentValues(state, kind, frame);
-        const long double f = state.Freq / 100;
-        const long double v = state.Volume / 100;
-        long double left = 0, right = 0;
-        switch (kind) {
-        case 1:
-            left = S(state.BinauralCarrier, t, sr) * (a * v);
-            right = S(state.BinauralCarrier + f, t, sr) * (a * v);
-            break;
-        case 2:
-            left = right = S(state.AMCarrier, t, sr) * (H(f, t, sr) * a * v);
-            break;
-        case 3: {
-            const double sweep = static_cast<double>(S(f, t, sr) * (state.FMOffset / 2) +
-                                                     (state.FMBase + state.FMOffset / 2));
-            left = right = S(sweep, t, sr) * (a * v);
-            break;
-        }
-        case 4: {
-            const double d = static_cast<double>(NoiseRandom(state) * (sr / 2));
-            left = S(d, t, sr) * (a * v);
-            right = S(f + d, t, sr) * (a * v);
-            break;
-        }
-        case 5: {
-            const double d = static_cast<double>(NoiseRandom(state) * (sr / 2));
-            left = right = S(d, t, sr) * (H(f, t, sr) * a * v);
-            break;
-        }
-        default: break;
-        }
-        PutSample(format, buffer, i, RoundToInt(left), 0);
-        PutSample(format, buffer, i, RoundToInt(right), 1);
+        const double noise = kind >= 4 ? NoiseFrequency(state) : 0.0;
+        const FrameValues values = ReferenceFrame(state, kind, frame, noise);
+        PutSample(state.Format, buffer, i, RoundToInt(values.left), 0);
+        PutSample(state.Format, buffer, i, RoundToInt(values.right), 1);
     }
 }
 
@@ -185,7 +186,7 @@ void RenderBuffer(SynthState& state, uint8_t* buffer) {
         state.Program.reset();
     }
     if (!state.Format.Playable() || kind < 1 || kind > 5) FillSilence(state, buffer);
-    else FillEffect(state, kind, buffer);
+    else if (!FillEffectFast(state, kind, buffer)) FillEffect(state, kind, buffer);
     state.SamplePosition += state.BufferSamples;
 }
 

@@ -3,6 +3,8 @@
 // and the current frequency, volume and carriers, in extended precision, rounded half
 // to even. Only the stimulation audio thread (or a render to a file) runs this code,
 // each on a SynthState of its own.
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +19,11 @@ inline constexpr uint32_t AudioBufferSize = 24576;
 struct ProgramBinding {
     int Freq = -1, Volume = -1, BinauralCarrier = -1, AMCarrier = -1, FMBase = -1, FMOffset = -1;
     static ProgramBinding For(const ProgramSnapshot& program);
+};
+
+// Working space of the fast path, made once per SynthState.
+struct FastScratch {
+    alignas(64) std::array<unsigned char, 6 * 8 * 24576> bytes;
 };
 
 struct SynthState {
@@ -34,6 +41,7 @@ struct SynthState {
     // While a program drives the run: the program as it was when this buffer began.
     std::shared_ptr<const ProgramSnapshot> Program;
     ProgramBinding Binding;
+    std::shared_ptr<FastScratch> Scratch;
 };
 
 // The noise generator's state between runs: the sequence goes on across the runs of a
@@ -52,7 +60,19 @@ void RenderBuffer(SynthState& state, uint8_t* buffer);
 
 // The parts, for tests and the reference.
 void FillSilence(const SynthState& state, uint8_t* buffer);
+// The plain formulas, frame by frame: the reference every faster path must match.
 void FillEffect(SynthState& state, int kind, uint8_t* buffer);
+
+// The two channels of one frame before rounding, by the plain extended formulas, from
+// the current values in `state`; `noise` is the frame's noise frequency (kinds 4, 5).
+struct FrameValues {
+    long double left = 0, right = 0;
+};
+FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, double noise);
+// Draws the next noise frequency, NoiseRandom x SR / 2, held as a double.
+double NoiseFrequency(SynthState& state);
+
+inline int32_t RoundToInt(long double value) { return static_cast<int32_t>(nearbyintl(value)); }
 void UpdateCurrentValues(SynthState& state, int kind, uint32_t t);
 long double ProgramValueAtSample(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate,
                                  uint32_t t);

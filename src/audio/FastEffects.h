@@ -1,0 +1,21 @@
+#pragma once
+// A faster road to the same samples as the plain formulas. Each sample is computed in
+// double precision from an exactly reduced phase; where the result lies so close to a
+// rounding boundary that the plain extended-precision formula might round it the other
+// way, that one sample is computed by the plain formula instead. The output is
+// therefore identical to FillEffect's, bit for bit.
+#include <cstdint>
+
+#include "AudioEffects.h"
+
+namespace sonavis {
+
+// Fills the buffer as FillEffect would and gives true, or gives false (touching
+// nothing) where it does not apply: without FMA in the processor, with values it does
+// not cover, or (for now) while a program drives the sound.
+bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer);
+
+// Whether this processor can take the fast road at all (it needs FMA and AVX2).
+bool FastSynthesisAvailable();
+
+} // namespace sonavis

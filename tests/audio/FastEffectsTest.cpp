@@ -1,0 +1,99 @@
+// The fast synthesis must give exactly the bytes of the plain extended formulas, for
+// every effect, format and time, near the 32-bit wrap of the sample clock too.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AudioEffects.h"
+#include "FastEffects.h"
+#include "ScriptUtils.h"
+#include "Settings.h"
+#include "Status.h"
+
+using namespace sonavis;
+
+namespace {
+
+struct Case {
+    int kind;
+    PcmFormat format;
+    uint32_t start;
+    int buffers;
+};
+
+class FastSynthesis : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        ResetStatus();
+    }
+    void TearDown() override { ResetSettings(); }
+};
+
+TEST_P(FastSynthesis, MatchesThePlainFormulasBitForBit) {
+    const Case& c = GetParam();
+    Settings.AudioEffect = static_cast<uint8_t>(c.kind);
+    Settings.Freq = 1234;
+    Settings.BinauralBeatsSettings.CarriedFrequency = 437;
+    Settings.AmplitudeModulationSettings.CarriedFrequency = 999;
+    Settings.FreqModulationSettings.FrequencyOffset = 37;
+    SynthState fast, plain;
+    fast.Format = plain.Format = c.format;
+    fast.SamplePosition = plain.SamplePosition = c.start;
+    fast.NoiseSeed = plain.NoiseSeed = 12345;
+    std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
+    for (int n = 0; n < c.buffers; ++n) {
+        fast.BufferSamples = plain.BufferSamples = BufferFrames(c.format);
+        if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
+        if (!FillEffectFast(fast, c.kind, a.data())) FillEffect(fast, c.kind, a.data());
+        FillEffect(plain, c.kind, b.data());
+        ASSERT_EQ(a, b) << "buffer " << n << " from frame " << fast.SamplePosition;
+        fast.SamplePosition += fast.BufferSamples;
+        plain.SamplePosition += plain.BufferSamples;
+        // Vary the settings between buffers, as a user at the controls would.
+        Settings.Volume = static_cast<uint8_t>(100 - (n * 7) % 60);
+        Settings.Freq = 1 + (n * 997) % 9999;
+    }
+    EXPECT_EQ(fast.NoiseSeed, plain.NoiseSeed);
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    const PcmFormat formats[] = {{2, 44100, 16}, {1, 8000, 8}, {2, 96000, 24}, {2, 44100, 32}, {1, 11025, 32}};
+    const uint32_t starts[] = {0, 158760000u /* one hour */, 4294967295u - 20000 /* the wrap */};
+    for (int kind = 1; kind <= 5; ++kind)
+        for (const PcmFormat& format : formats)
+            for (uint32_t start : starts) cases.push_back(Case{kind, format, start, 12});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEffectAndFormat, FastSynthesis, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             const Case& c = param.param;
+                             return "kind" + std::to_string(c.kind) + "_" + std::to_string(c.format.SamplesPerSec) +
+                                    "Hz_" + std::to_string(c.format.BitsPerSample) + "bit_" +
+                                    std::to_string(c.format.Channels) + "ch_at" + std::to_string(c.start);
+                         });
+
+// A long stretch of the most common case, far into a run.
+TEST(FastSynthesisLong, OneMillionFramesOfEachEffectAtFullScale) {
+    ResetSettings();
+    for (int kind = 1; kind <= 5; ++kind) {
+        Settings.AudioEffect = static_cast<uint8_t>(kind);
+        SynthState fast, plain;
+        fast.Format = plain.Format = PcmFormat{2, 44100, 32};
+        fast.SamplePosition = plain.SamplePosition = 3000000000u;
+        std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
+        for (int n = 0; n < 330; ++n) {
+            fast.BufferSamples = plain.BufferSamples = BufferFrames(fast.Format);
+            if (!FastSynthesisAvailable()) GTEST_SKIP();
+            ASSERT_TRUE(FillEffectFast(fast, kind, a.data()));
+            FillEffect(plain, kind, b.data());
+            ASSERT_EQ(a, b) << "kind " << kind << " buffer " << n;
+            fast.SamplePosition += fast.BufferSamples;
+            plain.SamplePosition += plain.BufferSamples;
+        }
+    }
+}
+
+} // namespace
