@@ -9,19 +9,20 @@
 #include <string>
 #include <thread>
 
+#include "RunWorker.h"
 #include "Status.h"
 #include "WaveOutput.h"
 
 namespace sonavis {
 
 // Common life of a sound worker: the run it belongs to, its thread, its failure.
-class SoundWorker {
+class SoundWorker : public RunWorker {
 public:
-    virtual ~SoundWorker();
+    ~SoundWorker() override;
     SoundWorker(const SoundWorker&) = delete;
     SoundWorker& operator=(const SoundWorker&) = delete;
 
-    bool Finished() const { return finished_.load(std::memory_order_acquire); }
+    bool Finished() const override { return finished_.load(std::memory_order_acquire); }
     void Join();
     std::string Failure() const;
 

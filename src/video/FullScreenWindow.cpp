@@ -1,0 +1,182 @@
+#include "FullScreenWindow.h"
+
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "Status.h"
+
+namespace sonavis {
+namespace {
+
+QSurfaceFormat FrameFormat() {
+    QSurfaceFormat format;
+    format.setSwapInterval(1); // present with the display's refresh
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    return format;
+}
+
+// Whether a context can be made here and used from another thread.
+bool CanUseOpenGL() {
+    if (!QOpenGLContext::supportsThreadedOpenGL()) return false;
+    QOpenGLContext probe;
+    probe.setFormat(FrameFormat());
+    return probe.create();
+}
+
+void SetColour(Colour c) { glColor3ub(Red(c), Green(c), Blue(c)); }
+
+// A circle outline of `penWidth` centred on the radius, as a pen strokes it.
+void Ring(double cx, double cy, double radius, double penWidth) {
+    const double inner = std::max(0.0, radius - penWidth / 2), outer = radius + penWidth / 2;
+    const int segments = std::clamp(static_cast<int>(outer), 24, 360);
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int k = 0; k <= segments; ++k) {
+        const double a = 2 * M_PI * k / segments, c = std::cos(a), s = std::sin(a);
+        glVertex2d(cx + inner * c, cy + inner * s);
+        glVertex2d(cx + outer * c, cy + outer * s);
+    }
+    glEnd();
+}
+
+} // namespace
+
+TFullScreenForm::TFullScreenForm() {
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setTitle(QStringLiteral("FullScreenForm"));
+    openGL_ = CanUseOpenGL();
+    if (openGL_) {
+        setSurfaceType(QSurface::OpenGLSurface);
+        setFormat(FrameFormat());
+    } else {
+        setSurfaceType(QSurface::RasterSurface);
+        backingStore_ = std::make_unique<QBackingStore>(this);
+    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+    width_ = width();
+    height_ = height();
+}
+
+TFullScreenForm::~TFullScreenForm() { SetShown(false); }
+
+void TFullScreenForm::SetShown(bool shown) {
+    if (shown == isVisible()) return;
+    if (shown) {
+        FormShow();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+        showFullScreen();
+        requestActivate();
+    } else {
+        FormHide();
+        hide();
+    }
+}
+
+void TFullScreenForm::FormShow() {
+    if (cursorShown_) {
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+        cursorShown_ = false;
+    }
+    std::lock_guard lock(surfaceLock_);
+    surfaceReady_ = openGL_;
+}
+
+void TFullScreenForm::FormHide() {
+    {
+        // Waits for a frame in progress; no frame starts on this surface afterwards.
+        std::lock_guard lock(surfaceLock_);
+        surfaceReady_ = false;
+    }
+    if (!cursorShown_) {
+        QGuiApplication::restoreOverrideCursor();
+        cursorShown_ = true;
+    }
+}
+
+void TFullScreenForm::Size(int& width, int& height) const {
+    width = width_.load();
+    height = height_.load();
+}
+
+bool TFullScreenForm::DrawFrame(const FramePicture& picture, int width, int height) {
+    std::lock_guard lock(surfaceLock_);
+    if (!surfaceReady_) {
+        if (context_ && QOpenGLContext::currentContext() == context_.get()) context_->doneCurrent();
+        return false;
+    }
+    if (!context_) {
+        context_ = std::make_unique<QOpenGLContext>();
+        context_->setFormat(FrameFormat());
+        if (!context_->create()) {
+            context_.reset();
+            surfaceReady_ = false; // no drawing this show; the window keeps its colour
+            return false;
+        }
+    }
+    if (!context_->makeCurrent(this)) return false;
+    const qreal ratio = devicePixelRatio();
+    glViewport(0, 0, static_cast<GLsizei>(width * ratio), static_cast<GLsizei>(height * ratio));
+    glClearColor(Red(picture.background) / 255.0f, Green(picture.background) / 255.0f,
+                 Blue(picture.background) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (picture.circles && picture.ring.count > 0) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, width, height, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        SetColour(Rgb(255, 255, 255));
+        double radius = picture.ring.firstRadius;
+        for (int k = 0; k < picture.ring.count; ++k, radius += picture.ring.spacing)
+            Ring(picture.ring.centreX, picture.ring.centreY, radius, picture.ring.penWidth);
+    }
+    context_->swapBuffers(this);
+    return true;
+}
+
+void TFullScreenForm::ThreadEnds() {
+    std::lock_guard lock(surfaceLock_);
+    if (context_) {
+        context_->doneCurrent();
+        context_.reset();
+    }
+}
+
+void TFullScreenForm::keyPressEvent(QKeyEvent* event) {
+    // Letters, digits, space, Enter, Esc, Backspace: any key that produces a character.
+    if (!event->text().isEmpty()) RunStatus = TRunStatus::Stopping;
+}
+
+void TFullScreenForm::resizeEvent(QResizeEvent*) {
+    width_ = width();
+    height_ = height();
+    if (backingStore_) backingStore_->resize(size());
+}
+
+void TFullScreenForm::exposeEvent(QExposeEvent*) {
+    if (backingStore_ && isExposed()) PaintBackground();
+}
+
+void TFullScreenForm::PaintBackground() {
+    const QRect area(QPoint(0, 0), size());
+    backingStore_->resize(size());
+    backingStore_->beginPaint(area);
+    {
+        QPainter painter(backingStore_->paintDevice());
+        painter.fillRect(area, QGuiApplication::palette().color(QPalette::Window));
+    }
+    backingStore_->endPaint();
+    backingStore_->flush(area);
+}
+
+} // namespace sonavis

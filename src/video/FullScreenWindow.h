@@ -1,0 +1,57 @@
+#pragma once
+// The borderless, always-on-top window that covers the primary screen during a run. The
+// video thread draws into it through an OpenGL context of its own and presents each
+// frame with the display's refresh (swap interval 1). Showing it hides the mouse
+// cursor and hiding it shows the cursor again. A key that produces a character stops
+// the run. Without OpenGL it shows its background colour and nothing fails.
+#include <QWindow>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "VideoThread.h"
+
+class QBackingStore;
+class QOpenGLContext;
+
+namespace sonavis {
+
+class TFullScreenForm final : public QWindow, public FrameTarget {
+public:
+    TFullScreenForm();
+    ~TFullScreenForm() override;
+
+    // Main thread: what the run controller asks for.
+    void SetShown(bool shown);
+    bool OpenGLAvailable() const { return openGL_; }
+
+    // FrameTarget, on the video thread.
+    bool DrawFrame(const FramePicture& picture, int width, int height) override;
+    void Size(int& width, int& height) const override;
+    void ThreadEnds() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormShow();
+    void FormHide();
+    void PaintBackground();
+
+    bool openGL_ = false;
+    bool cursorShown_ = true;
+    std::unique_ptr<QBackingStore> backingStore_; // without OpenGL
+
+    // Whether the video thread may draw: cleared under the lock before the window goes,
+    // so a frame never runs on a surface that is being released.
+    std::mutex surfaceLock_;
+    bool surfaceReady_ = false;
+    // The video thread's own context; made, used and destroyed on that thread only.
+    std::unique_ptr<QOpenGLContext> context_;
+    std::atomic<int> width_{0}, height_{0};
+};
+
+} // namespace sonavis

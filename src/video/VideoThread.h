@@ -1,0 +1,47 @@
+#pragma once
+// The video thread of a run: draws one frame after another into the full-screen window
+// and pauses TimeInterval ms after each, while its run goes on.
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "RunWorker.h"
+#include "VideoEffects.h"
+
+namespace sonavis {
+
+// Where frames go. Called only on the video thread, except where said.
+class FrameTarget {
+public:
+    virtual ~FrameTarget() = default;
+    // Draws and presents one frame, waiting for the display. Gives false, drawing
+    // nothing, while the target has no surface (hidden, or no OpenGL); the target keeps
+    // its surfaces from being released during the call.
+    virtual bool DrawFrame(const FramePicture& picture, int width, int height) = 0;
+    // The drawing area's size; called before DescribeFrame.
+    virtual void Size(int& width, int& height) const = 0;
+    // The thread's last act: release what it made for drawing (its OpenGL context).
+    virtual void ThreadEnds() {}
+};
+
+class TVideoThread final : public RunWorker {
+public:
+    TVideoThread(uint64_t run, FrameTarget& target);
+    ~TVideoThread() override;
+    bool Finished() const override { return finished_.load(std::memory_order_acquire); }
+    // The effect clock at the last frame (tests).
+    uint32_t LastEffectTime() const { return lastEffectTime_.load(std::memory_order_relaxed); }
+    uint64_t FramesDrawn() const { return frames_.load(std::memory_order_relaxed); }
+
+private:
+    void Execute();
+
+    const uint64_t run_;
+    FrameTarget& target_;
+    std::atomic<bool> finished_{false};
+    std::atomic<uint32_t> lastEffectTime_{0};
+    std::atomic<uint64_t> frames_{0};
+    std::thread thread_;
+};
+
+} // namespace sonavis
