@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   pulseaudio pulseaudio-utils xvfb xauth sox
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()

@@ -66,8 +66,8 @@ QString FreqText(int32_t freq) {
     return s.mid(0, 2) + QLatin1Char('.') + s.mid(2, 2);
 }
 
-TMainForm::TMainForm(const std::string& programFile, WaveOutputFactory makeOutput)
-    : makeOutput_(std::move(makeOutput)) {
+TMainForm::TMainForm(const std::string& programFile, WaveOutputFactory makeOutput, bool quiet)
+    : quietMessages(quiet), makeOutput_(std::move(makeOutput)) {
     setWindowTitle(U("Сонавис"));
     setFixedSize(550, 280);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

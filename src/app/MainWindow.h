@@ -38,7 +38,9 @@ class TMainForm final : public QWidget, private RunControllerView {
 public:
     // `programFile`: a program named on the command line, or empty. `makeOutput`: the
     // sound outputs of runs (the sound server unless a test says otherwise).
-    explicit TMainForm(const std::string& programFile = {}, WaveOutputFactory makeOutput = MakeServerOutput);
+    // `quietMessages`: record message texts in lastMessage without showing boxes (tests).
+    explicit TMainForm(const std::string& programFile = {}, WaveOutputFactory makeOutput = MakeServerOutput,
+                       bool quietMessages = false);
     ~TMainForm() override;
 
     void ShowFreq();
@@ -73,10 +75,9 @@ public:
     QToolButton* EditScriptBtn;
     QTimer* ControlTimer;
 
-    // The text of the last message box shown (tests read it; boxes are skipped when
-    // `quietMessages` is set).
+    // The text of the last message box shown.
     std::string lastMessage;
-    bool quietMessages = false;
+    bool quietMessages;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

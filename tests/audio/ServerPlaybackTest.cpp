@@ -3,8 +3,6 @@
 // scripts/with-test-servers.sh starts (the README's test command does).
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "AudioThread.h"
+#include "MonitorCapture.h"
 #include "Settings.h"
 #include "Status.h"
 #include "WaveOutput.h"
@@ -20,55 +19,6 @@ using namespace sonavis;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct Capture {
-    std::vector<double> left, right;
-};
-
-// Records the test sink's monitor while `play` runs; keeps the part that is not silent.
-template <typename Play>
-Capture Record(Play play) {
-    QProcess parec;
-    parec.start(QStringLiteral("parec"),
-                {QStringLiteral("--device=sonavis_test.monitor"), QStringLiteral("--raw"),
-                 QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-                 QStringLiteral("--latency-msec=20")});
-    EXPECT_TRUE(parec.waitForStarted(5000));
-    std::this_thread::sleep_for(300ms);
-    play();
-    std::this_thread::sleep_for(300ms);
-    parec.terminate();
-    parec.waitForFinished(5000);
-    const QByteArray raw = parec.readAllStandardOutput();
-    Capture capture;
-    const auto* samples = reinterpret_cast<const int16_t*>(raw.constData());
-    for (qsizetype i = 0; i + 1 < raw.size() / 2; i += 2) {
-        if (capture.left.empty() && samples[i] == 0 && samples[i + 1] == 0) continue;
-        capture.left.push_back(samples[i]);
-        capture.right.push_back(samples[i + 1]);
-    }
-    return capture;
-}
-
-// Magnitude of one frequency over a stretch of samples.
-double Goertzel(const std::vector<double>& x, std::size_t from, std::size_t count, double frequency) {
-    const double c = 2 * std::cos(2 * M_PI * frequency / 44100);
-    double s1 = 0, s2 = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        const double s0 = x[i] + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / static_cast<double>(count);
-}
-
-// Mean magnitude over 2..8 kHz, where binaural beats at 300 Hz put nothing.
-double HighBand(const std::vector<double>& x, std::size_t from, std::size_t count) {
-    double sum = 0;
-    int bins = 0;
-    for (double f = 2003; f < 8000; f += 251, ++bins) sum += Goertzel(x, from, count, f);
-    return sum / bins;
-}
 
 class ServerPlayback : public ::testing::Test {
 protected:
@@ -83,7 +33,9 @@ protected:
     }
 
     Capture PlaySession(std::chrono::milliseconds length) {
-        return Record([length] {
+        MonitorRecorder recorder;
+        EXPECT_TRUE(recorder.Started());
+        {
             const uint64_t run = ++RunNumber;
             RunStatus = TRunStatus::Started;
             TAudioThread stimulation(run, MakeServerOutput);
@@ -94,7 +46,8 @@ protected:
             background.Join();
             EXPECT_EQ(stimulation.Failure(), "");
             EXPECT_EQ(background.Failure(), "");
-        });
+        }
+        return recorder.Finish();
     }
 };
 

@@ -1,0 +1,68 @@
+#pragma once
+// Records what reaches the private test sink ("sonavis_test", started by
+// scripts/with-test-servers.sh) through its monitor, and measures tones in it.
+#include <QProcess>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+struct Capture {
+    std::vector<double> left, right;
+};
+
+class MonitorRecorder {
+public:
+    MonitorRecorder() {
+        parec_.start(QStringLiteral("parec"),
+                     {QStringLiteral("--device=sonavis_test.monitor"), QStringLiteral("--raw"),
+                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                      QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
+        started_ = parec_.waitForStarted(5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    bool Started() const { return started_; }
+
+    // Stops recording; keeps what follows the first sound (the monitor delivers
+    // silence, or nothing, before it).
+    Capture Finish() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        parec_.terminate();
+        parec_.waitForFinished(5000);
+        const QByteArray raw = parec_.readAllStandardOutput();
+        Capture capture;
+        const auto* samples = reinterpret_cast<const int16_t*>(raw.constData());
+        for (qsizetype i = 0; i + 1 < raw.size() / 2; i += 2) {
+            if (capture.left.empty() && samples[i] == 0 && samples[i + 1] == 0) continue;
+            capture.left.push_back(samples[i]);
+            capture.right.push_back(samples[i + 1]);
+        }
+        return capture;
+    }
+
+private:
+    QProcess parec_;
+    bool started_ = false;
+};
+
+// Magnitude of one frequency over a stretch of samples.
+inline double Goertzel(const std::vector<double>& x, std::size_t from, std::size_t count, double frequency) {
+    const double c = 2 * std::cos(2 * M_PI * frequency / 44100);
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = from; i < from + count && i < x.size(); ++i) {
+        const double s0 = x[i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / static_cast<double>(count);
+}
+
+// Mean magnitude over 2..8 kHz, where binaural beats at 300 Hz put nothing.
+inline double HighBand(const std::vector<double>& x, std::size_t from, std::size_t count) {
+    double sum = 0;
+    int bins = 0;
+    for (double f = 2003; f < 8000; f += 251, ++bins) sum += Goertzel(x, from, count, f);
+    return sum / bins;
+}
