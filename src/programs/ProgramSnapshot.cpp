@@ -1,22 +1,34 @@
 #include "ProgramSnapshot.h"
 
-#include <atomic>
+#include <mutex>
 
 namespace sonavis {
 namespace {
 
-std::atomic<std::shared_ptr<const ProgramSnapshot>>& Published() {
-    static std::atomic<std::shared_ptr<const ProgramSnapshot>> published{std::make_shared<const ProgramSnapshot>()};
-    return published;
+// The published copy, under a lock held only to swap or copy the pointer.
+struct Publication {
+    std::mutex lock;
+    std::shared_ptr<const ProgramSnapshot> snapshot = std::make_shared<const ProgramSnapshot>();
+};
+
+Publication& Published() {
+    static Publication publication;
+    return publication;
 }
 
 } // namespace
 
 void PublishProgram() {
-    Published().store(std::make_shared<const ProgramSnapshot>(ProgramSnapshot{CurrentProgram, Parameters}),
-                      std::memory_order_release);
+    auto fresh = std::make_shared<const ProgramSnapshot>(ProgramSnapshot{CurrentProgram, Parameters});
+    Publication& published = Published();
+    std::lock_guard guard(published.lock);
+    published.snapshot.swap(fresh);
 }
 
-std::shared_ptr<const ProgramSnapshot> TakeProgramSnapshot() { return Published().load(std::memory_order_acquire); }
+std::shared_ptr<const ProgramSnapshot> TakeProgramSnapshot() {
+    Publication& published = Published();
+    std::lock_guard guard(published.lock);
+    return published.snapshot;
+}
 
 } // namespace sonavis

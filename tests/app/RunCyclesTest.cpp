@@ -1,0 +1,77 @@
+// A hundred quick runs with the real workers: each ends with its own run, none is left
+// behind, and (under ThreadSanitizer, scripts/test.sh) no data race shows.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "AudioThread.h"
+#include "FileOutput.h"
+#include "RunController.h"
+#include "ScriptUtils.h"
+#include "Settings.h"
+#include "Status.h"
+#include "VideoThread.h"
+
+using namespace sonavis;
+
+namespace {
+
+// Frames go nowhere, at the pace of a 500 Hz display.
+class NullTarget final : public FrameTarget {
+public:
+    bool DrawFrame(const FramePicture&, int, int) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frames.fetch_add(1);
+        return true;
+    }
+    void Size(int& width, int& height) const override {
+        width = 640;
+        height = 480;
+    }
+    std::atomic<int> frames{0};
+};
+
+struct RealWorkersView final : RunControllerView {
+    NullTarget target;
+    void SetStartCaption(const char*) override {}
+    void SetFullScreenVisible(bool) override {}
+    void SetProgramName(const std::string&) override {}
+    void ShowAppliedProgram(const AppliedProgramStep&) override {}
+    std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override {
+        const WaveOutputFactory paced = [] { return MakeFileOutput(FileOutputOptions{"", true, nullptr, false}); };
+        std::vector<std::unique_ptr<RunWorker>> workers;
+        workers.push_back(std::make_unique<TAudioThread>(run, paced));
+        workers.push_back(std::make_unique<TVideoThread>(run, target));
+        workers.push_back(std::make_unique<TBackAudioThread>(run, paced));
+        return workers;
+    }
+};
+
+TEST(RunCycles, AHundredStartsAndStopsWithTheRealWorkers) {
+    ResetSettings();
+    ResetStatus();
+    NewProgram();
+    ProgramInUse = true; // the sound follows the program while the main thread changes it
+    Settings.BackSound = 3;
+    RealWorkersView view;
+    {
+        RunController controller(view);
+        for (int cycle = 0; cycle < 100; ++cycle) {
+            controller.StartBtnClick();
+            AddBreakPoint(kParamFreq, static_cast<uint32_t>(cycle * 1000), 100 + cycle);
+            Settings.Volume = static_cast<uint8_t>(cycle);
+            if (cycle % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            controller.ControlTimerTimer();
+            controller.StartBtnClick();
+        }
+        EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
+        controller.ReleaseEndedWorkers(true);
+        EXPECT_EQ(controller.WorkerCount(), 0u);
+    }
+    EXPECT_GT(view.target.frames.load(), 0);
+    ResetStatus();
+    ResetSettings();
+}
+
+} // namespace
