@@ -23,7 +23,7 @@ struct ProgramBinding {
 
 // Working space of the fast path, made once per SynthState.
 struct FastScratch {
-    alignas(64) std::array<unsigned char, 6 * 8 * 24576> bytes;
+    alignas(64) std::array<unsigned char, 20 * 8 * 24576> bytes;
 };
 
 struct SynthState {

@@ -1,5 +1,7 @@
 #include "FastEffects.h"
 
+#include "CurveSampler.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -22,6 +24,9 @@ constexpr double kTwoPi = 6.283185307179586476925286766559;
 struct Scratch {
     std::array<double, AudioBufferSize> left, right, margin;
     std::array<double, AudioBufferSize> noise;
+    // Program mode: per-frame values and their error bounds.
+    std::array<double, AudioBufferSize> x1, x1Low, x1Error, x2, x2Low, x2Error, gain, aux, auxError, aux2, aux2Low,
+        aux2Error;
     std::array<int32_t, AudioBufferSize> leftInt, rightInt;
     std::array<uint8_t, AudioBufferSize> nearHalf;
 };
@@ -46,17 +51,17 @@ __attribute__((target("avx2,fma"))) inline double SinCycle(double u) {
     const double folded = std::copysign(0.5, u) - u; // sin(pi - x) = sin(x)
     const double x = kTwoPi * (std::fabs(u) > 0.25 ? folded : u);
     const double z = x * x;
-    double s = -1.0 / 25852016738884976640000.0;          // -1/23!
-    s = std::fma(s, z, 1.0 / 51090942171709440000.0);    // 1/21!
-    s = std::fma(s, z, -1.0 / 121645100408832000.0);     // -1/19!
-    s = std::fma(s, z, 1.0 / 355687428096000.0);         // 1/17!
-    s = std::fma(s, z, -1.0 / 1307674368000.0);          // -1/15!
-    s = std::fma(s, z, 1.0 / 6227020800.0);              // 1/13!
-    s = std::fma(s, z, -1.0 / 39916800.0);               // -1/11!
-    s = std::fma(s, z, 1.0 / 362880.0);                  // 1/9!
-    s = std::fma(s, z, -1.0 / 5040.0);                   // -1/7!
-    s = std::fma(s, z, 1.0 / 120.0);                     // 1/5!
-    s = std::fma(s, z, -1.0 / 6.0);                      // -1/3!
+    double s = -1.0 / 25852016738884976640000.0;      // -1/23!
+    s = std::fma(s, z, 1.0 / 51090942171709440000.0); // 1/21!
+    s = std::fma(s, z, -1.0 / 121645100408832000.0);  // -1/19!
+    s = std::fma(s, z, 1.0 / 355687428096000.0);      // 1/17!
+    s = std::fma(s, z, -1.0 / 1307674368000.0);       // -1/15!
+    s = std::fma(s, z, 1.0 / 6227020800.0);           // 1/13!
+    s = std::fma(s, z, -1.0 / 39916800.0);            // -1/11!
+    s = std::fma(s, z, 1.0 / 362880.0);               // 1/9!
+    s = std::fma(s, z, -1.0 / 5040.0);                // -1/7!
+    s = std::fma(s, z, 1.0 / 120.0);                  // 1/5!
+    s = std::fma(s, z, -1.0 / 6.0);                   // -1/3!
     return std::fma(s * z, x, x);
 }
 
@@ -70,8 +75,9 @@ inline Split SplitExtended(long double value) {
 }
 
 // Rounds each value, and marks those too close to a half to trust.
-__attribute__((target("avx2,fma"))) void RoundChannel(const double* values, const double* margin, int32_t* out,
-                                                       uint8_t* nearHalf, uint32_t count) {
+__attribute__((target("avx2,fma"))) void RoundChannel(const double* __restrict values, const double* __restrict margin,
+                                                      int32_t* __restrict out, uint8_t* __restrict nearHalf,
+                                                      uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         const double v = values[i];
         out[i] = static_cast<int32_t>(std::nearbyint(v));
@@ -98,8 +104,8 @@ void Pack(const PcmFormat& format, const int32_t* left, const int32_t* right, ui
 }
 
 // One sine channel per frame: y = sin(2 pi x t / SR) x gain, for a fixed x.
-__attribute__((target("avx2,fma"))) void FixedTone(double* out, double* margin, double first, uint32_t count,
-                                                    Split x, double sr, double gain, double fullScale) {
+__attribute__((target("avx2,fma"))) void FixedTone(double* __restrict out, double* __restrict margin, double first,
+                                                   uint32_t count, Split x, double sr, double gain, double fullScale) {
     const double perFrame = kTwoPi * std::fabs(x.hi) / sr * kArgumentError * fullScale;
     for (uint32_t i = 0; i < count; ++i) {
         const double t = first + static_cast<double>(i);
@@ -109,8 +115,8 @@ __attribute__((target("avx2,fma"))) void FixedTone(double* out, double* margin, 
 }
 
 // Multiplies by a sine of half a cycle's rate: the envelope of the modulation effects.
-__attribute__((target("avx2,fma"))) void Envelope(double* out, double* margin, double first, uint32_t count,
-                                                   Split halfF, double sr, double fullScale) {
+__attribute__((target("avx2,fma"))) void Envelope(double* __restrict out, double* __restrict margin, double first,
+                                                  uint32_t count, Split halfF, double sr, double fullScale) {
     const double perFrame = kTwoPi * std::fabs(halfF.hi) / sr * kArgumentError * fullScale;
     for (uint32_t i = 0; i < count; ++i) {
         const double t = first + static_cast<double>(i);
@@ -120,9 +126,9 @@ __attribute__((target("avx2,fma"))) void Envelope(double* out, double* margin, d
 }
 
 // Noise: x = d for each frame, or d + F.
-__attribute__((target("avx2,fma"))) void NoiseTone(double* out, double* margin, const double* noise, double first,
-                                                    uint32_t count, Split add, double sr, double gain,
-                                                    double fullScale) {
+__attribute__((target("avx2,fma"))) void NoiseTone(double* __restrict out, double* __restrict margin,
+                                                   const double* __restrict noise, double first, uint32_t count,
+                                                   Split add, double sr, double gain, double fullScale) {
     const double perCycle = kTwoPi / sr * kArgumentError * fullScale;
     for (uint32_t i = 0; i < count; ++i) {
         const double t = first + static_cast<double>(i);
@@ -138,9 +144,9 @@ __attribute__((target("avx2,fma"))) void NoiseTone(double* out, double* margin, 
 // Frequency modulation: f = sin(2 pi F t / SR) x off/2 + (base + off/2), held as a
 // double by the plain formula, so the fast f may sit a few units in its last place
 // away; the margin takes the phase that such a difference makes by time t.
-__attribute__((target("avx2,fma"))) void SweepTone(double* out, double* margin, double first, uint32_t count,
-                                                    Split f, long double base, long double offset, double sr,
-                                                    double gain, double fullScale) {
+__attribute__((target("avx2,fma"))) void SweepTone(double* __restrict out, double* __restrict margin, double first,
+                                                   uint32_t count, Split f, long double base, long double offset,
+                                                   double sr, double gain, double fullScale) {
     const double halfOffset = static_cast<double>(offset / 2);
     const double centre = static_cast<double>(base + offset / 2);
     const double sweepPerFrame = kTwoPi * std::fabs(f.hi) / sr * kArgumentError;
@@ -154,9 +160,208 @@ __attribute__((target("avx2,fma"))) void SweepTone(double* out, double* margin, 
     }
 }
 
+// Program mode: the tone's frequency x and the gain change every frame, each known to
+// within its error bound; an error dx in x moves the phase by t x dx / SR by time t.
+__attribute__((target("avx2,fma"))) void VaryingTone(double* __restrict out, double* __restrict margin, double first,
+                                                     uint32_t count, const double* __restrict x,
+                                                     const double* __restrict xLow, const double* __restrict xError,
+                                                     const double* __restrict noise, const double* __restrict gain,
+                                                     double sr, double fullScale) {
+    const double inverse = 1.0 / sr;
+    for (uint32_t i = 0; i < count; ++i) {
+        const double t = first + static_cast<double>(i);
+        // x + noise as an exact pair (noise is 0 for the plain tones).
+        const double sum = x[i] + noise[i];
+        const double bv = sum - x[i];
+        const double low = (x[i] - (sum - bv)) + (noise[i] - bv) + xLow[i];
+        out[i] = SinCycle(Phase(t, sum, low, sr, inverse)) * gain[i];
+        const double scale = fullScale + std::fabs(gain[i]);
+        margin[i] += scale * (t * kTwoPi * inverse * (xError[i] + std::fabs(sum) * kArgumentError));
+    }
+}
+
+__attribute__((target("avx2,fma"))) void VaryingEnvelope(double* __restrict out, double* __restrict margin,
+                                                         double first, uint32_t count, const double* __restrict halfF,
+                                                         const double* __restrict halfFLow,
+                                                         const double* __restrict halfFError,
+                                                         const double* __restrict gain, double sr, double fullScale) {
+    const double inverse = 1.0 / sr;
+    for (uint32_t i = 0; i < count; ++i) {
+        const double t = first + static_cast<double>(i);
+        out[i] *= SinCycle(Phase(t, halfF[i], halfFLow[i], sr, inverse));
+        const double scale = fullScale + std::fabs(gain[i]);
+        margin[i] += scale * (t * kTwoPi * inverse * (halfFError[i] + std::fabs(halfF[i]) * kArgumentError));
+    }
+}
+
+// Frequency modulation with every value from the program: the sweep centre (aux) and
+// half its width (aux2), with their errors.
+__attribute__((target("avx2,fma"))) void
+VaryingSweep(double* __restrict out, double* __restrict margin, double first, uint32_t count,
+             const double* __restrict f, const double* __restrict fLow, const double* __restrict fError,
+             const double* __restrict centre, const double* __restrict centreError, const double* __restrict halfOffset,
+             const double* __restrict halfOffsetError, const double* __restrict gain, double sr, double fullScale) {
+    const double inverse = 1.0 / sr;
+    for (uint32_t i = 0; i < count; ++i) {
+        const double t = first + static_cast<double>(i);
+        const double sweep = SinCycle(Phase(t, f[i], fLow[i], sr, inverse)) * halfOffset[i] + centre[i];
+        const double sineError = t * kTwoPi * inverse * (fError[i] + std::fabs(f[i]) * kArgumentError) + kFixedError;
+        const double sweepError = std::fabs(halfOffset[i]) * sineError + halfOffsetError[i] + centreError[i] +
+                                  8 * (std::fabs(centre[i]) + std::fabs(halfOffset[i])) * 2.220446049250313e-16;
+        out[i] = SinCycle(Phase(t, sweep, 0, sr, inverse)) * gain[i];
+        const double scale = fullScale + std::fabs(gain[i]);
+        margin[i] += scale * (t * kTwoPi * inverse * (sweepError + std::fabs(sweep) * kArgumentError));
+    }
+}
+
+// hi + lo := (hi + lo) / 100 as a pair; the bound with it.
+__attribute__((target("avx2,fma"))) void DivideByHundred(double* __restrict hi, double* __restrict lo,
+                                                         double* __restrict error, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const double q = hi[i] / 100;
+        const double r = std::fma(-q, 100.0, hi[i]);
+        lo[i] = (r + lo[i]) / 100;
+        hi[i] = q;
+        error[i] = error[i] / 100 + std::fabs(q) * 1e-30;
+    }
+}
+
+// a + b as a pair, each given as a pair.
+__attribute__((target("avx2,fma"))) void AddPairs(const double* __restrict aHi, const double* __restrict aLo,
+                                                  const double* __restrict aError, const double* __restrict bHi,
+                                                  const double* __restrict bLo, const double* __restrict bError,
+                                                  double* __restrict hi, double* __restrict lo,
+                                                  double* __restrict error, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const double sum = aHi[i] + bHi[i];
+        const double bv = sum - aHi[i];
+        const double err = (aHi[i] - (sum - bv)) + (bHi[i] - bv);
+        hi[i] = sum;
+        lo[i] = err + aLo[i] + bLo[i];
+        error[i] = aError[i] + bError[i] + std::fabs(sum) * 1e-30;
+    }
+}
+
 Scratch& ScratchFor(SynthState& state) {
     if (!state.Scratch) state.Scratch = std::make_shared<FastScratch>();
     return *reinterpret_cast<Scratch*>(state.Scratch->bytes.data());
+}
+
+// Rounds the fast values, takes the plain formula where they are too near a half,
+// and lays the samples down.
+void Finish(SynthState& state, int kind, Scratch& s, uint8_t* buffer) {
+    const uint32_t first = state.SamplePosition, count = state.BufferSamples;
+    const bool twoTones = kind == 1 || kind == 4;
+    const double* right = twoTones ? s.right.data() : s.left.data();
+    std::fill_n(s.nearHalf.data(), count, uint8_t{0});
+    RoundChannel(s.left.data(), s.margin.data(), s.leftInt.data(), s.nearHalf.data(), count);
+    RoundChannel(right, s.margin.data(), s.rightInt.data(), s.nearHalf.data(), count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!s.nearHalf[i]) continue;
+        if (state.Program) UpdateCurrentValues(state, kind, first + i);
+        const FrameValues exact = ReferenceFrame(state, kind, first + i, kind >= 4 ? s.noise[i] : 0.0);
+        s.leftInt[i] = RoundToInt(exact.left);
+        s.rightInt[i] = RoundToInt(exact.right);
+    }
+    // The current values end where the plain evaluation leaves them.
+    if (state.Program) UpdateCurrentValues(state, kind, first + count - 1);
+    Pack(state.Format, s.leftInt.data(), s.rightInt.data(), count, buffer);
+}
+
+// Program mode: the six values follow the program's curves frame by frame.
+bool FillProgramEffectFast(SynthState& state, int kind, uint8_t* buffer) {
+    const uint32_t first = state.SamplePosition, count = state.BufferSamples;
+    const ProgramSnapshot& program = *state.Program;
+    const ProgramBinding& b = state.Binding;
+    const uint32_t rate = state.Format.SamplesPerSec;
+    Scratch& s = ScratchFor(state);
+    // A value the program does not have keeps what it was, exactly.
+    const auto curve = [&](int index, long double current, double* value, double* low, double* error) {
+        if (index >= 0) {
+            SampleCurve(program.Parameters[index], program.Header.Long, rate, first, count, value, low, error);
+        } else {
+            const double hi = static_cast<double>(current);
+            std::fill_n(value, count, hi);
+            std::fill_n(low, count, static_cast<double>(current - hi));
+            std::fill_n(error, count, 0.0);
+        }
+    };
+    const double sr = rate;
+    const long double aExt = static_cast<long double>((uint64_t{1} << (state.Format.BitsPerSample - 1)) - 1);
+    const double a = static_cast<double>(aExt);
+    // Volume into gain (aux as scratch); the frequency in Hz as a pair into aux2.
+    curve(b.Volume, state.Volume, s.aux.data(), s.x1Low.data(), s.auxError.data());
+    for (uint32_t i = 0; i < count; ++i) {
+        s.gain[i] = a * (s.aux[i] / 100);
+        s.margin[i] = 2 * a * kFixedError + a * (s.auxError[i] / 100 + std::fabs(s.aux[i]) * 1e-15);
+    }
+    curve(b.Freq, state.Freq, s.aux2.data(), s.aux2Low.data(), s.aux2Error.data());
+    DivideByHundred(s.aux2.data(), s.aux2Low.data(), s.aux2Error.data(), count);
+    if (kind >= 4)
+        for (uint32_t i = 0; i < count; ++i)
+            s.noise[i] = NoiseFrequency(state);
+    else
+        std::fill_n(s.noise.data(), count, 0.0);
+    const double* f = s.aux2.data();
+    const double* fLow = s.aux2Low.data();
+    const double* fError = s.aux2Error.data();
+    switch (kind) {
+    case 1:
+        curve(b.BinauralCarrier, state.BinauralCarrier, s.x1.data(), s.x1Low.data(), s.x1Error.data());
+        AddPairs(s.x1.data(), s.x1Low.data(), s.x1Error.data(), f, fLow, fError, s.x2.data(), s.x2Low.data(),
+                 s.x2Error.data(), count);
+        VaryingTone(s.left.data(), s.margin.data(), first, count, s.x1.data(), s.x1Low.data(), s.x1Error.data(),
+                    s.noise.data(), s.gain.data(), sr, a);
+        VaryingTone(s.right.data(), s.margin.data(), first, count, s.x2.data(), s.x2Low.data(), s.x2Error.data(),
+                    s.noise.data(), s.gain.data(), sr, a);
+        break;
+    case 2:
+    case 5:
+        if (kind == 2) {
+            curve(b.AMCarrier, state.AMCarrier, s.x1.data(), s.x1Low.data(), s.x1Error.data());
+        } else {
+            std::fill_n(s.x1.data(), count, 0.0);
+            std::fill_n(s.x1Low.data(), count, 0.0);
+            std::fill_n(s.x1Error.data(), count, 0.0);
+        }
+        for (uint32_t i = 0; i < count; ++i) { // halving is exact
+            s.x2[i] = f[i] / 2;
+            s.x2Low[i] = fLow[i] / 2;
+            s.x2Error[i] = fError[i] / 2;
+        }
+        VaryingTone(s.left.data(), s.margin.data(), first, count, s.x1.data(), s.x1Low.data(), s.x1Error.data(),
+                    s.noise.data(), s.gain.data(), sr, a);
+        VaryingEnvelope(s.left.data(), s.margin.data(), first, count, s.x2.data(), s.x2Low.data(), s.x2Error.data(),
+                        s.gain.data(), sr, a);
+        break;
+    case 3:
+        curve(b.FMBase, state.FMBase, s.x1.data(), s.x1Low.data(), s.x1Error.data());
+        curve(b.FMOffset, state.FMOffset, s.x2.data(), s.x2Low.data(), s.x2Error.data());
+        for (uint32_t i = 0; i < count; ++i) {
+            const double half = s.x2[i] / 2;
+            const double centre = s.x1[i] + half;
+            s.x2Error[i] = s.x2Error[i] / 2 + std::fabs(s.x2Low[i]) + std::fabs(half) * 1.2e-16;
+            s.x1Error[i] = s.x1Error[i] + s.x2Error[i] + std::fabs(s.x1Low[i]) + std::fabs(centre) * 2.3e-16;
+            s.x1[i] = centre;
+            s.x2[i] = half;
+        }
+        VaryingSweep(s.left.data(), s.margin.data(), first, count, f, fLow, fError, s.x1.data(), s.x1Error.data(),
+                     s.x2.data(), s.x2Error.data(), s.gain.data(), sr, a);
+        break;
+    case 4:
+        std::fill_n(s.x1.data(), count, 0.0);
+        std::fill_n(s.x1Low.data(), count, 0.0);
+        std::fill_n(s.x1Error.data(), count, 0.0);
+        VaryingTone(s.left.data(), s.margin.data(), first, count, s.x1.data(), s.x1Low.data(), s.x1Error.data(),
+                    s.noise.data(), s.gain.data(), sr, a);
+        VaryingTone(s.right.data(), s.margin.data(), first, count, f, fLow, fError, s.noise.data(), s.gain.data(), sr,
+                    a);
+        break;
+    default:
+        return false;
+    }
+    Finish(state, kind, s, buffer);
+    return true;
 }
 
 } // namespace
@@ -168,9 +373,10 @@ bool FastSynthesisAvailable() {
 
 bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer) {
     static_assert(sizeof(Scratch) <= sizeof(FastScratch::bytes));
-    if (!FastSynthesisAvailable() || state.Program || kind < 1 || kind > 5) return false;
+    if (!FastSynthesisAvailable() || kind < 1 || kind > 5) return false;
     const uint32_t first = state.SamplePosition, count = state.BufferSamples;
     if (uint64_t{first} + count > (uint64_t{1} << 32)) return false; // the clock wraps inside: once a day
+    if (state.Program) return FillProgramEffectFast(state, kind, buffer);
     UpdateCurrentValues(state, kind, first); // settings mode: the same values for the whole buffer
     const long double f = state.Freq / 100;
     const long double volume = state.Volume / 100;
@@ -186,13 +392,13 @@ bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer) {
     const double base = a * kFixedError;
     std::fill_n(s.margin.data(), count, 2 * base);
     if (kind >= 4)
-        for (uint32_t i = 0; i < count; ++i) s.noise[i] = NoiseFrequency(state);
+        for (uint32_t i = 0; i < count; ++i)
+            s.noise[i] = NoiseFrequency(state);
 
     switch (kind) {
     case 1:
         FixedTone(s.left.data(), s.margin.data(), first, count, SplitExtended(state.BinauralCarrier), sr, gain, a);
-        FixedTone(s.right.data(), s.margin.data(), first, count, SplitExtended(state.BinauralCarrier + f), sr, gain,
-                  a);
+        FixedTone(s.right.data(), s.margin.data(), first, count, SplitExtended(state.BinauralCarrier + f), sr, gain, a);
         break;
     case 2:
         FixedTone(s.left.data(), s.margin.data(), first, count, SplitExtended(state.AMCarrier), sr, gain, a);
@@ -210,20 +416,10 @@ bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer) {
         NoiseTone(s.left.data(), s.margin.data(), s.noise.data(), first, count, Split{0, 0}, sr, gain, a);
         Envelope(s.left.data(), s.margin.data(), first, count, SplitExtended(f / 2), sr, a);
         break;
-    default: return false;
+    default:
+        return false;
     }
-    const bool twoTones = kind == 1 || kind == 4;
-    const double* right = twoTones ? s.right.data() : s.left.data();
-    std::fill_n(s.nearHalf.data(), count, uint8_t{0});
-    RoundChannel(s.left.data(), s.margin.data(), s.leftInt.data(), s.nearHalf.data(), count);
-    RoundChannel(right, s.margin.data(), s.rightInt.data(), s.nearHalf.data(), count);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!s.nearHalf[i]) continue;
-        const FrameValues exact = ReferenceFrame(state, kind, first + i, kind >= 4 ? s.noise[i] : 0.0);
-        s.leftInt[i] = RoundToInt(exact.left);
-        s.rightInt[i] = RoundToInt(exact.right);
-    }
-    Pack(state.Format, s.leftInt.data(), s.rightInt.data(), count, buffer);
+    Finish(state, kind, s, buffer);
     return true;
 }
 

@@ -97,3 +97,88 @@ TEST(FastSynthesisLong, OneMillionFramesOfEachEffectAtFullScale) {
 }
 
 } // namespace
+
+namespace {
+
+// Programs to follow: many break points, short lengths that wrap inside a buffer,
+// unsorted points, a point at 0, a parameter missing.
+ProgramSnapshot BusyProgram(int variant) {
+    NewProgram();
+    ProgramSnapshot program{CurrentProgram, Parameters};
+    program.Header.Long = variant == 1 ? 1 : 3600;
+    for (int p : {kParamFreq, kParamVolume, kParamBinauralCarrier, kParamAMCarrier, kParamFMBase, kParamFMOffset}) {
+        TParameter& parameter = program.Parameters[p];
+        const int32_t low = parameter.MinValue, span = parameter.MaxValue - parameter.MinValue;
+        parameter.StartValue = low + span / 3;
+        parameter.EndValue = low + span / 2;
+        const uint32_t length = program.Header.Long * 1000u;
+        for (uint32_t j = 0; j < 50; ++j)
+            parameter.BreakPoints.push_back(
+                BreakPoint{(j + 1) * length / 51, low + static_cast<int32_t>((j * 37 + p) % 50) * span / 50});
+        if (variant == 2) {
+            std::swap(parameter.BreakPoints[3], parameter.BreakPoints[40]);
+            parameter.BreakPoints[0] = BreakPoint{0, low + span};
+        }
+    }
+    if (variant == 2) program.Parameters[kParamFMOffset].Name = "renamed";
+    return program;
+}
+
+struct ProgramCase {
+    int kind;
+    PcmFormat format;
+    uint32_t start;
+    int variant;
+};
+
+class FastProgramSynthesis : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(FastProgramSynthesis, MatchesThePlainFormulasBitForBit) {
+    if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
+    const ProgramCase& c = GetParam();
+    ResetSettings();
+    const auto program = std::make_shared<const ProgramSnapshot>(BusyProgram(c.variant));
+    SynthState fast, plain;
+    for (SynthState* s : {&fast, &plain}) {
+        s->Format = c.format;
+        s->SamplePosition = c.start;
+        s->NoiseSeed = 777;
+        s->Program = program;
+        s->Binding = ProgramBinding::For(*program);
+        s->FMOffset = 3; // what a missing parameter keeps
+    }
+    std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
+    for (int n = 0; n < 8; ++n) {
+        fast.BufferSamples = plain.BufferSamples = BufferFrames(c.format);
+        if (!FillEffectFast(fast, c.kind, a.data())) FillEffect(fast, c.kind, a.data());
+        FillEffect(plain, c.kind, b.data());
+        ASSERT_EQ(a, b) << "buffer " << n << " from frame " << fast.SamplePosition;
+        EXPECT_EQ(fast.Freq, plain.Freq);
+        fast.SamplePosition += fast.BufferSamples;
+        plain.SamplePosition += plain.BufferSamples;
+    }
+    ResetSettings();
+}
+
+std::vector<ProgramCase> ProgramCases() {
+    std::vector<ProgramCase> cases;
+    const PcmFormat formats[] = {{2, 44100, 16}, {1, 8000, 8}, {2, 48000, 32}};
+    for (int kind = 1; kind <= 5; ++kind)
+        for (const PcmFormat& format : formats)
+            for (int variant = 0; variant < 3; ++variant) {
+                cases.push_back(ProgramCase{kind, format, 5292000u, variant});
+                cases.push_back(ProgramCase{kind, format, 3600u * format.SamplesPerSec - 20000, variant}); // the end
+                cases.push_back(ProgramCase{kind, format, 4000000000u, variant}); // far into a run
+            }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEffectAndProgram, FastProgramSynthesis, ::testing::ValuesIn(ProgramCases()),
+                         [](const ::testing::TestParamInfo<ProgramCase>& param) {
+                             const ProgramCase& c = param.param;
+                             return "kind" + std::to_string(c.kind) + "_" + std::to_string(c.format.SamplesPerSec) +
+                                    "Hz_" + std::to_string(c.format.BitsPerSample) + "bit_variant" +
+                                    std::to_string(c.variant) + "_at" + std::to_string(c.start);
+                         });
+
+} // namespace
