@@ -55,15 +55,17 @@ int64_t NextBoundary(const TParameter& parameter, int64_t ms) {
 constexpr double kRelative = 1.0 / 1152921504606846976.0; // 2^-60
 
 // vl + (p - tl) x slope over `frames` frames from position `pos`, in double-double.
-__attribute__((target("avx2,fma"))) void LinearStretch(const Stretch& s, uint64_t pos, uint32_t frames, double* out,
-                                                       double* low, double* bound) {
+__attribute__((target("avx2,fma"))) void LinearStretch(const Stretch& s, uint64_t pos, uint32_t frames,
+                                                       double* __restrict out, double* __restrict low,
+                                                       double* __restrict bound) {
     const double tlHi = static_cast<double>(s.tl), tlLo = static_cast<double>(s.tl - tlHi);
     const long double slope = (s.vr - s.vl) / (s.tr - s.tl);
     const double slopeHi = static_cast<double>(slope), slopeLo = static_cast<double>(slope - slopeHi);
     const double vl = static_cast<double>(s.vl); // a whole number
     const double fixed = std::fabs(vl) + std::fabs(static_cast<double>(s.vr - s.vl));
+    const double start = static_cast<double>(pos); // exact: below 2^53
     for (uint32_t k = 0; k < frames; ++k) {
-        const double p = static_cast<double>(pos + k);
+        const double p = start + static_cast<double>(k);
         // d = p - tl exactly as a pair.
         const double dHi = p - tlHi;
         const double bv = dHi - p;
@@ -76,7 +78,7 @@ __attribute__((target("avx2,fma"))) void LinearStretch(const Stretch& s, uint64_
         const double bs = sum - vl;
         const double err = (vl - (sum - bs)) + (prodHi - bs);
         out[k] = sum;
-        if (low) low[k] = err + prodLo;
+        low[k] = err + prodLo;
         bound[k] = kRelative * (fixed + std::fabs(prodHi));
     }
 }
@@ -88,7 +90,7 @@ void SampleCurve(const TParameter& parameter, uint32_t programLongSec, uint32_t 
     const uint64_t n = uint64_t{programLongSec} * sampleRate;
     if (n == 0) {
         std::fill_n(value, count, static_cast<double>(parameter.StartValue));
-        if (lowPart) std::fill_n(lowPart, count, 0.0);
+        std::fill_n(lowPart, count, 0.0);
         std::fill_n(error, count, 0.0);
         return;
     }
@@ -120,10 +122,10 @@ void SampleCurve(const TParameter& parameter, uint32_t programLongSec, uint32_t 
             const uint32_t frames = low - j;
             if (s.tl == s.tr) {
                 std::fill_n(value + i + j, frames, static_cast<double>(s.vl));
-                if (lowPart) std::fill_n(lowPart + i + j, frames, 0.0);
+                std::fill_n(lowPart + i + j, frames, 0.0);
                 std::fill_n(error + i + j, frames, 0.0);
             } else {
-                LinearStretch(s, pos, frames, value + i + j, lowPart ? lowPart + i + j : nullptr, error + i + j);
+                LinearStretch(s, pos, frames, value + i + j, lowPart + i + j, error + i + j);
             }
             j = low;
         }

@@ -10,7 +10,7 @@
 namespace sonavis {
 
 // Frames first .. first + count - 1, which must not pass 2^32. Each value is the
-// unevaluated sum value + low (low may be left out), computed in double-double, so the
+// unevaluated sum value + low, computed in double-double, so the
 // bound is that of the plain extended evaluation itself. Needs FMA (the fast path's
 // processors).
 void SampleCurve(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate, uint32_t first,
