@@ -8,7 +8,8 @@ namespace {
 void BM_ParameterValueAt(benchmark::State& state) {
     sonavis::NewProgram();
     const auto points = static_cast<uint32_t>(state.range(0));
-    for (uint32_t j = 0; j < points; ++j) sonavis::AddBreakPoint(0, (j + 1) * 600000 / (points + 1), 100 + j);
+    for (uint32_t j = 0; j < points; ++j)
+        sonavis::AddBreakPoint(0, (j + 1) * 600000 / (points + 1), 100 + j);
     int32_t t = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(sonavis::ParameterValueAt(0, t));

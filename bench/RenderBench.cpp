@@ -25,7 +25,8 @@ void LoadBusyProgram() {
         const TParameter& parameter = Parameters[p];
         for (uint32_t j = 0; j < 50; ++j) {
             const int32_t span = parameter.MaxValue - parameter.MinValue;
-            AddBreakPoint(p, (j + 1) * 3600000u / 51, parameter.MinValue + static_cast<int32_t>((j * 37) % 50) * span / 50);
+            AddBreakPoint(p, (j + 1) * 3600000u / 51,
+                          parameter.MinValue + static_cast<int32_t>((j * 37) % 50) * span / 50);
         }
     }
 }

@@ -23,9 +23,9 @@ void BM_StopLatency(benchmark::State& state) {
     Settings.BitsPerSample = static_cast<uint8_t>(state.range(1));
     Settings.nChannels = static_cast<uint8_t>(state.range(2));
     const bool server = std::getenv("PULSE_SERVER") != nullptr;
-    const WaveOutputFactory factory =
-        server ? WaveOutputFactory(MakeServerOutput)
-               : WaveOutputFactory([] { return MakeFileOutput(FileOutputOptions{"", true, nullptr, false}); });
+    const WaveOutputFactory factory = server ? WaveOutputFactory(MakeServerOutput) : WaveOutputFactory([] {
+        return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
+    });
     state.SetLabel(server ? "sound server" : "paced file output");
     for (auto _ : state) {
         state.PauseTiming();

@@ -76,7 +76,8 @@ private:
 
 Signal White(std::size_t n, Random& r) {
     Signal s(n);
-    for (double& x : s) x = r.Signed();
+    for (double& x : s)
+        x = r.Signed();
     return s;
 }
 
@@ -106,18 +107,22 @@ Signal Brown(std::size_t n, Random& r) {
 }
 
 Signal Filtered(Signal s, Biquad filter) {
-    for (double& x : s) x = filter(x);
+    for (double& x : s)
+        x = filter(x);
     return s;
 }
 
 void Normalise(Signal& s, double peak) {
     double m = 1e-12;
-    for (double x : s) m = std::max(m, std::fabs(x));
-    for (double& x : s) x *= peak / m;
+    for (double x : s)
+        m = std::max(m, std::fabs(x));
+    for (double& x : s)
+        x *= peak / m;
 }
 
 void Mix(Signal& into, const Signal& from, double gain) {
-    for (std::size_t i = 0; i < into.size() && i < from.size(); ++i) into[i] += from[i] * gain;
+    for (std::size_t i = 0; i < into.size() && i < from.size(); ++i)
+        into[i] += from[i] * gain;
 }
 
 // A tone whose frequency and loudness follow functions of the time within it.
@@ -130,12 +135,15 @@ void AddTone(Signal& s, double at, double length, const std::function<double(dou
         const double u = k / static_cast<double>(count);
         phase += 2 * kPi * frequency(u) / kRate;
         double v = 0;
-        for (std::size_t h = 0; h < harmonics.size(); ++h) v += harmonics[h] * std::sin(phase * (h + 1));
+        for (std::size_t h = 0; h < harmonics.size(); ++h)
+            v += harmonics[h] * std::sin(phase * (h + 1));
         s[first + k] += v * envelope(u) * gain;
     }
 }
 
-double Bell(double u) { return std::pow(std::sin(kPi * u), 2); }
+double Bell(double u) {
+    return std::pow(std::sin(kPi * u), 2);
+}
 
 // Cross-fades the last `fade` samples (beyond `n`) into the first ones.
 Signal Loop(const Signal& s, std::size_t n, std::size_t fade) {
@@ -167,16 +175,18 @@ Signal Birds(std::size_t n, Random& r, bool tropical) {
             const double base = r.Range(2500, 4500), span = r.Range(-1500, 1500);
             for (int c = 0; c < chirps && t < end; ++c) {
                 const double length = r.Range(0.04, 0.11);
-                AddTone(s, t, length, [=](double u) { return base + span * u + 200 * std::sin(40 * u); }, Bell,
-                        r.Range(0.3, 0.6));
+                AddTone(
+                    s, t, length, [=](double u) { return base + span * u + 200 * std::sin(40 * u); }, Bell,
+                    r.Range(0.3, 0.6));
                 t += length + r.Range(0.03, 0.08);
             }
             t += r.Range(0.15, 0.6);
         } else { // trills and whoops
             if (r.Uniform() < 0.6) {
                 const double base = r.Range(1500, 3000), rate = r.Range(18, 35), length = r.Range(0.3, 0.7);
-                AddTone(s, t, length, [=](double u) { return base + 400 * std::sin(2 * kPi * rate * u * length); },
-                        Bell, r.Range(0.3, 0.5));
+                AddTone(
+                    s, t, length, [=](double u) { return base + 400 * std::sin(2 * kPi * rate * u * length); }, Bell,
+                    r.Range(0.3, 0.5));
                 t += length + r.Range(0.05, 0.3);
             } else {
                 const double base = r.Range(700, 1100), length = r.Range(0.2, 0.35);
@@ -191,7 +201,8 @@ Signal Birds(std::size_t n, Random& r, bool tropical) {
 
 Signal Seagulls(std::size_t n, Random& r) {
     Signal waves = Filtered(Brown(n, r), Biquad::LowPass(900));
-    for (std::size_t i = 0; i < n; ++i) waves[i] *= 0.55 + 0.45 * std::sin(2 * kPi * 0.22 * i / kRate);
+    for (std::size_t i = 0; i < n; ++i)
+        waves[i] *= 0.55 + 0.45 * std::sin(2 * kPi * 0.22 * i / kRate);
     Normalise(waves, 0.35);
     double t = r.Range(0.1, 0.4);
     while (t < n / kRate - 0.5) {
@@ -199,9 +210,10 @@ Signal Seagulls(std::size_t n, Random& r) {
         const double high = r.Range(1700, 2200);
         for (int c = 0; c < calls; ++c) {
             const double length = r.Range(0.22, 0.35);
-            AddTone(waves, t, length, [=](double u) { return high * (1 - 0.4 * u * u); },
-                    [](double u) { return std::pow(std::sin(kPi * std::sqrt(u)), 2); }, r.Range(0.25, 0.4),
-                    {1, 0.5, 0.3, 0.15});
+            AddTone(
+                waves, t, length, [=](double u) { return high * (1 - 0.4 * u * u); },
+                [](double u) { return std::pow(std::sin(kPi * std::sqrt(u)), 2); }, r.Range(0.25, 0.4),
+                {1, 0.5, 0.3, 0.15});
             t += length + r.Range(0.05, 0.12);
         }
         t += r.Range(0.6, 1.4);
@@ -214,8 +226,9 @@ Signal Brook(std::size_t n, Random& r) {
     Normalise(s, 0.12);
     for (double t = 0; t < n / kRate - 0.05; t += r.Range(0.005, 0.04)) {
         const double f0 = r.Range(350, 900), length = r.Range(0.01, 0.035);
-        AddTone(s, t, length, [=](double u) { return f0 * (1 + 1.2 * u); },
-                [](double u) { return std::exp(-4 * u) * std::sin(kPi * std::min(1.0, u * 8)); }, r.Range(0.2, 0.5));
+        AddTone(
+            s, t, length, [=](double u) { return f0 * (1 + 1.2 * u); },
+            [](double u) { return std::exp(-4 * u) * std::sin(kPi * std::min(1.0, u * 8)); }, r.Range(0.2, 0.5));
     }
     return s;
 }
@@ -252,7 +265,8 @@ Signal Rain(std::size_t n, Random& r) {
     for (std::size_t i = 0; i < n; ++i) {
         if (r.Uniform() < 0.004) { // a drop: a short decaying burst
             const double gain = r.Range(0.2, 0.6);
-            for (std::size_t k = 0; k < 120 && i + k < n; ++k) s[i + k] += r.Signed() * gain * std::exp(-k / 25.0);
+            for (std::size_t k = 0; k < 120 && i + k < n; ++k)
+                s[i + k] += r.Signed() * gain * std::exp(-k / 25.0);
         }
     }
     return s;
@@ -286,7 +300,8 @@ Signal Night(std::size_t n, Random& r, int channel) {
     const double pitch = channel == 0 ? 4300 : 4700, rate = channel == 0 ? 2.4 : 1.9;
     for (double t = channel * 0.21; t < n / kRate - 0.2; t += 1 / rate) {
         for (int pulse = 0; pulse < 3; ++pulse)
-            AddTone(s, t + pulse * 0.035, 0.022, [=](double) { return pitch; }, Bell, 0.35);
+            AddTone(
+                s, t + pulse * 0.035, 0.022, [=](double) { return pitch; }, Bell, 0.35);
     }
     return s;
 }
@@ -307,13 +322,16 @@ const Sound kSounds[] = {
 };
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(v >> s));
+    for (int s = 0; s < 32; s += 8)
+        out.push_back(static_cast<uint8_t>(v >> s));
 }
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
-void PutText(std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + 4); }
+void PutText(std::vector<uint8_t>& out, const char* text) {
+    out.insert(out.end(), text, text + 4);
+}
 
 std::vector<uint8_t> WaveImage(const Sound& sound) {
     const std::size_t frames = sound.dataBytes / sound.channels;
@@ -367,7 +385,8 @@ int main(int argc, char** argv) {
             std::fprintf(out, "%s%u,", i % 32 == 0 ? "\n" : "", image[i]);
         std::fprintf(out, "\n};\n\n");
     }
-    std::fprintf(out, "} // namespace\n\nstd::span<const uint8_t> BuiltInSound(int backSound) {\n    switch (backSound) {\n");
+    std::fprintf(
+        out, "} // namespace\n\nstd::span<const uint8_t> BuiltInSound(int backSound) {\n    switch (backSound) {\n");
     for (const Sound& sound : kSounds)
         std::fprintf(out, "    case %d: return {kBS%d, sizeof kBS%d};\n", sound.number, sound.number, sound.number);
     std::fprintf(out, "    default: return {};\n    }\n}\n\n} // namespace sonavis\n");

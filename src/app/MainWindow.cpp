@@ -31,7 +31,9 @@
 namespace sonavis {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 QFont BoldLabelFont() {
     QFont font(QStringLiteral("Arial"), 9);
@@ -51,7 +53,8 @@ QToolButton* SmallButton(QWidget* parent, int x, int y, const char* hint, QStyle
 QComboBox* List(QWidget* parent, int x, int y, std::initializer_list<const char*> items) {
     auto* box = new QComboBox(parent);
     box->setGeometry(x, y, 290, 22);
-    for (const char* item : items) box->addItem(U(item));
+    for (const char* item : items)
+        box->addItem(U(item));
     QPalette palette = box->palette();
     palette.setColor(QPalette::Text, QColor(0, 0, 128)); // navy
     palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
@@ -91,7 +94,9 @@ TMainForm::TMainForm(const std::string& programFile, WaveOutputFactory makeOutpu
     ControlTimer->start();
 }
 
-TMainForm::~TMainForm() { controller_.reset(); }
+TMainForm::~TMainForm() {
+    controller_.reset();
+}
 
 void TMainForm::BuildControls() {
     const auto label = [this](const char* text, int x, int y) {
@@ -160,9 +165,9 @@ void TMainForm::BuildControls() {
             [this] { audioSettings_->exec(); });
 
     label("Вид зрительного воздействия:", 5, 98);
-    VideoEffectBox = List(this, 190, 95,
-                          {"0. Отсутствует", "1. Плавный стробоскоп", "2. Дискретный стробоскоп",
-                           "3. Движущиеся окружности"});
+    VideoEffectBox =
+        List(this, 190, 95,
+             {"0. Отсутствует", "1. Плавный стробоскоп", "2. Дискретный стробоскоп", "3. Движущиеся окружности"});
     connect(VideoEffectBox, &QComboBox::activated, this,
             [](int index) { Settings.VideoEffect = static_cast<uint8_t>(index); });
     connect(SmallButton(this, 485, 95, "Настройки зрительного воздействия", QStyle::SP_FileDialogDetailedView),
@@ -172,7 +177,8 @@ void TMainForm::BuildControls() {
 
     label("Фоновое звучание (шум):", 5, 128);
     BackSoundBox = List(this, 190, 125, {});
-    for (int i = 0; i <= kLastBuiltInSound; ++i) BackSoundBox->addItem(U(BackSoundTitle(i)));
+    for (int i = 0; i <= kLastBuiltInSound; ++i)
+        BackSoundBox->addItem(U(BackSoundTitle(i)));
     BackSoundBox->setMaxVisibleItems(14);
     connect(BackSoundBox, &QComboBox::activated, this,
             [](int index) { Settings.BackSound = static_cast<uint8_t>(index); });
@@ -245,9 +251,11 @@ void TMainForm::FreqEditChange() {
     const QString shown = FreqEdit->displayText();
     QString digits = shown.mid(0, 2) + shown.mid(3, 2);
     int i = 0;
-    while (i < digits.size() && digits[i] == QLatin1Char(' ')) ++i;
+    while (i < digits.size() && digits[i] == QLatin1Char(' '))
+        ++i;
     uint32_t value = 0;
-    for (; i < digits.size() && digits[i].isDigit(); ++i) value = value * 10 + digits[i].digitValue();
+    for (; i < digits.size() && digits[i].isDigit(); ++i)
+        value = value * 10 + digits[i].digitValue();
     value &= 0xFFFF;
     if (value == 0) return; // emptied while typing: the frequency stays
     Settings.Freq = static_cast<int32_t>(value);
@@ -269,11 +277,17 @@ void TMainForm::FreqTrackBarChange() {
     ShowFreq();
 }
 
-void TMainForm::TimeEditChange() { Settings.Long = static_cast<uint32_t>(TimeEdit->value()) * 60000u; }
+void TMainForm::TimeEditChange() {
+    Settings.Long = static_cast<uint32_t>(TimeEdit->value()) * 60000u;
+}
 
-void TMainForm::StartBtnClick() { controller_->StartBtnClick(); }
+void TMainForm::StartBtnClick() {
+    controller_->StartBtnClick();
+}
 
-void TMainForm::ControlTimerTimer() { controller_->ControlTimerTimer(); }
+void TMainForm::ControlTimerTimer() {
+    controller_->ControlTimerTimer();
+}
 
 void TMainForm::AudioEffectSettingsBtnClick() {
     if (Settings.AudioEffect == 0) {
@@ -296,8 +310,8 @@ void TMainForm::VideoEffectSettingsBtnClick() {
 void TMainForm::Message(const std::string& text, const std::string& caption) {
     lastMessage = text;
     if (quietMessages) return;
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
+                    this);
     box.exec();
 }
 
@@ -306,9 +320,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TMainForm::SetStartCaption(const char* caption) { StartBtn->setText(U(caption)); }
+void TMainForm::SetStartCaption(const char* caption) {
+    StartBtn->setText(U(caption));
+}
 
-void TMainForm::SetFullScreenVisible(bool visible) { fullScreen_->SetShown(visible); }
+void TMainForm::SetFullScreenVisible(bool visible) {
+    fullScreen_->SetShown(visible);
+}
 
 void TMainForm::SetProgramName(const std::string& utf8) {
     const QString name = QString::fromStdString(utf8);

@@ -8,26 +8,50 @@ namespace sonavis {
 namespace {
 
 // Each store keeps the low bits of the value, as wide as its field.
-template <typename Field>
-void Store(Field& field, int32_t value) {
+template <typename Field> void Store(Field& field, int32_t value) {
     field.store(static_cast<decltype(field.load())>(value), std::memory_order_relaxed);
 }
 
 void StoreParameter(int index, int32_t v, AppliedProgramStep& step) {
     switch (index) {
-    case kParamFreq: Store(Settings.Freq, v), step.freq = true; break;
-    case kParamVolume: Store(Settings.Volume, v); break;
-    case kParamAudioEffect: Store(Settings.AudioEffect, v), step.audioEffect = true; break;
-    case kParamVideoEffect: Store(Settings.VideoEffect, v), step.videoEffect = true; break;
-    case kParamBackSound: Store(Settings.BackSound, v), step.backSound = true; break;
-    case kParamBinauralCarrier: Store(Settings.BinauralBeatsSettings.CarriedFrequency, v); break;
-    case kParamAMCarrier: Store(Settings.AmplitudeModulationSettings.CarriedFrequency, v); break;
-    case kParamFMBase: Store(Settings.FreqModulationSettings.BaseFrequency, v); break;
-    case kParamFMOffset: Store(Settings.FreqModulationSettings.FrequencyOffset, v); break;
-    case kParamCirclesInterval: Store(Settings.MovingCirclesSettings.Interval, v); break;
-    case kParamCirclesWidth: Store(Settings.MovingCirclesSettings.Width, v); break;
-    case kParamBackSoundVolume: Store(Settings.BackSoundVolume, v); break;
-    default: break;
+    case kParamFreq:
+        Store(Settings.Freq, v), step.freq = true;
+        break;
+    case kParamVolume:
+        Store(Settings.Volume, v);
+        break;
+    case kParamAudioEffect:
+        Store(Settings.AudioEffect, v), step.audioEffect = true;
+        break;
+    case kParamVideoEffect:
+        Store(Settings.VideoEffect, v), step.videoEffect = true;
+        break;
+    case kParamBackSound:
+        Store(Settings.BackSound, v), step.backSound = true;
+        break;
+    case kParamBinauralCarrier:
+        Store(Settings.BinauralBeatsSettings.CarriedFrequency, v);
+        break;
+    case kParamAMCarrier:
+        Store(Settings.AmplitudeModulationSettings.CarriedFrequency, v);
+        break;
+    case kParamFMBase:
+        Store(Settings.FreqModulationSettings.BaseFrequency, v);
+        break;
+    case kParamFMOffset:
+        Store(Settings.FreqModulationSettings.FrequencyOffset, v);
+        break;
+    case kParamCirclesInterval:
+        Store(Settings.MovingCirclesSettings.Interval, v);
+        break;
+    case kParamCirclesWidth:
+        Store(Settings.MovingCirclesSettings.Width, v);
+        break;
+    case kParamBackSoundVolume:
+        Store(Settings.BackSoundVolume, v);
+        break;
+    default:
+        break;
     }
 }
 

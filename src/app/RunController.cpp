@@ -39,7 +39,8 @@ void RunController::ControlTimerTimer() {
         // see it and end, whatever the status says.
         const uint64_t run = ++RunNumber;
         RunStatus = TRunStatus::Started;
-        for (auto& worker : view_.StartWorkers(run)) workers_.push_back(std::move(worker));
+        for (auto& worker : view_.StartWorkers(run))
+            workers_.push_back(std::move(worker));
     }
     if (RunStatus == TRunStatus::Started) {
         view_.SetFullScreenVisible(Settings.VideoEffect != 0);

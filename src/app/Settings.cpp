@@ -8,7 +8,8 @@ TSettings Settings;
 
 void ResetSettings() {
     const TSettings initial;
-    for (const PersistedNumber& value : PersistedNumbers()) value.set(Settings, value.get(initial));
+    for (const PersistedNumber& value : PersistedNumbers())
+        value.set(Settings, value.get(initial));
     Settings.BS_WAV_FileName.Set({});
 }
 

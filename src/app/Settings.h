@@ -37,7 +37,7 @@ struct TAmplitudeModulationSettings {
 };
 
 struct TFreqModulationSettings {
-    std::atomic<uint16_t> BaseFrequency{400};  // Hz, lower bound of the sweep
+    std::atomic<uint16_t> BaseFrequency{400}; // Hz, lower bound of the sweep
     std::atomic<uint16_t> FrequencyOffset{8}; // Hz, width of the sweep
 };
 
@@ -52,8 +52,8 @@ struct TMovingCirclesSettings {
 };
 
 struct TSettings {
-    std::atomic<int32_t> Freq{780};  // hundredths of a hertz
-    std::atomic<uint32_t> Long{0};   // run length in ms, 0 for no limit
+    std::atomic<int32_t> Freq{780};      // hundredths of a hertz
+    std::atomic<uint32_t> Long{0};       // run length in ms, 0 for no limit
     std::atomic<uint8_t> AudioEffect{1}; // 0 none, 1 binaural beats, 2 AM, 3 FM, 4 noise beats, 5 noise modulation
     std::atomic<uint8_t> VideoEffect{1}; // 0 none, 1 smooth strobe, 2 two-colour strobe, 3 moving circles
     std::atomic<uint8_t> BackSound{0};   // 0 none, 1 the user's WAV file, 2..13 built-in sounds

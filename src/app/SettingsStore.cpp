@@ -13,7 +13,9 @@
 namespace sonavis {
 namespace {
 
-QString Name(const char* name) { return QString::fromLatin1(name); }
+QString Name(const char* name) {
+    return QString::fromLatin1(name);
+}
 
 // A stored number as the 32-bit value it stands for; false for anything else.
 bool ReadNumber(const QVariant& stored, uint32_t& raw) {

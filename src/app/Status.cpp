@@ -20,10 +20,14 @@ constexpr int64_t kUnixEpochDays = 25569; // 1 January 1970 counted from 30 Dece
 
 const char* RunStatusName(TRunStatus status) {
     switch (status) {
-    case TRunStatus::Stopped: return "stopped";
-    case TRunStatus::Starting: return "starting";
-    case TRunStatus::Started: return "started";
-    case TRunStatus::Stopping: return "stopping";
+    case TRunStatus::Stopped:
+        return "stopped";
+    case TRunStatus::Starting:
+        return "starting";
+    case TRunStatus::Started:
+        return "started";
+    case TRunStatus::Stopping:
+        return "stopping";
     }
     return "stopped";
 }
@@ -53,14 +57,17 @@ int64_t ElapsedMs(double now, double runStart) {
     return static_cast<int64_t>(std::trunc(std::fabs(now - runStart) * kMsPerDay));
 }
 
-int64_t ElapsedMs() { return ElapsedMs(NowDateTime(), RunStart.load()); }
+int64_t ElapsedMs() {
+    return ElapsedMs(NowDateTime(), RunStart.load());
+}
 
 double RunStartForPosition(double now, uint32_t positionMs) {
     const long double ms = static_cast<long double>(now) * 86400000.0L - positionMs;
     double runStart = static_cast<double>(ms / 86400000.0L);
     // The date-time holds about a microsecond: where its rounding would make the run
     // read one millisecond short, step to the neighbouring value just before.
-    for (int step = 0; step < 16 && ElapsedMs(now, runStart) < positionMs; ++step) runStart = std::nextafter(runStart, -INFINITY);
+    for (int step = 0; step < 16 && ElapsedMs(now, runStart) < positionMs; ++step)
+        runStart = std::nextafter(runStart, -INFINITY);
     return runStart;
 }
 

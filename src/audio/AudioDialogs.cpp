@@ -23,7 +23,9 @@
 namespace sonavis {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 QLabel* Label(QWidget* parent, const char* text, int x, int y) {
     auto* label = new QLabel(U(text), parent);
@@ -31,8 +33,7 @@ QLabel* Label(QWidget* parent, const char* text, int x, int y) {
     return label;
 }
 
-template <typename T>
-T* Place(T* widget, int x, int y, int w, int h) {
+template <typename T> T* Place(T* widget, int x, int y, int w, int h) {
     widget->setGeometry(x, y, w, h);
     return widget;
 }
@@ -66,7 +67,8 @@ TAudioSettingsForm::TAudioSettingsForm(std::vector<std::string> devices, QWidget
     FixedDialog(this, "Настройки аудио", 420, 215);
     Label(this, "Аудиоустройство:", 10, 12);
     AudioDeviceBox = Place(new QComboBox(this), 120, 8, 255, 23);
-    for (const std::string& name : devices) AudioDeviceBox->addItem(QString::fromStdString(name));
+    for (const std::string& name : devices)
+        AudioDeviceBox->addItem(QString::fromStdString(name));
     auto* volumeBtn = Place(new QToolButton(this), 385, 8, 23, 22);
     volumeBtn->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
     volumeBtn->setToolTip(U("Регулятор громкости"));
@@ -80,7 +82,8 @@ TAudioSettingsForm::TAudioSettingsForm(std::vector<std::string> devices, QWidget
     Label(GroupBox1, "Гц", 236, 28);
     Label(GroupBox1, "Число бит на фрагмент:", 10, 68);
     BitsEdit = Place(new QComboBox(GroupBox1), 160, 64, 70, 23);
-    for (const char* bits : {"8", "16", "24", "32"}) BitsEdit->addItem(U(bits));
+    for (const char* bits : {"8", "16", "24", "32"})
+        BitsEdit->addItem(U(bits));
     Label(GroupBox1, "бит", 236, 68);
 
     auto* volumeGroup = Place(new QGroupBox(U("Громкость"), this), 290, 40, 120, 120);
@@ -129,7 +132,9 @@ void TAudioSettingsForm::OkBtnClick() {
         Settings.BitsPerSample = static_cast<uint8_t>(BitsEdit->currentIndex() * 8 + 8);
 }
 
-void TAudioSettingsForm::VolumeBtnClick() { OpenVolumeControl(); }
+void TAudioSettingsForm::VolumeBtnClick() {
+    OpenVolumeControl();
+}
 
 TAudioEffectSettingsForm::TAudioEffectSettingsForm(QWidget* parent) : QDialog(parent) {
     FixedDialog(this, "Параметры звукового воздействия", 310, 275);
@@ -171,7 +176,8 @@ TAudioEffectSettingsForm::TAudioEffectSettingsForm(QWidget* parent) : QDialog(pa
 }
 
 void TAudioEffectSettingsForm::ShowOnlyPage(int effect) {
-    for (int i = 0; i < PageControl->count(); ++i) PageControl->setTabVisible(i, i == effect - 1);
+    for (int i = 0; i < PageControl->count(); ++i)
+        PageControl->setTabVisible(i, i == effect - 1);
     PageControl->setCurrentIndex(effect - 1);
 }
 

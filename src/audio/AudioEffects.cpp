@@ -17,12 +17,17 @@ constexpr long double kTwoPi = 2 * kPi;
 std::atomic<uint32_t> gNoiseSeed{0};
 
 // sin(2 pi x t / SR), from the absolute time as t x 2 pi / (SR / x): no phase is carried.
-inline long double S(long double x, long double t, long double sr) { return sinl(t * kTwoPi / (sr / x)); }
+inline long double S(long double x, long double t, long double sr) {
+    return sinl(t * kTwoPi / (sr / x));
+}
 // sin(pi x t / SR), the envelope of the modulation effects.
-inline long double H(long double x, long double t, long double sr) { return sinl(t * kPi / (sr / x)); }
+inline long double H(long double x, long double t, long double sr) {
+    return sinl(t * kPi / (sr / x));
+}
 
-
-const std::string& ParameterName(int index) { return DefaultParameters()[index].Name; }
+const std::string& ParameterName(int index) {
+    return DefaultParameters()[index].Name;
+}
 
 } // namespace
 
@@ -37,8 +42,12 @@ ProgramBinding ProgramBinding::For(const ProgramSnapshot& program) {
     return binding;
 }
 
-uint32_t TakeNoiseSeed() { return gNoiseSeed.load(std::memory_order_relaxed); }
-void KeepNoiseSeed(uint32_t seed) { gNoiseSeed.store(seed, std::memory_order_relaxed); }
+uint32_t TakeNoiseSeed() {
+    return gNoiseSeed.load(std::memory_order_relaxed);
+}
+void KeepNoiseSeed(uint32_t seed) {
+    gNoiseSeed.store(seed, std::memory_order_relaxed);
+}
 
 uint32_t BufferFrames(const PcmFormat& format) {
     const uint32_t block = format.BlockAlign();
@@ -46,9 +55,8 @@ uint32_t BufferFrames(const PcmFormat& format) {
 }
 
 void ResetSampleClock(SynthState& state, uint32_t positionMs) {
-    state.SamplePosition =
-        static_cast<uint32_t>(RoundToInt(static_cast<long double>(state.Format.SamplesPerSec) *
-                                         (static_cast<long double>(positionMs) / 1000)));
+    state.SamplePosition = static_cast<uint32_t>(RoundToInt(static_cast<long double>(state.Format.SamplesPerSec) *
+                                                            (static_cast<long double>(positionMs) / 1000)));
 }
 
 long double NoiseRandom(SynthState& state) {
@@ -107,13 +115,18 @@ void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
     state.Freq = Settings.Freq.load(relaxed);
     state.Volume = Settings.Volume.load(relaxed);
     switch (kind) {
-    case 1: state.BinauralCarrier = Settings.BinauralBeatsSettings.CarriedFrequency.load(relaxed); break;
-    case 2: state.AMCarrier = Settings.AmplitudeModulationSettings.CarriedFrequency.load(relaxed); break;
+    case 1:
+        state.BinauralCarrier = Settings.BinauralBeatsSettings.CarriedFrequency.load(relaxed);
+        break;
+    case 2:
+        state.AMCarrier = Settings.AmplitudeModulationSettings.CarriedFrequency.load(relaxed);
+        break;
     case 3:
         state.FMBase = Settings.FreqModulationSettings.BaseFrequency.load(relaxed);
         state.FMOffset = Settings.FreqModulationSettings.FrequencyOffset.load(relaxed);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -122,7 +135,8 @@ void PutSample(const PcmFormat& format, uint8_t* buffer, uint32_t frame, int32_t
     const uint32_t b = format.BytesPerSample();
     uint8_t* at = buffer + (frame * b * format.Channels + static_cast<uint32_t>(channel) * b);
     auto bits = static_cast<uint32_t>(format.BitsPerSample <= 8 ? value + 128 : value);
-    for (uint32_t k = 0; k < b; ++k, bits >>= 8) at[k] = static_cast<uint8_t>(bits);
+    for (uint32_t k = 0; k < b; ++k, bits >>= 8)
+        at[k] = static_cast<uint8_t>(bits);
 }
 
 void FillSilence(const SynthState& state, uint8_t* buffer) {
@@ -141,7 +155,9 @@ FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, do
         out.left = S(state.BinauralCarrier, t, sr) * (a * v);
         out.right = S(state.BinauralCarrier + f, t, sr) * (a * v);
         break;
-    case 2: out.left = out.right = S(state.AMCarrier, t, sr) * (H(f, t, sr) * a * v); break;
+    case 2:
+        out.left = out.right = S(state.AMCarrier, t, sr) * (H(f, t, sr) * a * v);
+        break;
     case 3: {
         const double sweep =
             static_cast<double>(S(f, t, sr) * (state.FMOffset / 2) + (state.FMBase + state.FMOffset / 2));
@@ -152,8 +168,11 @@ FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, do
         out.left = S(noise, t, sr) * (a * v);
         out.right = S(f + noise, t, sr) * (a * v);
         break;
-    case 5: out.left = out.right = S(noise, t, sr) * (H(f, t, sr) * a * v); break;
-    default: break;
+    case 5:
+        out.left = out.right = S(noise, t, sr) * (H(f, t, sr) * a * v);
+        break;
+    default:
+        break;
     }
     return out;
 }
@@ -185,8 +204,10 @@ void RenderBuffer(SynthState& state, uint8_t* buffer) {
     } else {
         state.Program.reset();
     }
-    if (!state.Format.Playable() || kind < 1 || kind > 5) FillSilence(state, buffer);
-    else if (!FillEffectFast(state, kind, buffer)) FillEffect(state, kind, buffer);
+    if (!state.Format.Playable() || kind < 1 || kind > 5)
+        FillSilence(state, buffer);
+    else if (!FillEffectFast(state, kind, buffer))
+        FillEffect(state, kind, buffer);
     state.SamplePosition += state.BufferSamples;
 }
 

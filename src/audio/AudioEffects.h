@@ -37,7 +37,7 @@ struct SynthState {
     uint32_t BufferSamples = 0;
     uint32_t NoiseSeed = 0;
 
-    PcmFormat Format;            // the stream's format, fixed for a run
+    PcmFormat Format; // the stream's format, fixed for a run
     // While a program drives the run: the program as it was when this buffer began.
     std::shared_ptr<const ProgramSnapshot> Program;
     ProgramBinding Binding;
@@ -72,10 +72,11 @@ FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, do
 // Draws the next noise frequency, NoiseRandom x SR / 2, held as a double.
 double NoiseFrequency(SynthState& state);
 
-inline int32_t RoundToInt(long double value) { return static_cast<int32_t>(nearbyintl(value)); }
+inline int32_t RoundToInt(long double value) {
+    return static_cast<int32_t>(nearbyintl(value));
+}
 void UpdateCurrentValues(SynthState& state, int kind, uint32_t t);
-long double ProgramValueAtSample(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate,
-                                 uint32_t t);
+long double ProgramValueAtSample(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate, uint32_t t);
 void PutSample(const PcmFormat& format, uint8_t* buffer, uint32_t frame, int32_t value, int channel);
 long double NoiseRandom(SynthState& state);
 

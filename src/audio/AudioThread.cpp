@@ -12,7 +12,9 @@ namespace sonavis {
 
 SoundWorker::SoundWorker(uint64_t run, WaveOutputFactory makeOutput) : run_(run), makeOutput_(std::move(makeOutput)) {}
 
-SoundWorker::~SoundWorker() { Join(); }
+SoundWorker::~SoundWorker() {
+    Join();
+}
 
 void SoundWorker::Start() {
     thread_ = std::thread([this] {
@@ -95,7 +97,8 @@ void TBackAudioThread::Execute() {
         if (!output->Open(Settings.AudioDevice, source->Format(), "Sonavis: background", BackBufferSize)) {
             SetFailure(output->LastError());
             // Nothing to play on: wait for another choice or the end of the run.
-            while (sameCycle()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (sameCycle())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
         source->Fill(buffers[0].data(), Settings.BackSoundVolume);

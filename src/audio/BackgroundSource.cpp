@@ -68,12 +68,14 @@ void ScaleSamples(uint8_t* buffer, uint32_t bytes, uint32_t bytesPerSample, bool
     for (uint32_t s = 0; s < bytes / bytesPerSample; ++s) {
         uint8_t* at = buffer + s * bytesPerSample;
         int64_t v = 0;
-        for (uint32_t k = 0; k < bytesPerSample; ++k) v |= int64_t{at[k]} << (8 * k);
+        for (uint32_t k = 0; k < bytesPerSample; ++k)
+            v |= int64_t{at[k]} << (8 * k);
         const int64_t value = unsignedSamples ? v - 128 : (v >= full / 2 ? v - full : v);
         // The volume is read for every sample, so a change is heard from the next one.
         int64_t scaled = ScaleRounded(value, volume.load(std::memory_order_relaxed));
         if (unsignedSamples) scaled += 128;
-        for (uint32_t k = 0; k < bytesPerSample; ++k) at[k] = static_cast<uint8_t>(scaled >> (8 * k));
+        for (uint32_t k = 0; k < bytesPerSample; ++k)
+            at[k] = static_cast<uint8_t>(scaled >> (8 * k));
     }
 }
 

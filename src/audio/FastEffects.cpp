@@ -18,7 +18,7 @@ namespace {
 //     A x (argument x 2^-61 + 2^-44)
 // from the nearest half (the two error bounds with room to spare), both round alike.
 constexpr double kArgumentError = 1.0 / 2305843009213693952.0; // 2^-61
-constexpr double kFixedError = 1.0 / 17592186044416.0;        // 2^-44
+constexpr double kFixedError = 1.0 / 17592186044416.0;         // 2^-44
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 // The sweep's own sine, used as a frequency: its phase is exact to ~3 x 2^-53 of a
 // cycle and the polynomial to ~2 units of 2^-53, together under 2.7e-15; 2^-47 bounds it.

@@ -47,7 +47,8 @@ public:
 
     void WaitUntilQueued(uint32_t buffers, uint32_t, const std::function<bool()>& keepGoing) override {
         while (true) {
-            while (!queue_.empty() && queue_.front() <= Clock::now()) queue_.pop_front();
+            while (!queue_.empty() && queue_.front() <= Clock::now())
+                queue_.pop_front();
             if (queue_.size() <= buffers || !keepGoing()) return;
             std::this_thread::sleep_until(std::min(queue_.front(), Clock::now() + std::chrono::milliseconds(5)));
         }

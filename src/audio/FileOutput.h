@@ -11,11 +11,11 @@
 namespace sonavis {
 
 struct FileOutputOptions {
-    std::string wavPath;       // empty: no file
-    bool paced = false;        // take buffers as fast as they would play
+    std::string wavPath; // empty: no file
+    bool paced = false;  // take buffers as fast as they would play
     // When set, every byte written is appended here (tests read it after the thread ends).
     std::shared_ptr<std::vector<uint8_t>> capture;
-    bool refuseOpen = false;   // behave like a missing device
+    bool refuseOpen = false; // behave like a missing device
 };
 
 std::unique_ptr<WaveOutput> MakeFileOutput(FileOutputOptions options);

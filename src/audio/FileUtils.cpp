@@ -53,8 +53,10 @@ uint64_t TFile::CopyFromWindow(int i, uint8_t* dest, uint64_t pos, uint64_t coun
 void TFile::LoadWindowFor(uint64_t pos) {
     const int w = 1 - lastWindow_;
     uint64_t start = pos;
-    if (pos < kWindowSize) start = 0;
-    else if (pos < start_[w]) start = pos - kWindowSize / 2; // reading backwards keeps half a window behind
+    if (pos < kWindowSize)
+        start = 0;
+    else if (pos < start_[w])
+        start = pos - kWindowSize / 2; // reading backwards keeps half a window behind
     Fill(w, start);
 }
 

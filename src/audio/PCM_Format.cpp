@@ -17,9 +17,13 @@ bool IsPCMWaveFile(const std::string& path) {
     return IsPCMWave(file);
 }
 
-TPCM::TPCM(const std::string& path) : File(std::make_unique<TFile>(path)) { ReadHeader(); }
+TPCM::TPCM(const std::string& path) : File(std::make_unique<TFile>(path)) {
+    ReadHeader();
+}
 
-TPCM::TPCM(std::span<const uint8_t> memory) : File(std::make_unique<TFile>(memory)) { ReadHeader(); }
+TPCM::TPCM(std::span<const uint8_t> memory) : File(std::make_unique<TFile>(memory)) {
+    ReadHeader();
+}
 
 void TPCM::ReadHeader() {
     uint64_t pos = File->ReadText(ChunkID, 0, 4);

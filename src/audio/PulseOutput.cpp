@@ -70,8 +70,7 @@ public:
     // Waits until `done` (asked under the loop's lock) holds or `timeout` passes; any
     // callback wakes the wait early.
     template <typename Done>
-    bool WaitFor(std::chrono::steady_clock::duration timeout, Done done,
-                 const std::function<bool()>& keepGoing = {}) {
+    bool WaitFor(std::chrono::steady_clock::duration timeout, Done done, const std::function<bool()>& keepGoing = {}) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (true) {
             Lock();
@@ -160,11 +159,16 @@ bool ListSinks(Connection& connection, SinkList& list, std::string& error) {
 
 pa_sample_format_t SampleFormat(uint16_t bits) {
     switch (bits) {
-    case 8: return PA_SAMPLE_U8;
-    case 16: return PA_SAMPLE_S16LE;
-    case 24: return PA_SAMPLE_S24LE;
-    case 32: return PA_SAMPLE_S32LE;
-    default: return PA_SAMPLE_INVALID;
+    case 8:
+        return PA_SAMPLE_U8;
+    case 16:
+        return PA_SAMPLE_S16LE;
+    case 24:
+        return PA_SAMPLE_S24LE;
+    case 32:
+        return PA_SAMPLE_S32LE;
+    default:
+        return PA_SAMPLE_INVALID;
     }
 }
 
@@ -172,8 +176,7 @@ class PulseOutput final : public WaveOutput {
 public:
     ~PulseOutput() override { Close(); }
 
-    bool Open(unsigned device, const PcmFormat& format, const std::string& streamName,
-              uint32_t bufferBytes) override {
+    bool Open(unsigned device, const PcmFormat& format, const std::string& streamName, uint32_t bufferBytes) override {
         Close();
         const pa_sample_spec spec{SampleFormat(format.BitsPerSample), format.SamplesPerSec,
                                   static_cast<uint8_t>(format.Channels)};
@@ -311,6 +314,8 @@ std::vector<std::string> ListOutputDevices(std::string* error) {
     return sinks.descriptions;
 }
 
-std::unique_ptr<WaveOutput> MakeServerOutput() { return std::make_unique<PulseOutput>(); }
+std::unique_ptr<WaveOutput> MakeServerOutput() {
+    return std::make_unique<PulseOutput>();
+}
 
 } // namespace sonavis

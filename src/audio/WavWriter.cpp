@@ -7,7 +7,8 @@ namespace sonavis {
 namespace {
 
 void PutU32(std::string& out, uint32_t v) {
-    for (int s = 0; s < 32; s += 8) out += static_cast<char>((v >> s) & 0xFF);
+    for (int s = 0; s < 32; s += 8)
+        out += static_cast<char>((v >> s) & 0xFF);
 }
 void PutU16(std::string& out, uint32_t v) {
     out += static_cast<char>(v & 0xFF);

@@ -30,8 +30,7 @@ uint64_t FramesToRender(const SoundOptions& options, const PcmFormat& format, ui
 
 // Writes `frames` frames produced buffer by buffer by `fill` into a WAV file.
 template <typename Fill>
-void RenderFrames(const std::string& path, const PcmFormat& format, uint32_t bufferBytes, uint64_t frames,
-                  Fill fill) {
+void RenderFrames(const std::string& path, const PcmFormat& format, uint32_t bufferBytes, uint64_t frames, Fill fill) {
     WavWriter writer;
     if (!writer.Begin(path, format)) throw CliError(writer.Error());
     std::vector<uint8_t> buffer(bufferBytes);
@@ -57,7 +56,9 @@ void FollowProgramEffect(const SynthState& state) {
 }
 
 std::atomic<bool> gInterrupted{false};
-extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
+extern "C" void OnInterrupt(int) {
+    gInterrupted.store(true);
+}
 
 std::string Clock(double seconds) {
     const auto s = static_cast<long>(seconds);
@@ -70,8 +71,8 @@ std::string Clock(double seconds) {
 
 int RenderCommand(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.addOption(QCommandLineOption(QStringLiteral("o"), QStringLiteral("The WAV file to write."),
-                                        QStringLiteral("OUT.wav")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("o"), QStringLiteral("The WAV file to write."), QStringLiteral("OUT.wav")));
     AddSoundOptions(parser);
     if (!ParseCommand(parser, arguments,
                       "Renders the stimulation sound, or with --background the background sound, to a WAV file."))
@@ -109,8 +110,7 @@ int PlayCommand(const QStringList& arguments) {
                                         QStringLiteral("Output device number (see 'sonavis-cli devices')."),
                                         QStringLiteral("N")));
     AddSoundOptions(parser);
-    if (!ParseCommand(parser, arguments,
-                      "Plays a session through the sound server until --seconds pass or Ctrl-C."))
+    if (!ParseCommand(parser, arguments, "Plays a session through the sound server until --seconds pass or Ctrl-C."))
         return 0;
     const SoundOptions options = ApplySoundOptions(parser);
     if (parser.isSet(QStringLiteral("device"))) {
@@ -170,7 +170,8 @@ int DevicesCommand(const QStringList& arguments) {
     std::string error;
     const std::vector<std::string> devices = ListOutputDevices(&error);
     if (!error.empty()) throw CliError(error);
-    for (std::size_t i = 0; i < devices.size(); ++i) std::printf("%zu  %s\n", i, devices[i].c_str());
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        std::printf("%zu  %s\n", i, devices[i].c_str());
     return 0;
 }
 

@@ -15,8 +15,7 @@ namespace {
 void LoadProgramFile(const std::string& path) {
     NewProgram();
     try {
-        if (!LoadProgram(path))
-            throw CliError(path + ": not a Sonavis program file (" + kUnknownFormatMessage + ")");
+        if (!LoadProgram(path)) throw CliError(path + ": not a Sonavis program file (" + kUnknownFormatMessage + ")");
     } catch (const ProgramFileError& error) {
         throw CliError(error.what());
     }
@@ -82,8 +81,10 @@ int InfoCommand(const QStringList& arguments) {
     parser.addOption(json);
     if (!ParseCommand(parser, arguments, "Shows a stimulation program's header and parameter curves.")) return 0;
     LoadProgramFile(RequirePositional(parser, 0, "the program file"));
-    if (parser.isSet(json)) std::fputs(ProgramToJson().c_str(), stdout);
-    else PrintTable();
+    if (parser.isSet(json))
+        std::fputs(ProgramToJson().c_str(), stdout);
+    else
+        PrintTable();
     return 0;
 }
 

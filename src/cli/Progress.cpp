@@ -5,7 +5,9 @@
 
 namespace sonavis::cli {
 
-bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+bool StderrIsTerminal() {
+    return ::isatty(STDERR_FILENO) == 1;
+}
 
 ProgressBar::ProgressBar(std::string label, uint64_t total)
     : label_(std::move(label)), total_(total == 0 ? 1 : total), shown_(StderrIsTerminal()) {}

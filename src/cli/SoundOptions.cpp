@@ -37,8 +37,9 @@ void Store(const QCommandLineParser& parser, const char* name, int64_t low, int6
 } // namespace
 
 void AddSoundOptions(QCommandLineParser& parser) {
-    parser.addOption(Option("effect", "Sound effect: 0 none, 1 binaural beats, 2 amplitude modulation, 3 frequency "
-                                      "modulation, 4 white-noise beats, 5 white-noise modulation (default 1).",
+    parser.addOption(Option("effect",
+                            "Sound effect: 0 none, 1 binaural beats, 2 amplitude modulation, 3 frequency "
+                            "modulation, 4 white-noise beats, 5 white-noise modulation (default 1).",
                             "0..5"));
     parser.addOption(Option("freq", "Stimulation frequency in hundredths of a hertz (default 780).", "HUNDREDTHS"));
     parser.addOption(Option("volume", "Volume in percent (default 100).", "0..100"));

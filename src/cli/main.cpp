@@ -12,18 +12,17 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: sonavis-cli COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  info FILE.snv [--json]   show a stimulation program\n"
-    "  new -o FILE.snv          write the default program\n"
-    "  convert IN OUT           .snv to .json or .json to .snv\n"
-    "  render -o OUT.wav ...    the stimulation or background sound to a WAV file\n"
-    "  play ...                 a session through the sound server\n"
-    "  devices                  the sound server's output devices\n"
-    "\n"
-    "'sonavis-cli COMMAND --help' tells more about each command.\n";
+constexpr const char* kUsage = "Usage: sonavis-cli COMMAND [OPTIONS]\n"
+                               "\n"
+                               "Commands:\n"
+                               "  info FILE.snv [--json]   show a stimulation program\n"
+                               "  new -o FILE.snv          write the default program\n"
+                               "  convert IN OUT           .snv to .json or .json to .snv\n"
+                               "  render -o OUT.wav ...    the stimulation or background sound to a WAV file\n"
+                               "  play ...                 a session through the sound server\n"
+                               "  devices                  the sound server's output devices\n"
+                               "\n"
+                               "'sonavis-cli COMMAND --help' tells more about each command.\n";
 
 using Command = int (*)(const QStringList&);
 
@@ -33,12 +32,9 @@ struct NamedCommand {
 };
 
 constexpr NamedCommand kCommands[] = {
-    {"info", sonavis::cli::InfoCommand},
-    {"new", sonavis::cli::NewCommand},
-    {"convert", sonavis::cli::ConvertCommand},
-    {"render", sonavis::cli::RenderCommand},
-    {"play", sonavis::cli::PlayCommand},
-    {"devices", sonavis::cli::DevicesCommand},
+    {"info", sonavis::cli::InfoCommand},       {"new", sonavis::cli::NewCommand},
+    {"convert", sonavis::cli::ConvertCommand}, {"render", sonavis::cli::RenderCommand},
+    {"play", sonavis::cli::PlayCommand},       {"devices", sonavis::cli::DevicesCommand},
 };
 
 } // namespace

@@ -18,7 +18,9 @@ uint32_t LittleEndianUInt32(const char* p) {
     return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
 
-std::string Describe(const QFileDevice& file) { return file.errorString().toStdString(); }
+std::string Describe(const QFileDevice& file) {
+    return file.errorString().toStdString();
+}
 
 // Reads primitives from an open file and refuses any length that runs past its end.
 class FileReader {
@@ -66,7 +68,8 @@ private:
 };
 
 void AppendUInt32(std::string& out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xFF);
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
 }
 
 void AppendString(std::string& out, const std::string& text) {
@@ -106,9 +109,12 @@ std::string EncodeProgram() {
 
 int DigitValue(char c, int base) {
     int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
     return digit < base ? digit : -1;
 }
 
@@ -116,7 +122,8 @@ int DigitValue(char c, int base) {
 
 uint32_t ParseLongText(const std::string& text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     int base = 10;
@@ -141,8 +148,7 @@ void SaveProgram() {
     const std::string& path = CurrentProgram.FileName;
     const std::string bytes = EncodeProgram();
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        throw ProgramFileError(path + ": cannot create the file: " + Describe(file));
+    if (!file.open(QIODevice::WriteOnly)) throw ProgramFileError(path + ": cannot create the file: " + Describe(file));
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
         throw ProgramFileError(path + ": cannot write the file: " + Describe(file));
     if (!file.commit()) throw ProgramFileError(path + ": cannot save the file: " + Describe(file));
@@ -168,12 +174,18 @@ bool LoadProgram(const std::string& path) {
         const std::string key = reader.ReadString("a header key");
         if (key == "DynamicBlock") break;
         std::string value = reader.ReadString("a header value");
-        if (key == "Name") CurrentProgram.Name = std::move(value);
-        else if (key == "Date") CurrentProgram.Date = std::move(value);
-        else if (key == "Author") CurrentProgram.Author = std::move(value);
-        else if (key == "Description") CurrentProgram.Description = std::move(value);
-        else if (key == "Long") CurrentProgram.Long = ParseLongText(value);
-        else if (key == "Repeating") CurrentProgram.Repeating = value == "True";
+        if (key == "Name")
+            CurrentProgram.Name = std::move(value);
+        else if (key == "Date")
+            CurrentProgram.Date = std::move(value);
+        else if (key == "Author")
+            CurrentProgram.Author = std::move(value);
+        else if (key == "Description")
+            CurrentProgram.Description = std::move(value);
+        else if (key == "Long")
+            CurrentProgram.Long = ParseLongText(value);
+        else if (key == "Repeating")
+            CurrentProgram.Repeating = value == "True";
     }
 
     const uint32_t blocks = reader.ReadUInt32("the parameter count");

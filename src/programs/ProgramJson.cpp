@@ -21,11 +21,21 @@ std::string Quoted(const std::string& cp1251) {
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char escaped[8];
@@ -39,7 +49,9 @@ std::string Quoted(const std::string& cp1251) {
     return out + '"';
 }
 
-QString Key(const char* key) { return QString::fromLatin1(key); }
+QString Key(const char* key) {
+    return QString::fromLatin1(key);
+}
 
 QJsonValue Require(const QJsonObject& object, const char* key, const std::string& where) {
     const QJsonValue value = object.value(Key(key));
@@ -63,8 +75,8 @@ int64_t RequireInteger(const QJsonObject& object, const char* key, int64_t low, 
     const double number = value.toDouble(std::nan(""));
     if (!value.isDouble() || std::trunc(number) != number || number < static_cast<double>(low) ||
         number > static_cast<double>(high))
-        throw ProgramJsonError(where + ": \"" + key + "\" must be a whole number from " + std::to_string(low) +
-                               " to " + std::to_string(high));
+        throw ProgramJsonError(where + ": \"" + key + "\" must be a whole number from " + std::to_string(low) + " to " +
+                               std::to_string(high));
     return static_cast<int64_t>(number);
 }
 
@@ -116,8 +128,8 @@ void ProgramFromJson(const std::string& json) {
     if (parseError.error != QJsonParseError::NoError)
         throw ProgramJsonError("not valid JSON at offset " + std::to_string(parseError.offset) + ": " +
                                parseError.errorString().toStdString());
-    const QJsonObject root = AsObject(document.isObject() ? QJsonValue(document.object()) : QJsonValue(),
-                                      "the document");
+    const QJsonObject root =
+        AsObject(document.isObject() ? QJsonValue(document.object()) : QJsonValue(), "the document");
 
     TProgram header;
     header.Name = RequireText(root, "name", "program");

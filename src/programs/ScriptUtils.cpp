@@ -15,10 +15,10 @@ std::vector<TParameter> Parameters;
 
 namespace {
 
-TParameter Row(const char* name, const char* units, bool discrete, int32_t divider, int32_t minValue,
-               int32_t maxValue, int32_t value) {
-    return TParameter{Cp1251FromUtf8(name), Cp1251FromUtf8(units), discrete, divider, minValue, maxValue, value,
-                      value, {}};
+TParameter Row(const char* name, const char* units, bool discrete, int32_t divider, int32_t minValue, int32_t maxValue,
+               int32_t value) {
+    return TParameter{
+        Cp1251FromUtf8(name), Cp1251FromUtf8(units), discrete, divider, minValue, maxValue, value, value, {}};
 }
 
 } // namespace
@@ -54,7 +54,9 @@ void NewProgram() {
     PublishProgram();
 }
 
-int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+int32_t RoundHalfEven(double value) {
+    return static_cast<int32_t>(std::nearbyint(value));
+}
 
 namespace {
 
@@ -127,7 +129,9 @@ int NearestBreakPoint(const TParameter& parameter, uint32_t programLongSec, int3
     return result;
 }
 
-int NearestBreakPoint(int p, int32_t timeMs) { return NearestBreakPoint(Parameters[p], CurrentProgram.Long, timeMs); }
+int NearestBreakPoint(int p, int32_t timeMs) {
+    return NearestBreakPoint(Parameters[p], CurrentProgram.Long, timeMs);
+}
 
 void SortBreakPoints(std::vector<BreakPoint>& points) {
     // Stable, so points at the same time keep the order in which they were added.

@@ -30,8 +30,8 @@ struct TParameter {
 };
 
 struct TProgram {
-    std::string FileName;    // local path (UTF-8), empty for a program never saved
-    std::string Name;        // the header texts are Windows-1251 bytes
+    std::string FileName; // local path (UTF-8), empty for a program never saved
+    std::string Name;     // the header texts are Windows-1251 bytes
     std::string Date;
     std::string Author;
     std::string Description; // CR LF line breaks

@@ -34,7 +34,9 @@ bool CanUseOpenGL() {
     return probe.create();
 }
 
-void SetColour(Colour c) { glColor3ub(Red(c), Green(c), Blue(c)); }
+void SetColour(Colour c) {
+    glColor3ub(Red(c), Green(c), Blue(c));
+}
 
 // A circle outline of `penWidth` centred on the radius, as a pen strokes it.
 void Ring(double cx, double cy, double radius, double penWidth) {
@@ -67,7 +69,9 @@ TFullScreenForm::TFullScreenForm() {
     height_ = height();
 }
 
-TFullScreenForm::~TFullScreenForm() { SetShown(false); }
+TFullScreenForm::~TFullScreenForm() {
+    SetShown(false);
+}
 
 void TFullScreenForm::SetShown(bool shown) {
     if (shown == isVisible()) return;

@@ -14,7 +14,9 @@
 namespace sonavis {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 QLabel* Label(QWidget* parent, const char* text, int x, int y, bool bold = false) {
     auto* label = new QLabel(U(text), parent);
@@ -99,9 +101,13 @@ void TVideoSettingsForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TVideoSettingsForm::FormShow() { TimeIntervalEdit->setValue(Settings.TimeInterval); }
+void TVideoSettingsForm::FormShow() {
+    TimeIntervalEdit->setValue(Settings.TimeInterval);
+}
 
-void TVideoSettingsForm::OkBtnClick() { Settings.TimeInterval = static_cast<uint8_t>(TimeIntervalEdit->value()); }
+void TVideoSettingsForm::OkBtnClick() {
+    Settings.TimeInterval = static_cast<uint8_t>(TimeIntervalEdit->value());
+}
 
 TVideoEffectSettingsForm::TVideoEffectSettingsForm(QWidget* parent) : QDialog(parent) {
     FixedDialog(this, "Параметры зрительного воздействия", 320, 240);
@@ -133,7 +139,8 @@ TVideoEffectSettingsForm::TVideoEffectSettingsForm(QWidget* parent) : QDialog(pa
 }
 
 void TVideoEffectSettingsForm::ShowOnlyPage(int effect) {
-    for (int i = 0; i < PageControl->count(); ++i) PageControl->setTabVisible(i, i == effect - 1);
+    for (int i = 0; i < PageControl->count(); ++i)
+        PageControl->setTabVisible(i, i == effect - 1);
     PageControl->setCurrentIndex(effect - 1);
 }
 
@@ -156,7 +163,11 @@ void TVideoEffectSettingsForm::OkBtnClick() {
     Settings.MovingCirclesSettings.Width = static_cast<uint16_t>(Effect3_Width->value());
 }
 
-int32_t TVideoEffectSettingsForm::PanelColour(int panel) const { return panels_[panel]->Colour(); }
-void TVideoEffectSettingsForm::SetPanelColour(int panel, int32_t colour) { panels_[panel]->SetColour(colour); }
+int32_t TVideoEffectSettingsForm::PanelColour(int panel) const {
+    return panels_[panel]->Colour();
+}
+void TVideoEffectSettingsForm::SetPanelColour(int panel, int32_t colour) {
+    panels_[panel]->SetColour(colour);
+}
 
 } // namespace sonavis

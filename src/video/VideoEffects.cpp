@@ -6,7 +6,9 @@
 namespace sonavis {
 namespace {
 
-inline long RoundHalfEven(double value) { return std::lrint(value); }
+inline long RoundHalfEven(double value) {
+    return std::lrint(value);
+}
 
 // The default desktop scheme's colours, by system colour index.
 constexpr Colour kSystemColours[] = {
@@ -52,11 +54,17 @@ Colour ResolveColour(int32_t stored) {
     return index < std::size(kSystemColours) ? kSystemColours[index] : 0;
 }
 
-double EffectPhase(uint32_t effectTimeMs, uint16_t freq) { return M_PI * effectTimeMs / 50000 * freq; }
+double EffectPhase(uint32_t effectTimeMs, uint16_t freq) {
+    return M_PI * effectTimeMs / 50000 * freq;
+}
 
-uint8_t SmoothStrobeGrey(double phase) { return static_cast<uint8_t>(RoundHalfEven(127 * std::sin(phase) + 127)); }
+uint8_t SmoothStrobeGrey(double phase) {
+    return static_cast<uint8_t>(RoundHalfEven(127 * std::sin(phase) + 127));
+}
 
-bool DiscreteStrobeFirstColour(double phase) { return RoundHalfEven(127 * std::sin(phase)) > 0; }
+bool DiscreteStrobeFirstColour(double phase) {
+    return RoundHalfEven(127 * std::sin(phase)) > 0;
+}
 
 MovingCircles LayOutCircles(double phase, uint16_t interval, uint16_t width, int w, int h) {
     MovingCircles ring;
@@ -76,7 +84,9 @@ FramePicture DescribeFrame(int videoEffect, uint32_t effectTimeMs, uint16_t freq
     FramePicture frame;
     const double phase = EffectPhase(effectTimeMs, freq);
     switch (videoEffect) {
-    case 0: frame.draw = true; break;
+    case 0:
+        frame.draw = true;
+        break;
     case 1: {
         const uint8_t grey = SmoothStrobeGrey(phase);
         frame.draw = true;
@@ -92,7 +102,8 @@ FramePicture DescribeFrame(int videoEffect, uint32_t effectTimeMs, uint16_t freq
         frame.circles = true;
         frame.ring = LayOutCircles(phase, interval, width, w, h);
         break;
-    default: break;
+    default:
+        break;
     }
     return frame;
 }

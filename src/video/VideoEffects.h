@@ -8,10 +8,18 @@ namespace sonavis {
 // An RGB colour, 0x00BBGGRR as the settings keep colours.
 using Colour = uint32_t;
 
-inline constexpr Colour Rgb(uint8_t r, uint8_t g, uint8_t b) { return r | g << 8 | b << 16; }
-inline constexpr uint8_t Red(Colour c) { return c & 0xFF; }
-inline constexpr uint8_t Green(Colour c) { return (c >> 8) & 0xFF; }
-inline constexpr uint8_t Blue(Colour c) { return (c >> 16) & 0xFF; }
+inline constexpr Colour Rgb(uint8_t r, uint8_t g, uint8_t b) {
+    return r | g << 8 | b << 16;
+}
+inline constexpr uint8_t Red(Colour c) {
+    return c & 0xFF;
+}
+inline constexpr uint8_t Green(Colour c) {
+    return (c >> 8) & 0xFF;
+}
+inline constexpr uint8_t Blue(Colour c) {
+    return (c >> 16) & 0xFF;
+}
 
 // A stored colour with the high bit set names a system colour by the index in its low
 // byte; the result is that colour's RGB value (the classic desktop scheme), else the
@@ -30,7 +38,7 @@ struct MovingCircles {
 };
 
 struct FramePicture {
-    bool draw = false;   // false: nothing is drawn this frame
+    bool draw = false; // false: nothing is drawn this frame
     Colour background = 0;
     bool circles = false; // white outlines over the background
     MovingCircles ring;

@@ -27,11 +27,12 @@ void TVideoThread::Execute() {
         lastEffectTime_.store(effectTime, relaxed);
         int width = 0, height = 0;
         target_.Size(width, height);
-        const FramePicture picture = DescribeFrame(
-            Settings.VideoEffect.load(relaxed), effectTime, static_cast<uint16_t>(Settings.Freq.load(relaxed)),
-            Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
-            Settings.DiscretStroboscopeSettings.Color2.load(relaxed), Settings.MovingCirclesSettings.Interval.load(relaxed),
-            Settings.MovingCirclesSettings.Width.load(relaxed), width, height);
+        const FramePicture picture = DescribeFrame(Settings.VideoEffect.load(relaxed), effectTime,
+                                                   static_cast<uint16_t>(Settings.Freq.load(relaxed)),
+                                                   Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
+                                                   Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
+                                                   Settings.MovingCirclesSettings.Interval.load(relaxed),
+                                                   Settings.MovingCirclesSettings.Width.load(relaxed), width, height);
         if (picture.draw && target_.DrawFrame(picture, width, height)) frames_.fetch_add(1, relaxed);
         std::this_thread::sleep_for(std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)));
     }

@@ -126,7 +126,8 @@ TEST_F(MainWindow, EffectSettingsNeedAnEffect) {
 
     w.AudioEffectSettings().ShowOnlyPage(3);
     QTabWidget* pages = w.AudioEffectSettings().PageControl;
-    for (int i = 0; i < pages->count(); ++i) EXPECT_EQ(pages->isTabVisible(i), i == 2) << i;
+    for (int i = 0; i < pages->count(); ++i)
+        EXPECT_EQ(pages->isTabVisible(i), i == 2) << i;
     EXPECT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("Частотная модуляция"));
     w.VideoEffectSettings().ShowOnlyPage(2);
     EXPECT_EQ(w.VideoEffectSettings().PageControl->tabText(w.VideoEffectSettings().PageControl->currentIndex()),

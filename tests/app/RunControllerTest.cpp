@@ -16,10 +16,12 @@ namespace {
 // A worker that behaves as every worker must: runs while its own run goes on.
 class FakeWorker final : public RunWorker {
 public:
-    explicit FakeWorker(uint64_t run) : run_(run), thread_([this] {
-        while (RunGoesOn(run_)) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        finished_ = true;
-    }) {}
+    explicit FakeWorker(uint64_t run)
+        : run_(run), thread_([this] {
+              while (RunGoesOn(run_))
+                  std::this_thread::sleep_for(std::chrono::microseconds(200));
+              finished_ = true;
+          }) {}
     ~FakeWorker() override { thread_.join(); }
     bool Finished() const override { return finished_; }
 
@@ -47,7 +49,8 @@ struct FakeView final : RunControllerView {
     std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override {
         ++workerSets;
         std::vector<std::unique_ptr<RunWorker>> workers;
-        for (int i = 0; i < 3; ++i) workers.push_back(std::make_unique<FakeWorker>(run));
+        for (int i = 0; i < 3; ++i)
+            workers.push_back(std::make_unique<FakeWorker>(run));
         return workers;
     }
 };
@@ -65,7 +68,8 @@ protected:
         ResetStatus();
     }
     RunController& Make() {
-        controller_ = std::make_unique<RunController>(view_, [this] { return elapsed_; }, [] { return 46000.5; });
+        controller_ = std::make_unique<RunController>(
+            view_, [this] { return elapsed_; }, [] { return 46000.5; });
         return *controller_;
     }
 

@@ -25,7 +25,9 @@ using namespace sonavis;
 namespace {
 
 // Lets the event loop run (the control tick among it) for `ms`.
-void Wait(int ms) { QTest::qWait(ms); }
+void Wait(int ms) {
+    QTest::qWait(ms);
+}
 
 QColor CentreColour() {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -40,10 +42,10 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     ResetSettings();
     ResetStatus();
     NewProgram();
-    Settings.VideoEffect = 2;                                 // two colours
-    Settings.DiscretStroboscopeSettings.Color1 = 0x0000FF;    // red
-    Settings.DiscretStroboscopeSettings.Color2 = 0xFF0000;    // blue
-    Settings.Freq = 10;                                       // 0.1 Hz: red for the first 5 s
+    Settings.VideoEffect = 2;                              // two colours
+    Settings.DiscretStroboscopeSettings.Color1 = 0x0000FF; // red
+    Settings.DiscretStroboscopeSettings.Color2 = 0xFF0000; // blue
+    Settings.Freq = 10;                                    // 0.1 Hz: red for the first 5 s
 
     TMainForm window({}, MakeServerOutput, true);
     window.show();
@@ -76,7 +78,8 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     EXPECT_GT(Goertzel(capture.right, from, 22050, 300.1), 3000); // carrier + 0.1 Hz
     // The sound stopped with the run: the end of the recording is silent.
     double tail = 0;
-    for (std::size_t i = capture.left.size() - 4410; i < capture.left.size(); ++i) tail += std::fabs(capture.left[i]);
+    for (std::size_t i = capture.left.size() - 4410; i < capture.left.size(); ++i)
+        tail += std::fabs(capture.left[i]);
     EXPECT_EQ(tail, 0.0);
 
     window.close();

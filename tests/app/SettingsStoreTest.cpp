@@ -55,7 +55,8 @@ TEST_F(SettingsStore, SaveAndLoadGiveBackEveryField) {
     Settings.BackSoundVolume = 0;
     Settings.BS_WAV_FileName.Set("/home/user/Звуки/rain, heavy=1.wav");
     std::vector<uint32_t> saved;
-    for (const PersistedNumber& value : PersistedNumbers()) saved.push_back(value.get(Settings));
+    for (const PersistedNumber& value : PersistedNumbers())
+        saved.push_back(value.get(Settings));
     SaveSettings();
 
     ResetSettings();
@@ -70,7 +71,7 @@ TEST_F(SettingsStore, LoadCutsToWidthAndSkipsWhatIsMissingOrWrong) {
               "Freq=1234\n"
               "AudioEffect=258\n"
               "Long=4294967295\n"
-              "Volume=seventy\n"          // wrong type: keeps 100
+              "Volume=seventy\n"            // wrong type: keeps 100
               "nSamplesPerSec=4294967296\n" // beyond 32 bits: keeps 44100
               "BS_WAV_FileName=\n");
     EXPECT_TRUE(LoadSettings());

@@ -56,7 +56,8 @@ TEST_F(Synthesis, BufferFramesFillTheBufferForEveryFormat) {
         uint32_t frames;
     } cases[] = {{1, 8, 24576}, {1, 16, 12288}, {1, 24, 8192}, {1, 32, 6144},
                  {2, 8, 12288}, {2, 16, 6144},  {2, 24, 4096}, {2, 32, 3072}};
-    for (const auto& c : cases) EXPECT_EQ(BufferFrames(PcmFormat{c.channels, 44100, c.bits}), c.frames);
+    for (const auto& c : cases)
+        EXPECT_EQ(BufferFrames(PcmFormat{c.channels, 44100, c.bits}), c.frames);
 }
 
 TEST_F(Synthesis, SilenceAndSampleEncodings) {
@@ -165,7 +166,8 @@ TEST_F(Synthesis, WhiteNoiseUsesOneDrawPerFrameOnBothEars) {
     RenderBuffer(state, buffer_.data());
     // Three draws a frame would move the seed three times as far.
     SynthState counter = State();
-    for (int i = 0; i < 6144; ++i) NoiseRandom(counter);
+    for (int i = 0; i < 6144; ++i)
+        NoiseRandom(counter);
     EXPECT_EQ(state.NoiseSeed, counter.NoiseSeed);
 }
 

@@ -36,7 +36,8 @@ struct Recorder {
 // A worker that never ends would hang the suite; this bounds the wait generously.
 bool EndsWithin(const SoundWorker& worker, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!worker.Finished() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    while (!worker.Finished() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     return worker.Finished();
 }
 

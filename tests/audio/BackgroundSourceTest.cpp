@@ -18,8 +18,8 @@ TEST(BuiltInSounds, HaveTheFormatsAndSizesOfTheTable) {
         int number;
         uint16_t channels;
         uint32_t dataBytes;
-    } table[] = {{2, 1, 20000},  {3, 1, 20000},  {4, 1, 60000},  {5, 1, 68293},   {6, 1, 66602}, {7, 1, 89559},
-                 {8, 2, 55766},  {9, 1, 52766},  {10, 1, 92550}, {11, 1, 26646}, {12, 1, 177298}, {13, 2, 50292}};
+    } table[] = {{2, 1, 20000}, {3, 1, 20000}, {4, 1, 60000},  {5, 1, 68293},  {6, 1, 66602},   {7, 1, 89559},
+                 {8, 2, 55766}, {9, 1, 52766}, {10, 1, 92550}, {11, 1, 26646}, {12, 1, 177298}, {13, 2, 50292}};
     for (const auto& row : table) {
         const auto image = BuiltInSound(row.number);
         ASSERT_EQ(image.size(), 44u + row.dataBytes) << row.number;
@@ -96,8 +96,8 @@ TEST_F(UserFiles, PlayInTheirOwnFormatOrAsSilence) {
     ASSERT_FALSE(source.Silent());
     EXPECT_EQ(source.Format(), (PcmFormat{2, 44100, 24}));
 
-    EXPECT_TRUE(BackgroundSource(1, Wav("wide.wav", 1, 32, 5, 100)).Silent());  // 5 bytes a sample
-    EXPECT_TRUE(BackgroundSource(1, Wav("zero.wav", 2, 16, 0, 100)).Silent());  // 0 bytes a sample
+    EXPECT_TRUE(BackgroundSource(1, Wav("wide.wav", 1, 32, 5, 100)).Silent());   // 5 bytes a sample
+    EXPECT_TRUE(BackgroundSource(1, Wav("zero.wav", 2, 16, 0, 100)).Silent());   // 0 bytes a sample
     EXPECT_TRUE(BackgroundSource(1, Wav("nochan.wav", 0, 16, 4, 100)).Silent()); // no channels
     EXPECT_TRUE(BackgroundSource(1, Wav("empty.wav", 1, 16, 2, 0)).Silent());
     EXPECT_TRUE(BackgroundSource(1, dir_.filePath(QStringLiteral("missing.wav")).toStdString()).Silent());

@@ -63,7 +63,8 @@ std::vector<Case> Cases() {
     const uint32_t starts[] = {0, 158760000u /* one hour */, 4294967295u - 20000 /* the wrap */};
     for (int kind = 1; kind <= 5; ++kind)
         for (const PcmFormat& format : formats)
-            for (uint32_t start : starts) cases.push_back(Case{kind, format, start, 12});
+            for (uint32_t start : starts)
+                cases.push_back(Case{kind, format, start, 12});
     return cases;
 }
 

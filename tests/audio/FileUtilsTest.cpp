@@ -21,7 +21,8 @@ protected:
     }
     static std::string Numbered(std::size_t size) {
         std::string bytes(size, '\0');
-        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
         return bytes;
     }
     static std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
@@ -41,7 +42,10 @@ TEST_F(WavReading, WindowsFollowTheReader) {
     // Forward from the start, the two windows take turns.
     TFile fresh(Write("big2.bin", bytes));
     const std::pair<uint64_t, std::pair<uint64_t, uint64_t>> steps[] = {
-        {0, {0, 0}}, {65536, {0, 65536}}, {131072, {131072, 65536}}, {196608, {131072, 196608}},
+        {0, {0, 0}},
+        {65536, {0, 65536}},
+        {131072, {131072, 65536}},
+        {196608, {131072, 196608}},
         {150000, {131072, 196608}}, // served from the window at 131072
         {100000, {131072, 67232}},  // backwards: the other window keeps half a window behind
     };

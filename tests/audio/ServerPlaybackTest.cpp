@@ -69,8 +69,7 @@ TEST_F(ServerPlayback, BinauralBeatsAndABackgroundReachTheOutput) {
     const std::size_t from = 8820, count = 22050; // half a second, past the start
     ASSERT_GT(with.left.size(), from + count) << "too little was captured";
     const double left300 = Goertzel(with.left, from, count, 300), right300 = Goertzel(with.right, from, count, 300);
-    const double left307 = Goertzel(with.left, from, count, 307.8),
-                 right307 = Goertzel(with.right, from, count, 307.8);
+    const double left307 = Goertzel(with.left, from, count, 307.8), right307 = Goertzel(with.right, from, count, 307.8);
     EXPECT_GT(left300, 10 * left307);
     EXPECT_GT(right307, 10 * right300);
     EXPECT_GT(left300, 3000); // about half of full scale, 16383 / 2 as a magnitude

@@ -31,10 +31,16 @@ TEST_F(AudioCommands, RenderWritesExactlyTheAskedLength) {
         {{QStringLiteral("--seconds"), QStringLiteral("2")}, 44100, 2, 16, 88200},
         {{QStringLiteral("--buffers"), QStringLiteral("3"), QStringLiteral("--bits"), QStringLiteral("24"),
           QStringLiteral("--channels"), QStringLiteral("1"), QStringLiteral("--rate"), QStringLiteral("8000")},
-         8000, 1, 24, 3 * 8192},
+         8000,
+         1,
+         24,
+         3 * 8192},
         {{QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--effect"), QStringLiteral("4"),
           QStringLiteral("--bits"), QStringLiteral("8"), QStringLiteral("--rate"), QStringLiteral("22050")},
-         22050, 2, 8, 22050},
+         22050,
+         2,
+         8,
+         22050},
     };
     for (const auto& c : cases) {
         const QString out = Path("out.wav");
@@ -71,8 +77,9 @@ TEST_F(AudioCommands, CommonToolsReadTheRender) {
     EXPECT_EQ(sox.readAllStandardOutput().trimmed(), QByteArray("44100"));
     QProcess python;
     python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import wave,sys; w=wave.open(sys.argv[1]); "
-                                                       "print(w.getnframes(), w.getsampwidth(), w.getnchannels())"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import wave,sys; w=wave.open(sys.argv[1]); "
+                                 "print(w.getnframes(), w.getsampwidth(), w.getnchannels())"),
                   out});
     ASSERT_TRUE(python.waitForFinished(10000));
     EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("44100 4 2"));
@@ -110,11 +117,11 @@ TEST_F(AudioCommands, ProgramModeFollowsTheProgramFromItsPosition) {
                       QStringLiteral("1"), QStringLiteral("-o"), early})
                   .exitCode,
               0);
-    ASSERT_EQ(RunCli({QStringLiteral("render"), QStringLiteral("--program"), program, QStringLiteral("--start-ms"),
-                      QStringLiteral("20000"), QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("-o"),
-                      late})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunCli({QStringLiteral("render"), QStringLiteral("--program"), program, QStringLiteral("--start-ms"),
+                QStringLiteral("20000"), QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("-o"), late})
+            .exitCode,
+        0);
     const QByteArray loud = Bytes(early).mid(44), quiet = Bytes(late).mid(44);
     EXPECT_NE(loud.count('\0'), loud.size());
     EXPECT_EQ(quiet.count('\0'), quiet.size());

@@ -8,7 +8,8 @@ namespace {
 
 TEST(Cp1251, EveryByteSurvivesTheRoundTrip) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     bool lossless = false;
     EXPECT_EQ(Cp1251FromUtf8(Utf8FromCp1251(all), &lossless), all);
     EXPECT_TRUE(lossless);
@@ -21,7 +22,10 @@ TEST(Cp1251, ConvertsRussianText) {
 
 TEST(Cp1251, MarksCharactersItCannotHold) {
     bool lossless = true;
-    EXPECT_EQ(Cp1251FromUtf8("a\xE4\xB8\xAD" "b", &lossless), "a?b"); // a CJK character
+    EXPECT_EQ(Cp1251FromUtf8("a\xE4\xB8\xAD"
+                             "b",
+                             &lossless),
+              "a?b"); // a CJK character
     EXPECT_FALSE(lossless);
     EXPECT_EQ(Cp1251FromUtf8("\xFF\xC3", &lossless), "??"); // malformed
     EXPECT_FALSE(lossless);

@@ -30,7 +30,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 struct FileBuilder {
     std::string bytes;
     FileBuilder& U32(uint32_t v) {
-        for (int s = 0; s < 32; s += 8) bytes += static_cast<char>((v >> s) & 0xFF);
+        for (int s = 0; s < 32; s += 8)
+            bytes += static_cast<char>((v >> s) & 0xFF);
         return *this;
     }
     FileBuilder& Str(const std::string& text) {
@@ -43,7 +44,8 @@ struct FileBuilder {
                        std::vector<std::pair<uint32_t, int32_t>> points = {}) {
         Str(Cp1251FromUtf8(utf8Name)).U32(static_cast<uint32_t>(start)).U32(static_cast<uint32_t>(end));
         U32(static_cast<uint32_t>(points.size()));
-        for (auto [t, v] : points) U32(t).U32(static_cast<uint32_t>(v));
+        for (auto [t, v] : points)
+            U32(t).U32(static_cast<uint32_t>(v));
         return *this;
     }
 };
@@ -101,18 +103,18 @@ TEST_F(ProgramFiles, ReaderAcceptsTheFormatsVariations) {
     const std::string path = Path("variant.snv");
     const std::string signatureWithoutSlash = std::string(kProgramSignature).substr(0, 30);
     WriteBytes(path, FileBuilder{}
-                         .Str(signatureWithoutSlash)
-                         .Pair("Repeating", "true") // lower case: false
-                         .Pair("Colour", "ignored")
-                         .Pair("Long", "  +0x1F")
-                         .Pair("Name", "first")
-                         .Pair("Name", "second")
-                         .Str("DynamicBlock")
-                         .U32(3)
-                         .Block("Громкость", 10, 20, {{5000, 50}, {1000, 30}})
-                         .Block("Unknown parameter", 1, 2, {{1, 1}, {2, 2}, {3, 3}})
-                         .Block("Частота воздействия", 100, 200)
-                         .bytes +
+                             .Str(signatureWithoutSlash)
+                             .Pair("Repeating", "true") // lower case: false
+                             .Pair("Colour", "ignored")
+                             .Pair("Long", "  +0x1F")
+                             .Pair("Name", "first")
+                             .Pair("Name", "second")
+                             .Str("DynamicBlock")
+                             .U32(3)
+                             .Block("Громкость", 10, 20, {{5000, 50}, {1000, 30}})
+                             .Block("Unknown parameter", 1, 2, {{1, 1}, {2, 2}, {3, 3}})
+                             .Block("Частота воздействия", 100, 200)
+                             .bytes +
                          "trailing bytes are ignored");
     ASSERT_TRUE(LoadProgram(path));
     EXPECT_EQ(CurrentProgram.FileName, path);
@@ -129,9 +131,10 @@ TEST_F(ProgramFiles, ReaderAcceptsTheFormatsVariations) {
 
 TEST(ParseLongText, ReadsTheWayTheFormatAlwaysHas) {
     const std::pair<const char*, uint32_t> cases[] = {
-        {"600", 600},  {"  42abc", 42}, {"-1", 4294967295u}, {"$ff", 255}, {"x10", 16}, {"0X1f", 31},
-        {"", 0},       {"abc", 0},      {"4294967296", 0},  {"+7", 7},    {"0600", 600}};
-    for (auto [text, expected] : cases) EXPECT_EQ(ParseLongText(text), expected) << text;
+        {"600", 600}, {"  42abc", 42}, {"-1", 4294967295u}, {"$ff", 255}, {"x10", 16},  {"0X1f", 31},
+        {"", 0},      {"abc", 0},      {"4294967296", 0},   {"+7", 7},    {"0600", 600}};
+    for (auto [text, expected] : cases)
+        EXPECT_EQ(ParseLongText(text), expected) << text;
 }
 
 TEST_F(ProgramFiles, WrongSignatureLeavesTheModelAlone) {
@@ -150,8 +153,8 @@ TEST_F(ProgramFiles, DamagedFilesFailWithTheFileNamed) {
         {"huge signature length", FileBuilder{}.U32(0xFFFFFFF0u).bytes + "abc"},
         {"header without its end", FileBuilder{}.Str(kProgramSignature).Pair("Name", "partial").bytes},
         {"no parameter count", head},
-        {"huge break-point count", head + FileBuilder{}.U32(1).Str("x").U32(0).U32(0).U32(4000000000u).bytes +
-                                       std::string(60, '\0')},
+        {"huge break-point count",
+         head + FileBuilder{}.U32(1).Str("x").U32(0).U32(0).U32(4000000000u).bytes + std::string(60, '\0')},
         {"cut inside the blocks", head + FileBuilder{}.U32(2).Block("Громкость", 1, 2).bytes +
                                       FileBuilder{}.Str(Cp1251FromUtf8("Частота воздействия")).U32(5).bytes},
     };
@@ -192,7 +195,8 @@ TEST_F(ProgramFiles, SaveReplacesTheFileWholeAndFailuresLeaveNothing) {
     CurrentProgram.FileName = Path("no/such/folder/x.snv");
     EXPECT_THROW(SaveProgram(), ProgramFileError);
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString())) ++files;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString()))
+        ++files;
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
 

@@ -27,7 +27,8 @@ TEST_F(ProgramModel, NewProgramLaysDownTheDefaultTable) {
     EXPECT_EQ(Utf8FromCp1251(Parameters[9].Units), "Тч.");
     EXPECT_EQ(Parameters[9].StartValue, 26);
     EXPECT_EQ(Parameters[11].EndValue, 65);
-    for (const TParameter& parameter : Parameters) EXPECT_TRUE(parameter.BreakPoints.empty());
+    for (const TParameter& parameter : Parameters)
+        EXPECT_TRUE(parameter.BreakPoints.empty());
 }
 
 TEST_F(ProgramModel, DefaultCurvesAreFlat) {

@@ -16,10 +16,9 @@ struct Capture {
 class MonitorRecorder {
 public:
     MonitorRecorder() {
-        parec_.start(QStringLiteral("parec"),
-                     {QStringLiteral("--device=sonavis_test.monitor"), QStringLiteral("--raw"),
-                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                      QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
+        parec_.start(QStringLiteral("parec"), {QStringLiteral("--device=sonavis_test.monitor"), QStringLiteral("--raw"),
+                                               QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                                               QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
         started_ = parec_.waitForStarted(5000);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
@@ -63,6 +62,7 @@ inline double Goertzel(const std::vector<double>& x, std::size_t from, std::size
 inline double HighBand(const std::vector<double>& x, std::size_t from, std::size_t count) {
     double sum = 0;
     int bins = 0;
-    for (double f = 2003; f < 8000; f += 251, ++bins) sum += Goertzel(x, from, count, f);
+    for (double f = 2003; f < 8000; f += 251, ++bins)
+        sum += Goertzel(x, from, count, f);
     return sum / bins;
 }

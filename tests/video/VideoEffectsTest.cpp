@@ -14,7 +14,8 @@ TEST(VideoEffects, SmoothStrobeFollowsTheSine) {
         uint32_t ms;
         uint8_t grey;
     } cases[] = {{0, 127}, {250, 254}, {500, 127}, {750, 0}, {1000, 127}};
-    for (const auto& c : cases) EXPECT_EQ(SmoothStrobeGrey(EffectPhase(c.ms, 100)), c.grey) << c.ms;
+    for (const auto& c : cases)
+        EXPECT_EQ(SmoothStrobeGrey(EffectPhase(c.ms, 100)), c.grey) << c.ms;
 }
 
 TEST(VideoEffects, DiscreteStrobeShowsTheFirstColourOnlyAboveTheZeroCrossing) {
@@ -91,7 +92,8 @@ TEST(EffectClock, ARunFromAProgramPositionStartsAtItsFirstFrame) {
     EXPECT_EQ(clock.Tick(30000), 2u);
     EXPECT_EQ(clock.Tick(30010), 4u);
     uint32_t time = 0;
-    for (uint32_t now = 30020; now <= 30400; now += 10) time = clock.Tick(now);
+    for (uint32_t now = 30020; now <= 30400; now += 10)
+        time = clock.Tick(now);
     EXPECT_LT(time, 500u); // no leap by the whole position
 }
 
