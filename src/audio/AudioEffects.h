@@ -26,6 +26,8 @@ struct FastScratch {
     alignas(64) std::array<unsigned char, 20 * 8 * 24576> bytes;
 };
 
+struct PeriodTable;
+
 struct SynthState {
     long double Freq = 0;   // hundredths of a hertz
     long double Volume = 0; // 0..100
@@ -42,6 +44,7 @@ struct SynthState {
     std::shared_ptr<const ProgramSnapshot> Program;
     ProgramBinding Binding;
     std::shared_ptr<FastScratch> Scratch;
+    std::shared_ptr<PeriodTable> Period; // one period of a repeating tone
 };
 
 // The noise generator's state between runs: the sequence goes on across the runs of a

@@ -1,6 +1,7 @@
 #include "FastEffects.h"
 
 #include "CurveSampler.h"
+#include "PeriodicTones.h"
 
 #include <array>
 #include <cmath>
@@ -387,6 +388,8 @@ bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer) {
     if (!(f >= 0) || !(volume >= 0) || state.BinauralCarrier < 0 || state.AMCarrier < 0 || state.FMBase < 0 ||
         state.FMOffset < 0)
         return false;
+
+    if (FillPeriodic(state, kind, buffer)) return true;
 
     Scratch& s = ScratchFor(state);
     const double sr = state.Format.SamplesPerSec;

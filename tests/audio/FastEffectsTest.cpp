@@ -183,3 +183,66 @@ INSTANTIATE_TEST_SUITE_P(EveryEffectAndProgram, FastProgramSynthesis, ::testing:
                          });
 
 } // namespace
+
+namespace {
+
+// The common settings repeat with short periods; the period tables must give the plain
+// formulas' bytes too, far into a run and for every format.
+struct PeriodicCase {
+    int kind;
+    PcmFormat format;
+    uint32_t start;
+    int freq;
+    int carrier;
+    int volume;
+};
+
+class PeriodicSynthesis : public ::testing::TestWithParam<PeriodicCase> {};
+
+TEST_P(PeriodicSynthesis, MatchesThePlainFormulasBitForBit) {
+    if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
+    const PeriodicCase& c = GetParam();
+    ResetSettings();
+    Settings.AudioEffect = static_cast<uint8_t>(c.kind);
+    Settings.Freq = c.freq;
+    Settings.BinauralBeatsSettings.CarriedFrequency = static_cast<uint16_t>(c.carrier);
+    Settings.AmplitudeModulationSettings.CarriedFrequency = static_cast<uint16_t>(c.carrier);
+    Settings.Volume = static_cast<uint8_t>(c.volume);
+    SynthState fast, plain;
+    fast.Format = plain.Format = c.format;
+    fast.SamplePosition = plain.SamplePosition = c.start;
+    std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
+    for (int n = 0; n < 24; ++n) {
+        fast.BufferSamples = plain.BufferSamples = BufferFrames(c.format);
+        if (!FillEffectFast(fast, c.kind, a.data())) FillEffect(fast, c.kind, a.data());
+        FillEffect(plain, c.kind, b.data());
+        ASSERT_EQ(a, b) << "buffer " << n << " from frame " << fast.SamplePosition;
+        fast.SamplePosition += fast.BufferSamples;
+        plain.SamplePosition += plain.BufferSamples;
+    }
+    ResetSettings();
+}
+
+std::vector<PeriodicCase> PeriodicCases() {
+    std::vector<PeriodicCase> cases;
+    const PcmFormat formats[] = {{2, 44100, 16}, {1, 8000, 8}, {2, 48000, 24}, {2, 22050, 32}};
+    const uint32_t starts[] = {0, 158760000u, 4000000000u};
+    for (int kind = 1; kind <= 2; ++kind)
+        for (const PcmFormat& format : formats)
+            for (uint32_t start : starts) {
+                cases.push_back(PeriodicCase{kind, format, start, 780, kind == 1 ? 300 : 333, 100});
+                cases.push_back(PeriodicCase{kind, format, start, 1000, 400, 37});
+            }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommonSettings, PeriodicSynthesis, ::testing::ValuesIn(PeriodicCases()),
+                         [](const ::testing::TestParamInfo<PeriodicCase>& param) {
+                             const PeriodicCase& c = param.param;
+                             return "kind" + std::to_string(c.kind) + "_" + std::to_string(c.format.SamplesPerSec) +
+                                    "Hz_" + std::to_string(c.format.BitsPerSample) + "bit_" +
+                                    std::to_string(c.format.Channels) + "ch_freq" + std::to_string(c.freq) + "_at" +
+                                    std::to_string(c.start);
+                         });
+
+} // namespace
