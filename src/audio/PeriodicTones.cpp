@@ -29,7 +29,7 @@ constexpr uint32_t kLongestPeriod = 1u << 18;
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 // The same error bounds as the fast path (see FastEffects.cpp).
 constexpr double kArgumentError = 1.0 / 2305843009213693952.0; // 2^-61
-constexpr double kFixedError = 1.0 / 17592186044416.0;        // 2^-44
+constexpr double kFixedError = 1.0 / 17592186044416.0;         // 2^-44
 
 struct Ratio {
     uint64_t num = 0, den = 1;
@@ -48,7 +48,9 @@ double SineAt(const Ratio& r, uint64_t k) {
     return std::sin(kTwoPi * u);
 }
 
-double DistanceToHalf(double y) { return std::fabs(y - std::floor(y) - 0.5); }
+double DistanceToHalf(double y) {
+    return std::fabs(y - std::floor(y) - 0.5);
+}
 
 bool Build(PeriodTable& table, const SynthState& state, int kind) {
     const uint64_t sr = state.Format.SamplesPerSec;
@@ -108,8 +110,8 @@ bool FillPeriodic(SynthState& state, int kind, uint8_t* buffer) {
         return false;
     if (!state.Period) state.Period = std::make_shared<PeriodTable>();
     PeriodTable& table = *state.Period;
-    if (table.kind != kind || !(table.format == state.Format) || table.carrier != carrier ||
-        table.freq != state.Freq || table.volume != state.Volume) {
+    if (table.kind != kind || !(table.format == state.Format) || table.carrier != carrier || table.freq != state.Freq ||
+        table.volume != state.Volume) {
         table = PeriodTable{};
         table.kind = kind;
         table.format = state.Format;

@@ -1,7 +1,11 @@
 #include "WavWriter.h"
 
-#include <QSaveFile>
-#include <QString>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sonavis {
 namespace {
@@ -35,45 +39,80 @@ std::string WavHeader(const PcmFormat& format, uint32_t dataBytes) {
     return h;
 }
 
-WavWriter::WavWriter() = default;
-WavWriter::~WavWriter() = default; // an unfinished file is discarded with its temporary
+WavWriter::~WavWriter() {
+    Abandon();
+}
 
-bool WavWriter::Fail(const std::string& what) {
-    error_ = path_ + ": " + what + (file_ ? ": " + file_->errorString().toStdString() : std::string());
-    file_.reset();
+void WavWriter::Abandon() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+    fd_ = -1;
+}
+
+bool WavWriter::Fail(const std::string& what, int error) {
+    error_ = path_ + ": " + what + (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
+    Abandon();
     return false;
 }
 
 bool WavWriter::Begin(const std::string& path, const PcmFormat& format) {
+    Abandon();
     path_ = path;
     format_ = format;
     dataBytes_ = 0;
-    file_ = std::make_unique<QSaveFile>(QString::fromStdString(path));
-    if (!file_->open(QIODevice::WriteOnly)) return Fail("cannot create the file");
-    const std::string header = WavHeader(format, 0);
-    if (file_->write(header.data(), 44) != 44) return Fail("cannot write the file");
+    pending_.clear();
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    temporary_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    fd_ = ::mkstemp(temporary_.data()); // O_EXCL, mode 0600
+    if (fd_ < 0) return Fail("cannot create the file", errno);
+    pending_ = WavHeader(format, 0);
+    return true;
+}
+
+bool WavWriter::Flush() {
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+        const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail("cannot write the file", errno);
+        done += static_cast<std::size_t>(n);
+    }
+    pending_.clear();
     return true;
 }
 
 bool WavWriter::Append(const uint8_t* data, uint64_t bytes) {
-    if (!file_) return false;
-    if (dataBytes_ + bytes > kMaxDataBytes) {
-        error_ = path_ + ": the sound is too long for a WAV file (4 GiB at most)";
-        file_.reset();
-        return false;
-    }
-    if (file_->write(reinterpret_cast<const char*>(data), static_cast<qint64>(bytes)) != static_cast<qint64>(bytes))
-        return Fail("cannot write the file");
+    if (fd_ < 0) return false;
+    if (dataBytes_ + bytes > kMaxDataBytes) return Fail("the sound is too long for a WAV file (4 GiB at most)", 0);
+    pending_.append(reinterpret_cast<const char*>(data), bytes);
     dataBytes_ += bytes;
-    return true;
+    return pending_.size() < (1u << 20) || Flush();
 }
 
 bool WavWriter::Finish() {
-    if (!file_) return false;
+    if (fd_ < 0 || !Flush()) return false;
     const std::string header = WavHeader(format_, static_cast<uint32_t>(dataBytes_));
-    if (!file_->seek(0) || file_->write(header.data(), 44) != 44) return Fail("cannot write the file");
-    if (!file_->commit()) return Fail("cannot save the file");
-    file_.reset();
+    if (::pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
+        return Fail("cannot write the file", errno);
+    // A new file gets the usual permissions; mkstemp made it owner-only.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+    if (::close(fd_) != 0) {
+        fd_ = -1;
+        ::unlink(temporary_.c_str());
+        error_ = path_ + ": cannot write the file: " + std::strerror(errno);
+        return false;
+    }
+    fd_ = -1;
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary_.c_str());
+        error_ = path_ + ": cannot save the file: " + std::strerror(error);
+        return false;
+    }
     return true;
 }
 

@@ -1,20 +1,22 @@
 #pragma once
-// Writes a PCM WAV file (format tag 1, 44-byte header). The file appears under its name
-// only when Finish() succeeds; until then it is a temporary file in the same folder.
+// Writes a PCM WAV file (format tag 1, 44-byte header). The sound goes to a temporary
+// file made safely (O_EXCL, owner-only) in the target's folder and takes the target's
+// name only when Finish() succeeds, so a failed or abandoned export leaves nothing
+// behind and never half-overwrites an existing file. Exports are not fsync'ed: they are
+// renders that can be made again, and an hour of sound is 635 MB.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "PcmFormat.h"
-
-class QSaveFile;
 
 namespace sonavis {
 
 class WavWriter {
 public:
-    WavWriter();
+    WavWriter() = default;
     ~WavWriter();
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
 
     // False, with Error(), when the file cannot be created.
     bool Begin(const std::string& path, const PcmFormat& format);
@@ -26,12 +28,15 @@ public:
     uint64_t DataBytes() const { return dataBytes_; }
 
 private:
-    bool Fail(const std::string& what);
+    bool Fail(const std::string& what, int error);
+    bool Flush();
+    void Abandon();
 
-    std::unique_ptr<QSaveFile> file_;
-    std::string path_;
+    int fd_ = -1;
+    std::string path_, temporary_;
     PcmFormat format_;
     uint64_t dataBytes_ = 0;
+    std::string pending_; // written in large blocks
     std::string error_;
 };
 

@@ -65,11 +65,13 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     EXPECT_LT(shown.blue(), 50) << shown.name().toStdString();
 
     QTest::keyClick(&window.FullScreen(), Qt::Key_Escape);
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Stopping);
+    // The key asks for the stop; a control tick may already have carried it out.
+    EXPECT_NE(RunStatus.load(), TRunStatus::Started);
     Wait(400); // the next control tick ends the run
     EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
     EXPECT_FALSE(window.FullScreen().isVisible());
     EXPECT_EQ(window.StartBtn->text(), QStringLiteral("Начать"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the mouse cursor is shown again";
     Wait(600);
     const Capture capture = recorder.Finish();
     ASSERT_GT(capture.left.size(), 44100u) << "too little sound reached the output";
