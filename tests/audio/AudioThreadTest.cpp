@@ -111,11 +111,23 @@ TEST_F(SoundThreads, AMissingDeviceEndsTheThreadWithoutSound) {
     ASSERT_TRUE(EndsWithin(stimulation, 20s));
     EXPECT_NE(stimulation.Failure(), "");
 
-    Settings.BitsPerSample = 12; // a format no device plays
-    Recorder healthy;
-    TAudioThread odd(StartRun(), healthy.Factory());
-    ASSERT_TRUE(EndsWithin(odd, 20s));
-    EXPECT_NE(odd.Failure().find("12-bit"), std::string::npos);
+    // Formats no device plays, as a hand-edited settings file may hold them (bits
+    // below 8 or no channels once divided the buffer size by zero).
+    for (auto [bits, channels] : {std::pair{12, 2}, std::pair{4, 2}, std::pair{16, 0}}) {
+        Settings.BitsPerSample = static_cast<uint8_t>(bits);
+        Settings.nChannels = static_cast<uint8_t>(channels);
+        Recorder healthy;
+        TAudioThread odd(StartRun(), healthy.Factory());
+        ASSERT_TRUE(EndsWithin(odd, 20s));
+        EXPECT_NE(odd.Failure().find("cannot play"), std::string::npos) << bits << " bits " << channels;
+        SynthState state;
+        state.Format = PcmFormat{static_cast<uint16_t>(channels), 44100, static_cast<uint16_t>(bits)};
+        std::vector<uint8_t> buffer(AudioBufferSize, 0xAA);
+        RenderBuffer(state, buffer.data()); // silence, no crash
+        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xAA), 0);
+    }
+    Settings.BitsPerSample = 16;
+    Settings.nChannels = 2;
 
     // The background thread waits for another choice instead.
     TBackAudioThread background(StartRun(), recorder.Factory());
