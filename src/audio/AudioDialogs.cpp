@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "DialogLayout.h"
 #include "PCM_Format.h"
 #include "Settings.h"
 #include "Status.h"
@@ -23,25 +24,9 @@
 namespace sonavis {
 namespace {
 
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QLabel* Label(QWidget* parent, const char* text, int x, int y) {
-    auto* label = new QLabel(U(text), parent);
-    label->move(x, y);
-    return label;
-}
-
 template <typename T> T* Place(T* widget, int x, int y, int w, int h) {
     widget->setGeometry(x, y, w, h);
     return widget;
-}
-
-void FixedDialog(QDialog* dialog, const char* caption, int w, int h) {
-    dialog->setWindowTitle(U(caption));
-    dialog->setFixedSize(w, h);
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
 QSpinBox* Spin(QWidget* parent, int low, int high, int x, int y) {
@@ -64,8 +49,8 @@ void OpenVolumeControl() {
 }
 
 TAudioSettingsForm::TAudioSettingsForm(std::vector<std::string> devices, QWidget* parent) : QDialog(parent) {
-    FixedDialog(this, "Настройки аудио", 420, 215);
-    Label(this, "Аудиоустройство:", 10, 12);
+    MakeFixedDialog(this, "Настройки аудио", 420, 215);
+    PlaceLabel(this, "Аудиоустройство:", 10, 12);
     AudioDeviceBox = Place(new QComboBox(this), 120, 8, 255, 23);
     for (const std::string& name : devices)
         AudioDeviceBox->addItem(QString::fromStdString(name));
@@ -75,36 +60,29 @@ TAudioSettingsForm::TAudioSettingsForm(std::vector<std::string> devices, QWidget
     connect(volumeBtn, &QToolButton::clicked, this, [this] { VolumeBtnClick(); });
 
     GroupBox1 = Place(new QGroupBox(U("Параметры аудиопотока"), this), 10, 40, 270, 120);
-    Label(GroupBox1, "Частота дискретизации:", 10, 28);
+    PlaceLabel(GroupBox1, "Частота дискретизации:", 10, 28);
     HzBox = Place(new QComboBox(GroupBox1), 160, 24, 70, 23);
     for (const char* rate : {"8000", "11025", "22050", "44100", "48000", "64000", "88200", "96000"})
         HzBox->addItem(U(rate));
-    Label(GroupBox1, "Гц", 236, 28);
-    Label(GroupBox1, "Число бит на фрагмент:", 10, 68);
+    PlaceLabel(GroupBox1, "Гц", 236, 28);
+    PlaceLabel(GroupBox1, "Число бит на фрагмент:", 10, 68);
     BitsEdit = Place(new QComboBox(GroupBox1), 160, 64, 70, 23);
     for (const char* bits : {"8", "16", "24", "32"})
         BitsEdit->addItem(U(bits));
-    Label(GroupBox1, "бит", 236, 68);
+    PlaceLabel(GroupBox1, "бит", 236, 68);
 
     auto* volumeGroup = Place(new QGroupBox(U("Громкость"), this), 290, 40, 120, 120);
     VolumeTrack = Place(new QSlider(Qt::Vertical, volumeGroup), 10, 20, 24, 92);
     VolumeTrack->setRange(0, 100);
     VolumeTrack->setInvertedAppearance(true); // position 0 at the top: loud
     VolumeTrack->setTickPosition(QSlider::NoTicks);
-    Label(volumeGroup, "максимум", 40, 20);
-    Label(volumeGroup, "------------", 40, 58);
-    Label(volumeGroup, "минимум", 40, 96);
+    PlaceLabel(volumeGroup, "максимум", 40, 20);
+    PlaceLabel(volumeGroup, "------------", 40, 58);
+    PlaceLabel(volumeGroup, "минимум", 40, 96);
     connect(VolumeTrack, &QSlider::valueChanged, this,
             [](int position) { Settings.Volume = static_cast<uint8_t>(100 - position); });
 
-    auto* ok = Place(new QPushButton(U("OK"), this), 230, 178, 85, 27);
-    auto* cancel = Place(new QPushButton(U("Отмена"), this), 325, 178, 85, 27);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        OkBtnClick();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancel(this, 178, [this] { OkBtnClick(); });
 }
 
 void TAudioSettingsForm::showEvent(QShowEvent* event) {
@@ -137,7 +115,7 @@ void TAudioSettingsForm::VolumeBtnClick() {
 }
 
 TAudioEffectSettingsForm::TAudioEffectSettingsForm(QWidget* parent) : QDialog(parent) {
-    FixedDialog(this, "Параметры звукового воздействия", 310, 275);
+    MakeFixedDialog(this, "Параметры звукового воздействия", 310, 275);
     PageControl = Place(new QTabWidget(this), 8, 8, 294, 220);
     const auto page = [this](const char* caption) {
         auto* widget = new QWidget;
@@ -145,34 +123,23 @@ TAudioEffectSettingsForm::TAudioEffectSettingsForm(QWidget* parent) : QDialog(pa
         return widget;
     };
     QWidget* binaural = page("Бинауральные биения");
-    Label(binaural, "Несущая частота:", 10, 20);
+    PlaceLabel(binaural, "Несущая частота:", 10, 20);
     Effect1_CarriedFrequency = Spin(binaural, 50, 1000, 10, 40);
-    Label(binaural, "Гц", 95, 44);
+    PlaceLabel(binaural, "Гц", 95, 44);
     QWidget* am = page("Амплитудная модуляция");
-    Label(am, "Несущая частота:", 10, 20);
+    PlaceLabel(am, "Несущая частота:", 10, 20);
     Effect2_CarriedFrequency = Spin(am, 50, 10000, 10, 40);
-    Label(am, "Гц", 95, 44);
+    PlaceLabel(am, "Гц", 95, 44);
     QWidget* fm = page("Частотная модуляция");
-    Label(fm, "Базовая частота:", 10, 20);
+    PlaceLabel(fm, "Базовая частота:", 10, 20);
     Effect3_BaseFreqEdit = Spin(fm, 50, 5000, 10, 40);
-    Label(fm, "Гц", 95, 44);
-    Label(fm, "Смещение базовой частоты:", 10, 80);
+    PlaceLabel(fm, "Гц", 95, 44);
+    PlaceLabel(fm, "Смещение базовой частоты:", 10, 80);
     Effect3_OffsetFreqEdit = Spin(fm, 1, 500, 10, 100);
-    Label(fm, "Гц", 95, 104);
-    for (const char* caption : {"Биения белого шума", "Модуляция белого шума"}) {
-        auto* label = Label(page(caption), "Дополнительных настроек не требуется", 10, 20);
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-    }
-    auto* ok = Place(new QPushButton(U("OK"), this), 120, 238, 85, 27);
-    auto* cancel = Place(new QPushButton(U("Отмена"), this), 215, 238, 85, 27);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        BitBtn1Click();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    PlaceLabel(fm, "Гц", 95, 104);
+    for (const char* caption : {"Биения белого шума", "Модуляция белого шума"})
+        PlaceLabel(page(caption), "Дополнительных настроек не требуется", 10, 20, true);
+    AddOkCancel(this, 238, [this] { BitBtn1Click(); });
 }
 
 void TAudioEffectSettingsForm::ShowOnlyPage(int effect) {
@@ -203,7 +170,7 @@ void TAudioEffectSettingsForm::BitBtn1Click() {
 }
 
 TBackSoundsSettingsForm::TBackSoundsSettingsForm(QWidget* parent) : QDialog(parent) {
-    FixedDialog(this, "Параметры фонового шума", 380, 215);
+    MakeFixedDialog(this, "Параметры фонового шума", 380, 215);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* fileGroup = Place(new QGroupBox(U("Путь к WAV (PCM) - файлу"), this), 8, 8, 364, 60);
     WavFileEdit = Place(new QLineEdit(fileGroup), 10, 24, 310, 23);
@@ -218,13 +185,11 @@ TBackSoundsSettingsForm::TBackSoundsSettingsForm(QWidget* parent) : QDialog(pare
     VolumeBar->setPageStep(10);
     VolumeBar->setTickInterval(10);
     VolumeBar->setTickPosition(QSlider::TicksBelow);
-    Label(volumeGroup, "0 %", 10, 62);
-    Label(volumeGroup, "100 %", 320, 62);
+    PlaceLabel(volumeGroup, "0 %", 10, 62);
+    PlaceLabel(volumeGroup, "100 %", 320, 62);
     connect(VolumeBar, &QSlider::valueChanged, this,
             [](int position) { Settings.BackSoundVolume = static_cast<uint8_t>(position); });
-    auto* ok = Place(new QPushButton(U("OK"), this), 287, 178, 85, 27);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    AddOkCancel(this, 178, {}, false);
 }
 
 void TBackSoundsSettingsForm::showEvent(QShowEvent* event) {

@@ -8,45 +8,12 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "DialogLayout.h"
 #include "Settings.h"
 #include "VideoEffects.h"
 
 namespace sonavis {
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QLabel* Label(QWidget* parent, const char* text, int x, int y, bool bold = false) {
-    auto* label = new QLabel(U(text), parent);
-    label->move(x, y);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
-void FixedDialog(QDialog* dialog, const char* caption, int w, int h) {
-    dialog->setWindowTitle(U(caption));
-    dialog->setFixedSize(w, h);
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
-
-void OkCancel(QDialog* dialog, int y, const std::function<void()>& ok) {
-    auto* okButton = new QPushButton(U("OK"), dialog);
-    auto* cancel = new QPushButton(U("Отмена"), dialog);
-    okButton->setGeometry(dialog->width() - 190, y, 85, 27);
-    cancel->setGeometry(dialog->width() - 95, y, 85, 27);
-    okButton->setDefault(true);
-    QObject::connect(okButton, &QPushButton::clicked, dialog, [dialog, ok] {
-        ok();
-        dialog->accept();
-    });
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-}
 
 QColor ToQColor(int32_t stored) {
     const Colour c = ResolveColour(stored);
@@ -87,13 +54,13 @@ private:
 };
 
 TVideoSettingsForm::TVideoSettingsForm(QWidget* parent) : QDialog(parent) {
-    FixedDialog(this, "Настройки видео", 330, 100);
-    Label(this, "Интервал между обновлениями экрана:", 10, 18);
+    MakeFixedDialog(this, "Настройки видео", 330, 100);
+    PlaceLabel(this, "Интервал между обновлениями экрана:", 10, 18);
     TimeIntervalEdit = new QSpinBox(this);
     TimeIntervalEdit->setGeometry(240, 14, 50, 23);
     TimeIntervalEdit->setRange(1, 20);
-    Label(this, "мс", 296, 18);
-    OkCancel(this, 62, [this] { OkBtnClick(); });
+    PlaceLabel(this, "мс", 296, 18);
+    AddOkCancel(this, 62, [this] { OkBtnClick(); });
 }
 
 void TVideoSettingsForm::showEvent(QShowEvent* event) {
@@ -110,32 +77,32 @@ void TVideoSettingsForm::OkBtnClick() {
 }
 
 TVideoEffectSettingsForm::TVideoEffectSettingsForm(QWidget* parent) : QDialog(parent) {
-    FixedDialog(this, "Параметры зрительного воздействия", 320, 240);
+    MakeFixedDialog(this, "Параметры зрительного воздействия", 320, 240);
     PageControl = new QTabWidget(this);
     PageControl->setGeometry(8, 8, 304, 185);
     auto* smooth = new QWidget;
     PageControl->addTab(smooth, U("Плавный стробоскоп"));
-    Label(smooth, "Дополнительных настроек не требуется", 10, 20, true);
+    PlaceLabel(smooth, "Дополнительных настроек не требуется", 10, 20, true);
     auto* discrete = new QWidget;
     PageControl->addTab(discrete, U("Дискретный стробоскоп"));
     for (int k = 0; k < 2; ++k) {
         panels_[k] = new ColourPanel(discrete, k == 0);
         panels_[k]->setGeometry(20, 15 + 60 * k, 45, 45);
-        Label(discrete, k == 0 ? "Цвет 1" : "Цвет 2", 80, 30 + 60 * k);
+        PlaceLabel(discrete, k == 0 ? "Цвет 1" : "Цвет 2", 80, 30 + 60 * k);
     }
     auto* circles = new QWidget;
     PageControl->addTab(circles, U("Движущиеся окружности"));
-    Label(circles, "Расстояние между окружностями:", 10, 10);
+    PlaceLabel(circles, "Расстояние между окружностями:", 10, 10);
     Effect3_Interval = new QSpinBox(circles);
     Effect3_Interval->setGeometry(10, 30, 60, 23);
     Effect3_Interval->setRange(2, 100);
-    Label(circles, "точек", 76, 34);
-    Label(circles, "Толщина окружностей:", 10, 70);
+    PlaceLabel(circles, "точек", 76, 34);
+    PlaceLabel(circles, "Толщина окружностей:", 10, 70);
     Effect3_Width = new QSpinBox(circles);
     Effect3_Width->setGeometry(10, 90, 60, 23);
     Effect3_Width->setRange(1, 30);
-    Label(circles, "точек", 76, 94);
-    OkCancel(this, 203, [this] { OkBtnClick(); });
+    PlaceLabel(circles, "точек", 76, 94);
+    AddOkCancel(this, 203, [this] { OkBtnClick(); });
 }
 
 void TVideoEffectSettingsForm::ShowOnlyPage(int effect) {

@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers the settings dialogs share: texts, labels at fixed places, fixed-size
+// dialogs without title-bar buttons, and the OK / "Отмена" pair.
+#include <QDialog>
+#include <QLabel>
+#include <QString>
+
+#include <functional>
+
+namespace sonavis {
+
+inline QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QLabel* PlaceLabel(QWidget* parent, const char* text, int x, int y, bool bold = false);
+
+void MakeFixedDialog(QDialog* dialog, const char* caption, int width, int height);
+
+// An OK button (the default; runs `store`, then accepts) and, unless `cancel` is false,
+// an "Отмена" button that rejects, both at the dialog's bottom right at `y`.
+void AddOkCancel(QDialog* dialog, int y, const std::function<void()>& store, bool cancel = true);
+
+} // namespace sonavis
