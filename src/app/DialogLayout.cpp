@@ -17,6 +17,7 @@ QLabel* PlaceLabel(QWidget* parent, const char* text, int x, int y, bool bold) {
 
 void MakeFixedDialog(QDialog* dialog, const char* caption, int width, int height) {
     dialog->setWindowTitle(U(caption));
+    dialog->setFont(QFont(QStringLiteral("Arial"), 8)); // as the main window: the layout is made for it
     dialog->setFixedSize(width, height);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
