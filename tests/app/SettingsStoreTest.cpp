@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "Settings.h"
 #include "SettingsStore.h"
@@ -91,10 +92,16 @@ TEST_F(SettingsStore, ADamagedFileStillCountsAsPresent) {
     EXPECT_EQ(Settings.Freq, 780);
 }
 
-TEST_F(SettingsStore, SaveReplacesTheFileAndKeepsNoStrayValues) {
+TEST_F(SettingsStore, SaveReplacesTheFileWhole) {
     WriteFile("[General]\nFreq=1\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(SettingsFilePath().c_str(), &before), 0);
     Settings.Freq = 999;
     SaveSettings();
+    // A new file renamed over the old one: a crash during the write leaves the old file.
+    struct stat after {};
+    ASSERT_EQ(::stat(SettingsFilePath().c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
     ResetSettings();
     EXPECT_TRUE(LoadSettings());
     EXPECT_EQ(Settings.Freq, 999);
