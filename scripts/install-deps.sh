@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  pulseaudio pulseaudio-utils xvfb xauth sox
+  pulseaudio pulseaudio-utils xvfb xauth sox python3
   fonts-liberation fonts-dejavu-core libgl1-mesa-dri libglx-mesa0
 )
 
