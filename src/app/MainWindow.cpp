@@ -19,6 +19,7 @@
 #include "AudioDialogs.h"
 #include "AudioThread.h"
 #include "BackgroundSounds.h"
+#include "DialogLayout.h"
 #include "FullScreenWindow.h"
 #include "ProgramFile.h"
 #include "ScriptUtils.h"
@@ -30,10 +31,6 @@
 
 namespace sonavis {
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 QFont BoldLabelFont() {
     QFont font(QStringLiteral("Arial"), 9);

@@ -2,6 +2,7 @@
 
 #include "CurveSampler.h"
 #include "PeriodicTones.h"
+#include "RoundingMargins.h"
 
 #include <array>
 #include <cmath>
@@ -10,17 +11,8 @@
 namespace sonavis {
 namespace {
 
-// Why the fast value may be trusted: the plain formula computes its sine's argument
-// t x 2 pi / (SR / x) with three extended roundings and pi itself rounded, so it may
-// differ from the true 2 pi x t / SR by at most 3.5 x 2^-64 of the argument; its sine,
-// products and roundings add a few parts in 2^64 of full scale. The fast value has its
-// phase exact to about 2^-53 of a cycle and its sine to a few units in 2^-53. So where
-// the fast value lies further than
-//     A x (argument x 2^-61 + 2^-44)
-// from the nearest half (the two error bounds with room to spare), both round alike.
-constexpr double kArgumentError = 1.0 / 2305843009213693952.0; // 2^-61
-constexpr double kFixedError = 1.0 / 17592186044416.0;         // 2^-44
-constexpr double kTwoPi = 6.283185307179586476925286766559;
+using namespace margins;
+
 // The sweep's own sine, used as a frequency: its phase is exact to ~3 x 2^-53 of a
 // cycle and the polynomial to ~2 units of 2^-53, together under 2.7e-15; 2^-47 bounds it.
 constexpr double kSweepSineError = 1.0 / 140737488355328.0; // 2^-47

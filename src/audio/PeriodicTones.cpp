@@ -6,6 +6,8 @@
 #include <numeric>
 #include <vector>
 
+#include "RoundingMargins.h"
+
 namespace sonavis {
 
 // One period of samples for one set of values.
@@ -26,10 +28,7 @@ struct PeriodTable {
 namespace {
 
 constexpr uint32_t kLongestPeriod = 1u << 18;
-constexpr double kTwoPi = 6.283185307179586476925286766559;
-// The same error bounds as the fast path (see FastEffects.cpp).
-constexpr double kArgumentError = 1.0 / 2305843009213693952.0; // 2^-61
-constexpr double kFixedError = 1.0 / 17592186044416.0;         // 2^-44
+using namespace margins;
 
 struct Ratio {
     uint64_t num = 0, den = 1;
