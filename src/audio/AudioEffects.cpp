@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "FastEffects.h"
+#include "ProgramStretch.h"
 #include "Settings.h"
 #include "Status.h"
 
@@ -71,28 +72,8 @@ long double ProgramValueAtSample(const TParameter& parameter, uint32_t programLo
     if (n == 0) return parameter.StartValue;
     const long double sr = sampleRate;
     const uint64_t pos = t % n;
-    const long double position = static_cast<long double>(pos);
-    const auto ms = static_cast<int64_t>(nearbyintl(position / sr * 1000));
-
-    long double tl = 0, vl = parameter.StartValue, tr = 0, vr = 0;
-    for (const BreakPoint& point : parameter.BreakPoints) {
-        const long double frame = static_cast<long double>(point.Time) / 1000 * sr;
-        if (ms >= int64_t{point.Time}) {
-            tl = frame;
-            vl = point.Value;
-        }
-        if (ms <= int64_t{point.Time}) {
-            tr = frame;
-            vr = point.Value;
-            break;
-        }
-    }
-    if (tr == 0) {
-        tr = static_cast<long double>(n);
-        vr = parameter.EndValue;
-    }
-    if (tl == tr) return vl;
-    return vl + (position - tl) * (vr - vl) / (tr - tl);
+    const ProgramStretch stretch = FindProgramStretch(parameter, ProgramMsAt(pos, sr), sr, n);
+    return ProgramStretchValue(stretch, static_cast<long double>(pos));
 }
 
 void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {

@@ -22,10 +22,7 @@ struct ProgramBinding {
 };
 
 // Working space of the fast path, made once per SynthState.
-struct FastScratch {
-    alignas(64) std::array<unsigned char, 20 * 8 * 24576> bytes;
-};
-
+struct FastScratch;
 struct PeriodTable;
 
 struct SynthState {

@@ -1,19 +1,44 @@
 #pragma once
 // A program curve over the frames of one buffer, in double precision, with for each
-// frame a bound on its distance from the extended value ProgramValueAtSample gives.
+// frame a bound on its distance from the extended value the plain evaluation gives.
 // The stretch between two break points is found once per buffer (by the same
 // millisecond rule the plain evaluation uses), not by walking the points every frame.
 #include <cstdint>
+#include <vector>
 
+#include "ProgramStretch.h"
 #include "ScriptUtils.h"
 
 namespace sonavis {
 
-// Frames first .. first + count - 1, which must not pass 2^32. Each value is the
-// unevaluated sum value + low, computed in double-double, so the
-// bound is that of the plain extended evaluation itself. Needs FMA (the fast path's
-// processors).
+// Frames `begin` onwards of the buffer follow `stretch`; frame begin + k is at
+// `position + k` within the program.
+struct CurveSegment {
+    uint32_t begin = 0;
+    uint64_t position = 0;
+    ProgramStretch stretch;
+};
+
+struct CurveOutput {
+    double* value = nullptr;
+    // With a low part, value + low is the curve divided by the divisor (exactly as the
+    // plain evaluation divides it) in double-double; without one, value alone is the
+    // curve times the factor, in double precision.
+    double* low = nullptr;
+    double* error = nullptr;
+    // Where given: the stretches the frames follow, for the plain evaluation of single frames.
+    std::vector<CurveSegment>* segments = nullptr;
+};
+
+// Frames first .. first + count - 1, which must not pass 2^32. `scale` is the divisor
+// for a double-double curve and the factor for a double one. Needs FMA (the fast
+// path's processors).
 void SampleCurve(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate, uint32_t first,
-                 uint32_t count, double* value, double* low, double* error);
+                 uint32_t count, long double scale, const CurveOutput& out);
+
+// The plain extended value at buffer frame `index`, from the segments SampleCurve
+// recorded. `cursor` remembers the segment last used: frames asked for in increasing
+// order cost one step each.
+long double CurveValueAt(const std::vector<CurveSegment>& segments, size_t& cursor, uint32_t index);
 
 } // namespace sonavis
