@@ -8,6 +8,7 @@
 
 #include "AudioEffects.h"
 #include "BackgroundSource.h"
+#include "FastEffects.h"
 #include "ScriptUtils.h"
 #include "Settings.h"
 #include "Status.h"
@@ -38,6 +39,12 @@ void SetRealtimeCounters(benchmark::State& state, uint64_t frames) {
 }
 
 void BM_RenderBuffer(benchmark::State& state) {
+    const auto level = static_cast<FastSynthesisLevel>(state.range(2));
+    if (level > BestFastSynthesisLevel()) {
+        state.SkipWithError("this processor lacks the instructions");
+        return;
+    }
+    LimitFastSynthesis(level);
     ResetSettings();
     Settings.AudioEffect = static_cast<uint8_t>(state.range(0));
     const bool program = state.range(1) != 0;
@@ -55,10 +62,12 @@ void BM_RenderBuffer(benchmark::State& state) {
     }
     SetRealtimeCounters(state, frames);
     ProgramInUse = false;
+    LimitFastSynthesis(FastSynthesisLevel::Avx512);
 }
+// level: 1 AVX2, 2 AVX-512 (the same samples either way).
 BENCHMARK(BM_RenderBuffer)
-    ->ArgNames({"effect", "program"})
-    ->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}})
+    ->ArgNames({"effect", "program", "level"})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_BackgroundFill(benchmark::State& state) {

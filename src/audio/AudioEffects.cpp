@@ -124,6 +124,17 @@ void FillSilence(const SynthState& state, uint8_t* buffer) {
     std::memset(buffer, state.Format.BitsPerSample == 8 ? 0x80 : 0, AudioBufferSize);
 }
 
+double PlainSweep(const SynthState& state, uint32_t frame) {
+    const long double f = state.Freq / 100;
+    const long double sr = state.Format.SamplesPerSec;
+    return static_cast<double>(S(f, frame, sr) * (state.FMOffset / 2) + (state.FMBase + state.FMOffset / 2));
+}
+
+long double PlainGain(const SynthState& state) {
+    const long double a = static_cast<long double>((uint64_t{1} << (state.Format.BitsPerSample - 1)) - 1);
+    return a * (state.Volume / 100);
+}
+
 FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, double noise) {
     const long double sr = state.Format.SamplesPerSec;
     const long double a = static_cast<long double>((uint64_t{1} << (state.Format.BitsPerSample - 1)) - 1);
@@ -139,12 +150,9 @@ FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, do
     case 2:
         out.left = out.right = S(state.AMCarrier, t, sr) * (H(f, t, sr) * a * v);
         break;
-    case 3: {
-        const double sweep =
-            static_cast<double>(S(f, t, sr) * (state.FMOffset / 2) + (state.FMBase + state.FMOffset / 2));
-        out.left = out.right = S(sweep, t, sr) * (a * v);
+    case 3:
+        out.left = out.right = S(PlainSweep(state, frame), t, sr) * PlainGain(state);
         break;
-    }
     case 4:
         out.left = S(noise, t, sr) * (a * v);
         out.right = S(f + noise, t, sr) * (a * v);

@@ -69,6 +69,10 @@ struct FrameValues {
     long double left = 0, right = 0;
 };
 FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, double noise);
+// The frequency-modulation effect's swept frequency at one frame, held as a double as
+// the plain formula holds it, and the gain a x volume / 100 its samples are scaled by.
+double PlainSweep(const SynthState& state, uint32_t frame);
+long double PlainGain(const SynthState& state);
 // Draws the next noise frequency, NoiseRandom x SR / 2, held as a double.
 double NoiseFrequency(SynthState& state);
 

@@ -11,11 +11,18 @@
 namespace sonavis {
 
 // Fills the buffer as FillEffect would and gives true, or gives false (touching
-// nothing) where it does not apply: without FMA in the processor, with values it does
-// not cover, or (for now) while a program drives the sound.
+// nothing) where it does not apply: without FMA in the processor, or with values it
+// does not cover.
 bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer);
 
 // Whether this processor can take the fast road at all (it needs FMA and AVX2).
 bool FastSynthesisAvailable();
+
+// The widest instructions the fast road uses. All give the same samples; tests and
+// benchmarks may hold the road to a narrower level than the processor's best.
+enum class FastSynthesisLevel { Plain, Avx2, Avx512 };
+FastSynthesisLevel BestFastSynthesisLevel();
+FastSynthesisLevel CurrentFastSynthesisLevel();
+void LimitFastSynthesis(FastSynthesisLevel level);
 
 } // namespace sonavis

@@ -246,3 +246,49 @@ INSTANTIATE_TEST_SUITE_P(CommonSettings, PeriodicSynthesis, ::testing::ValuesIn(
                          });
 
 } // namespace
+
+namespace {
+
+// Every copy of the fast road (one per family of processors) gives the same bytes: the
+// suites above run the widest this processor has; here each narrower one runs too.
+TEST(FastSynthesisLevels, EachLevelTheProcessorHasMatchesThePlainFormulas) {
+    if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
+    const PcmFormat formats[] = {{2, 44100, 16}, {1, 8000, 8}, {2, 48000, 32}};
+    const auto program = std::make_shared<const ProgramSnapshot>(BusyProgram(2));
+    for (auto level : {FastSynthesisLevel::Avx2, FastSynthesisLevel::Avx512}) {
+        if (level > BestFastSynthesisLevel()) continue;
+        LimitFastSynthesis(level);
+        for (bool programMode : {false, true})
+            for (int kind = 1; kind <= 5; ++kind)
+                for (const PcmFormat& format : formats) {
+                    ResetSettings();
+                    Settings.AudioEffect = static_cast<uint8_t>(kind);
+                    Settings.Freq = 1234;
+                    SynthState fast, plain;
+                    for (SynthState* s : {&fast, &plain}) {
+                        s->Format = format;
+                        s->SamplePosition = programMode ? 4000000000u : 158760000u;
+                        s->NoiseSeed = 99;
+                        if (programMode) {
+                            s->Program = program;
+                            s->Binding = ProgramBinding::For(*program);
+                        }
+                    }
+                    std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
+                    for (int n = 0; n < 4; ++n) {
+                        fast.BufferSamples = plain.BufferSamples = BufferFrames(format);
+                        ASSERT_TRUE(FillEffectFast(fast, kind, a.data()));
+                        FillEffect(plain, kind, b.data());
+                        ASSERT_EQ(a, b) << "level " << static_cast<int>(level) << (programMode ? " program" : "")
+                                        << " kind " << kind << " " << format.SamplesPerSec << " Hz buffer " << n;
+                        fast.SamplePosition += fast.BufferSamples;
+                        plain.SamplePosition += plain.BufferSamples;
+                    }
+                    EXPECT_EQ(fast.NoiseSeed, plain.NoiseSeed);
+                }
+    }
+    LimitFastSynthesis(FastSynthesisLevel::Avx512);
+    ResetSettings();
+}
+
+} // namespace
