@@ -19,7 +19,7 @@ std::atomic<uint32_t> gNoiseSeed{0};
 
 // sin(2 pi x t / SR), from the absolute time as t x 2 pi / (SR / x): no phase is carried.
 inline long double S(long double x, long double t, long double sr) {
-    return sinl(t * kTwoPi / (sr / x));
+    return sinl(PlainSineArgument(x, t, sr));
 }
 // sin(pi x t / SR), the envelope of the modulation effects.
 inline long double H(long double x, long double t, long double sr) {
@@ -31,6 +31,10 @@ const std::string& ParameterName(int index) {
 }
 
 } // namespace
+
+long double PlainSineArgument(long double x, long double t, long double sr) {
+    return t * kTwoPi / (sr / x);
+}
 
 ProgramBinding ProgramBinding::For(const ProgramSnapshot& program) {
     ProgramBinding binding;

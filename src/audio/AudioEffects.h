@@ -69,6 +69,8 @@ struct FrameValues {
     long double left = 0, right = 0;
 };
 FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, double noise);
+// The argument t x 2 pi / (SR / x) of the plain formulas' sine of frequency x.
+long double PlainSineArgument(long double x, long double t, long double sr);
 // The frequency-modulation effect's swept frequency at one frame, held as a double as
 // the plain formula holds it, and the gain a x volume / 100 its samples are scaled by.
 double PlainSweep(const SynthState& state, uint32_t frame);
