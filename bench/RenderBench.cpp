@@ -70,6 +70,31 @@ BENCHMARK(BM_RenderBuffer)
     ->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
+// Program mode over the whole hour of the busy program: buffers taken at 64 places
+// spread evenly across it, so the figure is the mean over a run rather than the first
+// minutes (frequency modulation grows slower where the sweep is wide late in a run).
+void BM_RenderProgramHour(benchmark::State& state) {
+    ResetSettings();
+    Settings.AudioEffect = static_cast<uint8_t>(state.range(0));
+    LoadBusyProgram();
+    ProgramInUse = true;
+    SynthState synth;
+    synth.Format = PcmFormat{2, 44100, 16};
+    std::vector<uint8_t> buffer(AudioBufferSize);
+    constexpr uint32_t kPlaces = 64, kHour = 3600u * 44100u;
+    uint64_t frames = 0;
+    uint32_t k = 0;
+    for (auto _ : state) {
+        synth.SamplePosition = (k++ % kPlaces) * (kHour / kPlaces);
+        RenderBuffer(synth, buffer.data());
+        benchmark::DoNotOptimize(buffer.data());
+        frames += synth.BufferSamples;
+    }
+    SetRealtimeCounters(state, frames);
+    ProgramInUse = false;
+}
+BENCHMARK(BM_RenderProgramHour)->ArgName("effect")->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
 void BM_BackgroundFill(benchmark::State& state) {
     ResetSettings();
     BackgroundSource source(static_cast<int>(state.range(0)), "");
