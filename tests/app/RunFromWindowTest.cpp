@@ -64,6 +64,11 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     EXPECT_GT(shown.red(), 200) << shown.name().toStdString();
     EXPECT_LT(shown.blue(), 50) << shown.name().toStdString();
 
+    // Sound for a second and a half at least (a new stream on a null sink may take a
+    // while to start), the run going on meanwhile.
+    for (int waited = 0; recorder.Poll(0) < 66150 && waited < 20000; waited += 100)
+        Wait(100);
+
     QTest::keyClick(&window.FullScreen(), Qt::Key_Escape);
     // The key asks for the stop; a control tick may already have carried it out.
     EXPECT_NE(RunStatus.load(), TRunStatus::Started);

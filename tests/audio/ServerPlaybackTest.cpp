@@ -32,7 +32,9 @@ protected:
         ResetSettings();
     }
 
-    Capture PlaySession(std::chrono::milliseconds length) {
+    // Plays until `frames` frames of sound have reached the output (a null sink takes
+    // up to a few seconds to take up a new stream's latency), 20 s at most.
+    Capture PlaySession(std::size_t frames) {
         MonitorRecorder recorder;
         EXPECT_TRUE(recorder.Started());
         {
@@ -40,7 +42,7 @@ protected:
             RunStatus = TRunStatus::Started;
             TAudioThread stimulation(run, MakeServerOutput);
             TBackAudioThread background(run, MakeServerOutput);
-            std::this_thread::sleep_for(length);
+            EXPECT_TRUE(recorder.WaitForSound(frames, 20s)) << "the sound did not reach the output";
             RunStatus = TRunStatus::Stopping;
             stimulation.Join();
             background.Join();
@@ -63,10 +65,8 @@ TEST_F(ServerPlayback, BinauralBeatsAndABackgroundReachTheOutput) {
     Settings.Volume = 50;
     Settings.BackSound = 2; // white noise
     Settings.BackSoundVolume = 40;
-    // A null sink takes up to two seconds to take up a new stream's latency, so the
-    // sessions are long enough to leave a steady stretch in the middle.
-    const Capture with = PlaySession(3000ms);
     const std::size_t from = 8820, count = 22050; // half a second, past the start
+    const Capture with = PlaySession(from + count + 8820);
     ASSERT_GT(with.left.size(), from + count) << "too little was captured";
     const double left300 = Goertzel(with.left, from, count, 300), right300 = Goertzel(with.right, from, count, 300);
     const double left307 = Goertzel(with.left, from, count, 307.8), right307 = Goertzel(with.right, from, count, 307.8);
@@ -76,7 +76,7 @@ TEST_F(ServerPlayback, BinauralBeatsAndABackgroundReachTheOutput) {
     const double noise = HighBand(with.left, from, count);
 
     Settings.BackSound = 0;
-    const Capture without = PlaySession(3000ms);
+    const Capture without = PlaySession(from + count + 8820);
     ASSERT_GT(without.left.size(), from + count);
     const double quiet = HighBand(without.left, from, count);
     EXPECT_GT(noise, 10 * quiet + 5) << "background " << noise << ", without it " << quiet;

@@ -24,16 +24,36 @@ public:
     }
     bool Started() const { return started_; }
 
+    // Takes in what has been recorded so far; gives the frames of sound among it (from
+    // the first sound on).
+    std::size_t Poll(int waitMs = 50) {
+        parec_.waitForReadyRead(waitMs);
+        raw_.append(parec_.readAllStandardOutput());
+        const auto* samples = reinterpret_cast<const int16_t*>(raw_.constData());
+        const std::size_t frames = static_cast<std::size_t>(raw_.size()) / 4;
+        while (firstSound_ < frames && samples[2 * firstSound_] == 0 && samples[2 * firstSound_ + 1] == 0)
+            ++firstSound_;
+        return frames - firstSound_;
+    }
+    // Waits (polling) until `frames` frames of sound are in, or the time runs out: a
+    // sound server may take a while to start a new stream.
+    bool WaitForSound(std::size_t frames, std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (Poll() < frames)
+            if (std::chrono::steady_clock::now() > end) return false;
+        return true;
+    }
     // Stops recording; keeps what follows the first sound (the monitor delivers
     // silence, or nothing, before it).
     Capture Finish() {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Poll(0);
         parec_.terminate();
         parec_.waitForFinished(5000);
-        const QByteArray raw = parec_.readAllStandardOutput();
+        raw_.append(parec_.readAllStandardOutput());
         Capture capture;
-        const auto* samples = reinterpret_cast<const int16_t*>(raw.constData());
-        for (qsizetype i = 0; i + 1 < raw.size() / 2; i += 2) {
+        const auto* samples = reinterpret_cast<const int16_t*>(raw_.constData());
+        for (qsizetype i = 0; i + 1 < raw_.size() / 2; i += 2) {
             if (capture.left.empty() && samples[i] == 0 && samples[i + 1] == 0) continue;
             capture.left.push_back(samples[i]);
             capture.right.push_back(samples[i + 1]);
@@ -43,6 +63,8 @@ public:
 
 private:
     QProcess parec_;
+    QByteArray raw_;
+    std::size_t firstSound_ = 0;
     bool started_ = false;
 };
 
