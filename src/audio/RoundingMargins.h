@@ -16,7 +16,10 @@
 namespace sonavis::margins {
 
 inline constexpr double kArgumentError = 1.0 / 2305843009213693952.0; // 2^-61
-inline constexpr double kFixedError = 1.0 / 17592186044416.0;         // 2^-44
+// Where the fast road holds x exactly as the plain formula does (the sweep's F, the
+// sweep itself), only the 3.3 x 2^-64 of the argument remain to cover.
+inline constexpr double kExactArgumentError = 1.0 / 4611686018427387904.0; // 2^-62
+inline constexpr double kFixedError = 1.0 / 17592186044416.0;              // 2^-44
 inline constexpr double kTwoPi = 6.283185307179586476925286766559;
 
 } // namespace sonavis::margins

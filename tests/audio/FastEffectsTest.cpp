@@ -292,3 +292,25 @@ TEST(FastSynthesisLevels, EachLevelTheProcessorHasMatchesThePlainFormulas) {
 }
 
 } // namespace
+
+namespace {
+
+// A settings file edited by hand may hold a volume above 100; the fast road's margins
+// are in units of full scale, so such a volume is left to the plain formulas.
+TEST(FastSynthesisVolume, AVolumeAbove100IsLeftToThePlainFormulas) {
+    if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
+    ResetSettings();
+    Settings.Volume = 255;
+    for (int kind = 1; kind <= 5; ++kind) {
+        Settings.AudioEffect = static_cast<uint8_t>(kind);
+        SynthState state;
+        state.Format = PcmFormat{2, 44100, 16};
+        state.SamplePosition = 158760000u;
+        state.BufferSamples = BufferFrames(state.Format);
+        std::vector<uint8_t> buffer(AudioBufferSize);
+        EXPECT_FALSE(FillEffectFast(state, kind, buffer.data())) << "kind " << kind;
+    }
+    ResetSettings();
+}
+
+} // namespace
