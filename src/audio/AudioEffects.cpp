@@ -65,7 +65,7 @@ void ResetSampleClock(SynthState& state, uint32_t positionMs) {
 }
 
 long double NoiseRandom(SynthState& state) {
-    state.NoiseSeed = state.NoiseSeed * 134775813u + 1u;
+    state.NoiseSeed = state.NoiseSeed * kNoiseMultiplier + kNoiseIncrement;
     return static_cast<long double>(state.NoiseSeed) / 4294967296.0L;
 }
 
@@ -135,13 +135,13 @@ double PlainSweep(const SynthState& state, uint32_t frame) {
 }
 
 long double PlainGain(const SynthState& state) {
-    const long double a = static_cast<long double>((uint64_t{1} << (state.Format.BitsPerSample - 1)) - 1);
+    const long double a = static_cast<long double>(state.Format.FullScale());
     return a * (state.Volume / 100);
 }
 
 FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, double noise) {
     const long double sr = state.Format.SamplesPerSec;
-    const long double a = static_cast<long double>((uint64_t{1} << (state.Format.BitsPerSample - 1)) - 1);
+    const long double a = static_cast<long double>(state.Format.FullScale());
     const long double t = frame;
     const long double f = state.Freq / 100;
     const long double v = state.Volume / 100;

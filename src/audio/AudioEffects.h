@@ -85,6 +85,8 @@ void UpdateCurrentValues(SynthState& state, int kind, uint32_t t);
 long double ProgramValueAtSample(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate, uint32_t t);
 void PutSample(const PcmFormat& format, uint8_t* buffer, uint32_t frame, int32_t value, int channel);
 long double NoiseRandom(SynthState& state);
+// The noise generator's step: seed := seed x kNoiseMultiplier + kNoiseIncrement (mod 2^32).
+inline constexpr uint32_t kNoiseMultiplier = 134775813u, kNoiseIncrement = 1u;
 
 // Frames in one buffer of the format: 24576 div (channels x bytes per sample).
 uint32_t BufferFrames(const PcmFormat& format);

@@ -30,19 +30,9 @@ struct CurveOutput {
     std::vector<CurveSegment>* segments = nullptr;
 };
 
-// Frames first .. first + count - 1, which must not pass 2^32. `scale` is the divisor
-// for a double-double curve and the factor for a double one. One copy per family of
-// processors the fast synthesis is built for (FastSynthesisVariants.h).
-#define SONAVIS_DECLARE_SAMPLE_CURVE                                                                                   \
-    void SampleCurve(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate, uint32_t first,        \
-                     uint32_t count, long double scale, const CurveOutput& out);
-namespace avx2 {
-SONAVIS_DECLARE_SAMPLE_CURVE
-}
-namespace avx512 {
-SONAVIS_DECLARE_SAMPLE_CURVE
-}
-#undef SONAVIS_DECLARE_SAMPLE_CURVE
+// SampleCurve(parameter, programLongSec, sampleRate, first, count, scale, out) fills
+// `out` for one buffer; it is compiled with each copy of the fast synthesis
+// (CurveSampling.inc), which alone calls it.
 
 // The plain extended value at buffer frame `index`, from the segments SampleCurve
 // recorded. `cursor` remembers the segment last used: frames asked for in increasing

@@ -12,6 +12,8 @@ struct PcmFormat {
     uint32_t BytesPerSample() const { return BitsPerSample / 8u; }
     uint32_t BlockAlign() const { return Channels * BytesPerSample(); }
     uint32_t AvgBytesPerSec() const { return SamplesPerSec * BlockAlign(); }
+    // The largest sample value, 2^(bits - 1) - 1: the synthesis's full scale.
+    int64_t FullScale() const { return (int64_t{1} << (BitsPerSample - 1)) - 1; }
     // What a sound server can play: whole-byte samples of 8 to 32 bits, 1 to 8 channels.
     bool Playable() const {
         return (BitsPerSample == 8 || BitsPerSample == 16 || BitsPerSample == 24 || BitsPerSample == 32) &&

@@ -61,7 +61,7 @@ bool Build(PeriodTable& table, const SynthState& state, int kind) {
     const uint64_t period = std::lcm(first.den, second.den);
     if (period == 0 || period > kLongestPeriod) return false;
 
-    const long double aExt = static_cast<long double>((uint64_t{1} << (state.Format.BitsPerSample - 1)) - 1);
+    const long double aExt = static_cast<long double>(state.Format.FullScale());
     const double a = static_cast<double>(aExt);
     const double gain = static_cast<double>(aExt * (state.Volume / 100));
     table.period = static_cast<uint32_t>(period);
