@@ -62,6 +62,8 @@ uint32_t BufferFrames(const PcmFormat& format) {
 void ResetSampleClock(SynthState& state, uint32_t positionMs) {
     state.SamplePosition = static_cast<uint32_t>(RoundToInt(static_cast<long double>(state.Format.SamplesPerSec) *
                                                             (static_cast<long double>(positionMs) / 1000)));
+    state.RunFirstFrame = state.SamplePosition;
+    state.Phases = TonePhases{};
 }
 
 long double NoiseRandom(SynthState& state) {
@@ -96,6 +98,7 @@ void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
         if (b.FMOffset >= 0) state.FMOffset = value(b.FMOffset);
         return;
     }
+    if (state.ValuesHeld) return; // read once for this buffer
     constexpr auto relaxed = std::memory_order_relaxed;
     state.Freq = Settings.Freq.load(relaxed);
     state.Volume = Settings.Volume.load(relaxed);
@@ -185,6 +188,19 @@ void FillEffect(SynthState& state, int kind, uint8_t* buffer) {
     }
 }
 
+namespace {
+
+// A buffer of tones that have not moved: the absolute formulas, with the time counted
+// from the run's first frame.
+void FillSteady(SynthState& state, int kind, uint8_t* buffer) {
+    const uint32_t clock = state.SamplePosition;
+    state.SamplePosition = clock - state.RunFirstFrame; // equal while a program plays (see TonesSteadyFor)
+    if (!FillEffectFast(state, kind, buffer)) FillEffect(state, kind, buffer);
+    state.SamplePosition = clock;
+}
+
+} // namespace
+
 void RenderBuffer(SynthState& state, uint8_t* buffer) {
     state.BufferSamples = BufferFrames(state.Format);
     const int kind = Settings.AudioEffect.load(std::memory_order_relaxed);
@@ -197,10 +213,23 @@ void RenderBuffer(SynthState& state, uint8_t* buffer) {
     } else {
         state.Program.reset();
     }
-    if (!state.Format.Playable() || kind < 1 || kind > 5)
+    if (!state.Format.Playable() || state.BufferSamples == 0) {
         FillSilence(state, buffer);
-    else if (!FillEffectFast(state, kind, buffer))
-        FillEffect(state, kind, buffer);
+        state.SamplePosition += state.BufferSamples;
+        return;
+    }
+    // The phases are summed whatever plays, silence included, so a change of effect
+    // carries on from where each tone stands.
+    PlanTones(state);
+    state.ValuesHeld = true;
+    if (kind < 1 || kind > 5)
+        FillSilence(state, buffer);
+    else if (TonesSteadyFor(state, kind))
+        FillSteady(state, kind, buffer);
+    else if (!FillMovingFast(state, kind, buffer))
+        FillMovingTones(state, kind, buffer);
+    state.ValuesHeld = false;
+    FinishTones(state);
     state.SamplePosition += state.BufferSamples;
 }
 

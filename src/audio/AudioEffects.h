@@ -10,6 +10,7 @@
 
 #include "PcmFormat.h"
 #include "ProgramSnapshot.h"
+#include "TonePhases.h"
 
 namespace sonavis {
 
@@ -35,6 +36,13 @@ struct SynthState {
     uint32_t SamplePosition = 0; // frame of the first sample of the buffer being filled
     uint32_t BufferSamples = 0;
     uint32_t NoiseSeed = 0;
+    // The frame the run began at: the program curves follow SamplePosition, the tones'
+    // phases count from here.
+    uint32_t RunFirstFrame = 0;
+    TonePhases Phases;
+    // Set while a buffer is made from values read once for it: in settings mode the
+    // formulas then take those values instead of reading the settings again.
+    bool ValuesHeld = false;
 
     PcmFormat Format; // the stream's format, fixed for a run
     // While a program drives the run: the program as it was when this buffer began.
@@ -49,18 +57,22 @@ struct SynthState {
 uint32_t TakeNoiseSeed();
 void KeepNoiseSeed(uint32_t seed);
 
-// SamplePosition := round(SR x (positionMs / 1000)).
+// SamplePosition := round(SR x (positionMs / 1000)); the run begins there, with every
+// tone's phase at 0.
 void ResetSampleClock(SynthState& state, uint32_t positionMs);
 
 // Fills one buffer of AudioBufferSize bytes with the effect Settings.AudioEffect (read
-// once), then advances SamplePosition. The values come from Settings, or from the
-// program (one snapshot per buffer) while ProgramInUse is set. A format that cannot be
-// played fills silence.
+// once), then advances SamplePosition. The values come from Settings (read once per
+// buffer), or from the program (one snapshot per buffer) while ProgramInUse is set.
+// Every tone's phase is the sum of its frequency since the run began (TonePhases.h). A
+// format that cannot be played fills silence.
 void RenderBuffer(SynthState& state, uint8_t* buffer);
 
 // The parts, for tests and the reference.
 void FillSilence(const SynthState& state, uint8_t* buffer);
-// The plain formulas, frame by frame: the reference every faster path must match.
+// The absolute formulas, frame by frame, with t the frame's time since the run began:
+// the samples of tones whose frequencies have not moved, which every faster road for
+// them must match to the bit.
 void FillEffect(SynthState& state, int kind, uint8_t* buffer);
 
 // The two channels of one frame before rounding, by the plain extended formulas, from

@@ -30,6 +30,12 @@ struct CurveOutput {
     std::vector<CurveSegment>* segments = nullptr;
 };
 
+// The stretches a curve follows over frames first .. first + count - 1 of the sample
+// clock (which must not pass 2^32): one segment per stretch, in frame order, split
+// where a repeating program starts again.
+void FindCurveSegments(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate, uint32_t first,
+                       uint32_t count, std::vector<CurveSegment>& segments);
+
 // SampleCurve(parameter, programLongSec, sampleRate, first, count, scale, out) fills
 // `out` for one buffer; it is compiled with each copy of the fast synthesis
 // (CurveSampling.inc), which alone calls it.

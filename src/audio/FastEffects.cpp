@@ -51,4 +51,31 @@ bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer) {
     return false;
 }
 
+bool FillMovingFast(SynthState& state, int kind, uint8_t* buffer) {
+    if (kind < 1 || kind > 5) return false;
+    if (uint64_t{state.SamplePosition} + state.BufferSamples > (uint64_t{1} << 32)) return false;
+    switch (CurrentFastSynthesisLevel()) {
+    case FastSynthesisLevel::Avx512:
+        return avx512::FillMovingFast(state, kind, buffer);
+    case FastSynthesisLevel::Avx2:
+        return avx2::FillMovingFast(state, kind, buffer);
+    case FastSynthesisLevel::Plain:
+        break;
+    }
+    return false;
+}
+
+bool SumSweepFast(SynthState& state) {
+    if (uint64_t{state.SamplePosition} + state.BufferSamples > (uint64_t{1} << 32)) return false;
+    switch (CurrentFastSynthesisLevel()) {
+    case FastSynthesisLevel::Avx512:
+        return avx512::SumSweepFast(state);
+    case FastSynthesisLevel::Avx2:
+        return avx2::SumSweepFast(state);
+    case FastSynthesisLevel::Plain:
+        break;
+    }
+    return false;
+}
+
 } // namespace sonavis

@@ -15,6 +15,14 @@ namespace sonavis {
 // does not cover.
 bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer);
 
+// The same road for a buffer whose tones move (TonePhases.h, after PlanTones): each
+// sample within one unit of FillMovingTones's. False, touching nothing, where it does
+// not apply.
+bool FillMovingFast(SynthState& state, int kind, uint8_t* buffer);
+// The swept tone's phase over a program-mode buffer into Phases.nextSweep, as
+// FinishTones would sum it; false where the fast road does not apply.
+bool SumSweepFast(SynthState& state);
+
 // Whether this processor can take the fast road at all (it needs FMA and AVX2).
 bool FastSynthesisAvailable();
 

@@ -3,3 +3,4 @@
 #define SONAVIS_FAST_NS avx2
 #include "CurveSampling.inc"
 #include "FastSynthesis.inc"
+#include "MovingSynthesis.inc"

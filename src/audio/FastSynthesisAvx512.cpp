@@ -4,3 +4,4 @@
 #define SONAVIS_FAST_NS avx512
 #include "CurveSampling.inc"
 #include "FastSynthesis.inc"
+#include "MovingSynthesis.inc"
