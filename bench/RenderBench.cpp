@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <vector>
 
 #include "AudioEffects.h"
@@ -130,6 +131,27 @@ void BM_RenderHourToWav(benchmark::State& state) {
     }
     SetRealtimeCounters(state, uint64_t{3600} * 44100 * state.iterations());
 }
-BENCHMARK(BM_RenderHourToWav)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RenderHourToWav)->Unit(benchmark::kSecond)->Iterations(5);
+
+// The same 635 MB written as dd writes them (1 MiB blocks of zeros) to the same
+// folder: the floor the render above is measured against.
+void BM_WriteHourLikeDd(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("dd.raw")).toStdString();
+    const std::vector<char> block(1u << 20, 0);
+    const uint64_t total = uint64_t{3600} * 44100 * 4 + 44;
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) {
+            state.SkipWithError("cannot write the folder");
+            return;
+        }
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        for (uint64_t written = 0; written < total; written += block.size())
+            std::fwrite(block.data(), 1, std::min<uint64_t>(block.size(), total - written), file);
+        std::fclose(file);
+    }
+}
+BENCHMARK(BM_WriteHourLikeDd)->Unit(benchmark::kSecond)->Iterations(5);
 
 } // namespace

@@ -70,7 +70,7 @@ void TAudioThread::Execute() {
         output->WaitUntilQueued(1, AudioBufferSize, running);
         current = 1 - current;
     }
-    output->Reset();
+    output->FadeOut();
     output->Close();
     KeepNoiseSeed(state.NoiseSeed);
 }
@@ -110,7 +110,7 @@ void TBackAudioThread::Execute() {
             output->WaitUntilQueued(1, BackBufferSize, sameCycle);
             current = 1 - current;
         }
-        output->Reset();
+        output->FadeOut();
         output->Close();
     } while (Running());
 }

@@ -10,10 +10,10 @@ namespace avx2 {
 bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer);
 bool FillMovingFast(SynthState& state, int kind, uint8_t* buffer);
 bool SumSweepFast(SynthState& state);
-}
+} // namespace avx2
 namespace avx512 {
 bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer);
 bool FillMovingFast(SynthState& state, int kind, uint8_t* buffer);
 bool SumSweepFast(SynthState& state);
-}
+} // namespace avx512
 } // namespace sonavis

@@ -4,9 +4,12 @@
 // lock.
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "WaveOutput.h"
 
@@ -16,6 +19,12 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kConnectTimeout = 3s;
 constexpr auto kPollInterval = 5ms;
+// A stop: the fade starts this far ahead of where the server reads (so it is in place
+// before the server gets there) and lasts this long.
+constexpr auto kFadeLead = 5ms;
+constexpr auto kFadeLength = 8ms;
+// The longest the server's own latency may hold a stop back.
+constexpr auto kLongestSinkLatency = 100ms;
 
 // A connection with its loop; the owner thread waits on `changed` for any callback.
 class Connection {
@@ -85,12 +94,15 @@ public:
     }
 
     // Waits for an operation to finish, a bounded time; the operation is released.
-    void Await(pa_operation* operation) {
-        if (!operation) return;
-        WaitFor(kConnectTimeout, [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
+    bool Await(pa_operation* operation, std::chrono::steady_clock::duration timeout = kConnectTimeout) {
+        if (!operation) return false;
+        const bool done =
+            WaitFor(timeout, [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
         Lock();
+        if (!done) pa_operation_cancel(operation);
         pa_operation_unref(operation);
         Unlock();
+        return done;
     }
 
     pa_context* Context() const { return context_; }
@@ -232,6 +244,10 @@ public:
         connection_->Lock();
         const bool good = ready && pa_stream_get_state(stream_) == PA_STREAM_READY;
         if (good) tlengthBytes_ = pa_stream_get_buffer_attr(stream_)->tlength;
+        format_ = format;
+        written_ = 0;
+        // Enough of what was written to fade from wherever the server reads.
+        history_.assign(std::max<std::size_t>(4 * std::size_t{bufferBytes}, 2 * tlengthBytes_), 0);
         const int code = pa_context_errno(connection_->Context());
         connection_->Unlock();
         if (!good) {
@@ -244,9 +260,10 @@ public:
     void Write(const uint8_t* data, uint32_t bytes) override {
         if (!stream_) return;
         connection_->Lock();
-        if (pa_stream_get_state(stream_) == PA_STREAM_READY)
-            pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE);
+        const bool written = pa_stream_get_state(stream_) == PA_STREAM_READY &&
+                             pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
         connection_->Unlock();
+        if (written) Remember(data, bytes);
     }
 
     void WaitUntilQueued(uint32_t buffers, uint32_t bufferBytes, const std::function<bool()>& keepGoing) override {
@@ -274,6 +291,12 @@ public:
         connection_->Await(flush);
     }
 
+    void FadeOut() override {
+        if (!stream_) return;
+        FadeQueuedSound();
+        Reset();
+    }
+
     void Close() override {
         if (stream_) {
             connection_->Lock();
@@ -295,10 +318,87 @@ private:
         return false;
     }
 
+    void Remember(const uint8_t* data, uint32_t bytes) {
+        const std::size_t size = history_.size();
+        for (uint32_t k = 0; k < bytes;) {
+            const std::size_t at = (written_ + k) % size;
+            const std::size_t run = std::min<std::size_t>(bytes - k, size - at);
+            std::copy_n(data + k, run, history_.begin() + static_cast<std::ptrdiff_t>(at));
+            k += static_cast<uint32_t>(run);
+        }
+        written_ += bytes;
+    }
+
+    std::size_t BytesFor(std::chrono::microseconds time) const {
+        return static_cast<std::size_t>(time.count()) * format_.SamplesPerSec / 1000000 * format_.BlockAlign();
+    }
+
+    // Rewrites the queue from just ahead of where the server reads: the sound as it
+    // was, faded to silence over kFadeLength, then silence; and waits until that has
+    // played. The samples are placed at their absolute position in the stream, so the
+    // fade continues the waveform exactly wherever the server has got to meanwhile.
+    void FadeQueuedSound() {
+        connection_->Lock();
+        pa_operation* update = pa_stream_update_timing_info(stream_, &Connection::WakeSuccess, connection_.get());
+        connection_->Unlock();
+        if (!connection_->Await(update, 100ms)) return;
+        connection_->Lock();
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+        const bool known = pa_stream_get_state(stream_) == PA_STREAM_READY && timing && !timing->read_index_corrupt;
+        const int64_t read = known ? timing->read_index : 0;
+        const auto sinkLatency = std::chrono::microseconds(known ? timing->sink_usec : 0);
+        connection_->Unlock();
+        const auto block = static_cast<int64_t>(format_.BlockAlign());
+        int64_t start = read + static_cast<int64_t>(BytesFor(kFadeLead));
+        start -= start % block;
+        const auto end = static_cast<int64_t>(written_);
+        if (!known || start >= end || end - start > static_cast<int64_t>(history_.size())) return;
+
+        std::vector<uint8_t> tail(static_cast<std::size_t>(end - start), format_.BitsPerSample == 8 ? 0x80 : 0);
+        const int64_t fadeFrames = std::min<int64_t>(static_cast<int64_t>(BytesFor(kFadeLength)), end - start) / block;
+        const uint32_t bytes = format_.BytesPerSample();
+        for (int64_t frame = 0; frame < fadeFrames; ++frame) {
+            // A raised cosine from 1 down to 0: no corner at either end.
+            const double gain =
+                0.5 * (1 + std::cos(M_PI * static_cast<double>(frame + 1) / static_cast<double>(fadeFrames + 1)));
+            for (uint32_t channel = 0; channel < format_.Channels; ++channel) {
+                const auto offset = static_cast<std::size_t>(frame * block + channel * bytes);
+                const std::size_t at = (static_cast<std::size_t>(start) + offset) % history_.size();
+                std::size_t from = at;
+                uint32_t raw = 0;
+                for (uint32_t k = 0; k < bytes; ++k, from = (from + 1) % history_.size())
+                    raw |= uint32_t{history_[from]} << (8 * k);
+                int64_t value = 0;
+                if (bytes == 1) {
+                    value = static_cast<int64_t>(raw) - 128;
+                } else {
+                    const uint32_t shift = 32 - 8 * bytes;
+                    value = static_cast<int32_t>(raw << shift) >> shift;
+                }
+                auto faded = static_cast<int64_t>(std::nearbyint(static_cast<double>(value) * gain));
+                if (bytes == 1) faded += 128;
+                for (uint32_t k = 0; k < bytes; ++k)
+                    tail[offset + k] = static_cast<uint8_t>(static_cast<uint64_t>(faded) >> (8 * k));
+            }
+        }
+        connection_->Lock();
+        const bool placed = pa_stream_get_state(stream_) == PA_STREAM_READY &&
+                            pa_stream_write(stream_, tail.data(), tail.size(), nullptr, start, PA_SEEK_ABSOLUTE) == 0;
+        connection_->Unlock();
+        if (!placed) return;
+        // Until the fade has been heard: its start, its length, and the server's own delay.
+        std::this_thread::sleep_for(kFadeLead + kFadeLength +
+                                    std::min<std::chrono::microseconds>(sinkLatency, kLongestSinkLatency) + 2ms);
+    }
+
     std::unique_ptr<Connection> connection_;
     pa_stream* stream_ = nullptr;
     uint32_t tlengthBytes_ = 0;
     std::string error_;
+    // The stream's format, and the last bytes written with their total, for a fade.
+    PcmFormat format_;
+    std::vector<uint8_t> history_;
+    uint64_t written_ = 0;
 };
 
 } // namespace

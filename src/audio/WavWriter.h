@@ -4,8 +4,16 @@
 // name only when Finish() succeeds, so a failed or abandoned export leaves nothing
 // behind and never half-overwrites an existing file. Exports are not fsync'ed: they are
 // renders that can be made again, and an hour of sound is 635 MB.
+//
+// The writes happen on a thread of the writer's own, a block behind the caller, so the
+// sound's next block is made while the kernel takes the last.
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "PcmFormat.h"
 
@@ -29,7 +37,12 @@ public:
 
 private:
     bool Fail(const std::string& what, int error);
-    bool Flush();
+    // Hands the pending block to the writing thread; false once a write has failed.
+    bool Submit();
+    // Waits until every block handed over is written; false once a write has failed.
+    bool Drain();
+    void WriteBlocks();
+    void StopWriting();
     void Abandon();
 
     int fd_ = -1;
@@ -38,6 +51,16 @@ private:
     uint64_t dataBytes_ = 0;
     std::string pending_; // written in large blocks
     std::string error_;
+
+    // Shared with the writing thread, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> full_;   // blocks waiting for the kernel, oldest first
+    std::vector<std::string> spare_; // written blocks, kept for their memory
+    bool busy_ = false;              // a block is being written
+    bool stopping_ = false;
+    int writeError_ = 0;
+    std::thread writer_;
 };
 
 // The 44-byte header of a PCM WAV file holding `dataBytes` bytes.

@@ -33,6 +33,10 @@ public:
     virtual void WaitUntilQueued(uint32_t buffers, uint32_t bufferBytes, const std::function<bool()>& keepGoing) = 0;
     // Stops at once and drops what is queued.
     virtual void Reset() = 0;
+    // Stops without a click: what is playing fades out over a few milliseconds, the rest
+    // of the queue falls silent, and the stream stops (as Reset) once that has played.
+    // Returns within about 50 ms on a sound server; an output without one just resets.
+    virtual void FadeOut() { Reset(); }
     virtual void Close() = 0;
     virtual std::string LastError() const = 0;
 };

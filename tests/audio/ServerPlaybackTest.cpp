@@ -82,6 +82,41 @@ TEST_F(ServerPlayback, BinauralBeatsAndABackgroundReachTheOutput) {
     EXPECT_GT(noise, 10 * quiet + 5) << "background " << noise << ", without it " << quiet;
 }
 
+// A stop fades the sound out instead of cutting it: a 50 Hz carrier at full volume
+// moves by under 1 % of full scale from one sample to the next, so any larger step is
+// a click. The monitor's recording runs up to its 20 ms latency behind the request.
+TEST_F(ServerPlayback, AStopFadesOutWithoutAClickAndSoon) {
+    Settings.BinauralBeatsSettings.CarriedFrequency = 50;
+    Settings.Volume = 100;
+    Settings.BackSound = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) { // at differing points of the wave
+        MonitorRecorder recorder;
+        ASSERT_TRUE(recorder.Started());
+        std::size_t requestedAt = 0;
+        {
+            const uint64_t run = ++RunNumber;
+            RunStatus = TRunStatus::Started;
+            TAudioThread stimulation(run, MakeServerOutput);
+            ASSERT_TRUE(recorder.WaitForSound(44100 + 4410 * attempt, 20s)) << "the sound did not reach the output";
+            requestedAt = recorder.Poll(0);
+            RunStatus = TRunStatus::Stopping;
+            stimulation.Join();
+        }
+        const Capture capture = recorder.Finish();
+        ASSERT_GT(capture.left.size(), requestedAt);
+        double largestStep = 0;
+        std::size_t lastSound = 0;
+        for (const auto* channel : {&capture.left, &capture.right})
+            for (std::size_t i = 1; i < channel->size(); ++i) {
+                largestStep = std::max(largestStep, std::fabs((*channel)[i] - (*channel)[i - 1]));
+                if (std::fabs((*channel)[i]) > 327) lastSound = std::max(lastSound, i);
+            }
+        EXPECT_LE(largestStep, 0.02 * 32767) << "a click at the stop";
+        EXPECT_LE(static_cast<double>(lastSound) - static_cast<double>(requestedAt), 0.070 * 44100)
+            << "the sound went on " << (static_cast<double>(lastSound) - requestedAt) / 44.1 << " ms after the stop";
+    }
+}
+
 TEST_F(ServerPlayback, AMissingDeviceGivesARunWithoutSoundAndAReason) {
     Settings.AudioDevice = 7;
     const uint64_t run = ++RunNumber;
