@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "AudioEffects.h"
-#include "BackgroundSource.h"
-#include "FastEffects.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "Status.h"
-#include "WavWriter.h"
+#include "audio/BackgroundSource.h"
+#include "audio/WavWriter.h"
+#include "audio/synthesis/AudioEffects.h"
+#include "audio/synthesis/FastEffects.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ScriptUtils.h"
 
 namespace {
 

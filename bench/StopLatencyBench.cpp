@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "AudioThread.h"
-#include "FileOutput.h"
-#include "Settings.h"
-#include "Status.h"
+#include "audio/AudioThread.h"
+#include "audio/FileOutput.h"
+#include "core/Settings.h"
+#include "core/Status.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,18 +16,18 @@
 
 #include <cmath>
 
-#include "AudioDialogs.h"
-#include "AudioThread.h"
-#include "BackgroundSounds.h"
-#include "DialogLayout.h"
-#include "FullScreenWindow.h"
-#include "ProgramFile.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "Status.h"
-#include "VideoDialogs.h"
-#include "VideoThread.h"
+#include "audio/AudioThread.h"
+#include "audio/BackgroundSounds.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
+#include "core/Status.h"
+#include "programs/ProgramFile.h"
+#include "programs/ScriptUtils.h"
+#include "ui/audio/AudioDialogs.h"
+#include "ui/video/VideoDialogs.h"
+#include "ui/widgets/DialogLayout.h"
+#include "video/FullScreenWindow.h"
+#include "video/VideoThread.h"
 
 namespace sonavis {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "RunController.h"
-#include "WaveOutput.h"
+#include "audio/WaveOutput.h"
+#include "core/RunController.h"
 
 class QComboBox;
 class QLabel;

@@ -1,7 +1,7 @@
 // Sonavis: audio-visual brain-wave stimulation.
 #include <QApplication>
 
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

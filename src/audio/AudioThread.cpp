@@ -1,12 +1,12 @@
-#include "AudioThread.h"
+#include "audio/AudioThread.h"
 
 #include <array>
 #include <chrono>
 #include <vector>
 
-#include "AudioEffects.h"
-#include "BackgroundSource.h"
-#include "Settings.h"
+#include "audio/BackgroundSource.h"
+#include "audio/synthesis/AudioEffects.h"
+#include "core/Settings.h"
 
 namespace sonavis {
 

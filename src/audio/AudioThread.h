@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "RunWorker.h"
-#include "Status.h"
-#include "WaveOutput.h"
+#include "audio/WaveOutput.h"
+#include "core/RunWorker.h"
+#include "core/Status.h"
 
 namespace sonavis {
 

@@ -1,4 +1,4 @@
-#include "BackgroundSounds.h"
+#include "audio/BackgroundSounds.h"
 
 namespace sonavis {
 

@@ -1,9 +1,9 @@
-#include "BackgroundSource.h"
+#include "audio/BackgroundSource.h"
 
 #include <cstring>
 #include <filesystem>
 
-#include "BackgroundSounds.h"
+#include "audio/BackgroundSounds.h"
 
 namespace sonavis {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "PCM_Format.h"
-#include "PcmFormat.h"
+#include "audio/PCM_Format.h"
+#include "audio/PcmFormat.h"
 
 namespace sonavis {
 

@@ -1,4 +1,4 @@
-#include "FileUtils.h"
+#include "audio/FileUtils.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "PCM_Format.h"
+#include "audio/PCM_Format.h"
 
 namespace sonavis {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "FileUtils.h"
+#include "audio/FileUtils.h"
 
 namespace sonavis {
 

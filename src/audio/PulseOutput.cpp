@@ -8,7 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "WaveOutput.h"
+#include "audio/WaveOutput.h"
 
 namespace sonavis {
 namespace {

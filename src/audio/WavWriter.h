@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "PcmFormat.h"
+#include "audio/PcmFormat.h"
 
 namespace sonavis {
 

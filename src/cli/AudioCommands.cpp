@@ -1,4 +1,4 @@
-#include "AudioCommands.h"
+#include "cli/AudioCommands.h"
 
 #include <atomic>
 #include <chrono>
@@ -7,17 +7,17 @@
 #include <thread>
 #include <vector>
 
-#include "AudioEffects.h"
-#include "AudioThread.h"
-#include "BackgroundSource.h"
-#include "CliSupport.h"
-#include "ProgramApplication.h"
-#include "Progress.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "SoundOptions.h"
-#include "Status.h"
-#include "WavWriter.h"
+#include "audio/AudioThread.h"
+#include "audio/BackgroundSource.h"
+#include "audio/WavWriter.h"
+#include "audio/synthesis/AudioEffects.h"
+#include "cli/CliSupport.h"
+#include "cli/Progress.h"
+#include "cli/SoundOptions.h"
+#include "core/ProgramApplication.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ScriptUtils.h"
 
 namespace sonavis::cli {
 namespace {

@@ -1,13 +1,13 @@
-#include "ProgramCommands.h"
+#include "cli/ProgramCommands.h"
 
 #include <cstdio>
 #include <string>
 
-#include "CliSupport.h"
-#include "Cp1251.h"
-#include "ProgramFile.h"
-#include "ProgramJson.h"
-#include "ScriptUtils.h"
+#include "cli/CliSupport.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramJson.h"
+#include "programs/ScriptUtils.h"
 
 namespace sonavis::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "ProgramFile.h"
+#include "programs/ProgramFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ProgramSnapshot.h"
-#include "ScriptUtils.h"
+#include "programs/ProgramSnapshot.h"
+#include "programs/ScriptUtils.h"
 
 namespace sonavis {
 namespace {

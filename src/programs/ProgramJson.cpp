@@ -1,4 +1,4 @@
-#include "ProgramJson.h"
+#include "programs/ProgramJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Cp1251.h"
-#include "ProgramSnapshot.h"
-#include "ScriptUtils.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramSnapshot.h"
+#include "programs/ScriptUtils.h"
 
 namespace sonavis {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ScriptUtils.h"
+#include "programs/ScriptUtils.h"
 
 namespace sonavis {
 

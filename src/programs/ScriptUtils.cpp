@@ -1,12 +1,12 @@
-#include "ScriptUtils.h"
+#include "programs/ScriptUtils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "Cp1251.h"
-#include "ProgramDate.h"
-#include "ProgramSnapshot.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramDate.h"
+#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 

@@ -1,4 +1,4 @@
-#include "FullScreenWindow.h"
+#include "video/FullScreenWindow.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "Status.h"
+#include "core/Status.h"
 
 namespace sonavis {
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-#include "VideoThread.h"
+#include "video/VideoThread.h"
 
 class QBackingStore;
 class QOpenGLContext;

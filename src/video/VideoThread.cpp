@@ -1,10 +1,10 @@
-#include "VideoThread.h"
+#include "video/VideoThread.h"
 
 #include <chrono>
 
-#include "EffectClock.h"
-#include "Settings.h"
-#include "Status.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "video/EffectClock.h"
 
 namespace sonavis {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <thread>
 
-#include "RunWorker.h"
-#include "VideoEffects.h"
+#include "core/RunWorker.h"
+#include "video/VideoEffects.h"
 
 namespace sonavis {
 

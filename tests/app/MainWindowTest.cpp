@@ -16,16 +16,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AudioDialogs.h"
-#include "FileOutput.h"
-#include "MainWindow.h"
-#include "ProgramFile.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "Status.h"
-#include "VideoDialogs.h"
-#include "WavWriter.h"
+#include "app/MainWindow.h"
+#include "audio/FileOutput.h"
+#include "audio/WavWriter.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
+#include "core/Status.h"
+#include "programs/ProgramFile.h"
+#include "programs/ScriptUtils.h"
+#include "ui/audio/AudioDialogs.h"
+#include "ui/video/VideoDialogs.h"
 
 using namespace sonavis;
 

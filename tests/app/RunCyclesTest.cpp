@@ -5,13 +5,13 @@
 #include <atomic>
 #include <thread>
 
-#include "AudioThread.h"
-#include "FileOutput.h"
-#include "RunController.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "Status.h"
-#include "VideoThread.h"
+#include "audio/AudioThread.h"
+#include "audio/FileOutput.h"
+#include "core/RunController.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ScriptUtils.h"
+#include "video/VideoThread.h"
 
 using namespace sonavis;
 

@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "FullScreenWindow.h"
-#include "MainWindow.h"
 #include "MonitorCapture.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "Status.h"
+#include "app/MainWindow.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
+#include "core/Status.h"
+#include "programs/ScriptUtils.h"
+#include "video/FullScreenWindow.h"
 
 using namespace sonavis;
 

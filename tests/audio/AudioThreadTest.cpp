@@ -5,14 +5,14 @@
 #include <thread>
 #include <vector>
 
-#include "AudioEffects.h"
-#include "AudioThread.h"
-#include "BackgroundSounds.h"
-#include "BackgroundSource.h"
-#include "FileOutput.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "Status.h"
+#include "audio/AudioThread.h"
+#include "audio/BackgroundSounds.h"
+#include "audio/BackgroundSource.h"
+#include "audio/FileOutput.h"
+#include "audio/synthesis/AudioEffects.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ScriptUtils.h"
 
 using namespace sonavis;
 using namespace std::chrono_literals;

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "BackgroundSounds.h"
-#include "BackgroundSource.h"
-#include "PCM_Format.h"
-#include "WavWriter.h"
+#include "audio/BackgroundSounds.h"
+#include "audio/BackgroundSource.h"
+#include "audio/PCM_Format.h"
+#include "audio/WavWriter.h"
 
 using namespace sonavis;
 

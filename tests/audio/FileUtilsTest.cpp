@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "FileUtils.h"
-#include "PCM_Format.h"
-#include "WavWriter.h"
+#include "audio/FileUtils.h"
+#include "audio/PCM_Format.h"
+#include "audio/WavWriter.h"
 
 using namespace sonavis;
 

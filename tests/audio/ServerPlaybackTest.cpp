@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "AudioThread.h"
 #include "MonitorCapture.h"
-#include "Settings.h"
-#include "Status.h"
-#include "WaveOutput.h"
+#include "audio/AudioThread.h"
+#include "audio/WaveOutput.h"
+#include "core/Settings.h"
+#include "core/Status.h"
 
 using namespace sonavis;
 using namespace std::chrono_literals;

@@ -8,10 +8,10 @@
 #include <iterator>
 #include <sys/stat.h>
 
-#include "Cp1251.h"
-#include "ProgramDate.h"
-#include "ProgramFile.h"
-#include "ScriptUtils.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramDate.h"
+#include "programs/ProgramFile.h"
+#include "programs/ScriptUtils.h"
 
 using namespace sonavis;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Cp1251.h"
-#include "ProgramJson.h"
-#include "ScriptUtils.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramJson.h"
+#include "programs/ScriptUtils.h"
 
 using namespace sonavis;
 
