@@ -12,7 +12,7 @@
 #include "audio/synthesis/FastEffects.h"
 #include "core/Settings.h"
 #include "core/Status.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void LoadBusyProgram() {
     NewProgram();
     CurrentProgram.Long = 3600;
     for (int p : {kParamFreq, kParamVolume, kParamBinauralCarrier, kParamAMCarrier, kParamFMBase, kParamFMOffset}) {
-        const TParameter& parameter = Parameters[p];
+        const ProgramParameter& parameter = Parameters[p];
         for (uint32_t j = 0; j < 50; ++j) {
             const int32_t span = parameter.MaxValue - parameter.MinValue;
             AddBreakPoint(p, (j + 1) * 3600000u / 51,

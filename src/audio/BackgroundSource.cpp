@@ -9,11 +9,11 @@ namespace sonavis {
 
 BackgroundSource::BackgroundSource(int choice, const std::string& fileName) {
     if (choice >= kFirstBuiltInSound && choice <= kLastBuiltInSound) {
-        sound_ = std::make_unique<TPCM>(BuiltInSound(choice));
+        sound_ = std::make_unique<WavFormat>(BuiltInSound(choice));
     } else if (choice == 1 && !fileName.empty()) {
         std::error_code ignored;
         if (!std::filesystem::is_regular_file(fileName, ignored) || !IsPCMWaveFile(fileName)) return;
-        sound_ = std::make_unique<TPCM>(fileName);
+        sound_ = std::make_unique<WavFormat>(fileName);
     }
     if (!sound_) return;
     // Samples the volume rule cannot scale, and sounds without data, play as silence.

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "audio/AudioThread.h"
 #include "audio/BackgroundSource.h"
+#include "audio/SoundThreads.h"
 #include "audio/WavWriter.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "cli/CliSupport.h"
@@ -17,7 +17,7 @@
 #include "core/ProgramApplication.h"
 #include "core/Settings.h"
 #include "core/Status.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis::cli {
 namespace {
@@ -127,10 +127,10 @@ int PlayCommand(const QStringList& arguments) {
     ProgramPosition = options.startMs;
     RunStart = RunStartForPosition(NowDateTime(), options.startMs);
     const uint64_t run = ++RunNumber;
-    RunStatus = TRunStatus::Started;
+    RunStatus = RunState::Started;
     if (ProgramInUse) ApplyProgramStep(ElapsedMs());
-    TAudioThread stimulation(run, MakeServerOutput);
-    TBackAudioThread background(run, MakeServerOutput);
+    StimulationSoundThread stimulation(run, MakeServerOutput);
+    BackgroundSoundThread background(run, MakeServerOutput);
 
     const bool terminal = StderrIsTerminal();
     const double limit = options.seconds.value_or(0);
@@ -151,7 +151,7 @@ int PlayCommand(const QStringList& arguments) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    RunStatus = TRunStatus::Stopped;
+    RunStatus = RunState::Stopped;
     stimulation.Join();
     background.Join();
     if (terminal) std::fputs("\n", stderr);

@@ -8,7 +8,7 @@
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramFile.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis::cli {
 namespace {

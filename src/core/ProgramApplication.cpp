@@ -2,7 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/Status.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis {
 namespace {

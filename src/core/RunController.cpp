@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/Cp1251.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis {
 
@@ -20,42 +20,42 @@ RunController::~RunController() {
     ReleaseEndedWorkers(true);
 }
 
-void RunController::StartBtnClick() {
-    if (RunStatus == TRunStatus::Stopped) {
+void RunController::StartOrStop() {
+    if (RunStatus == RunState::Stopped) {
         ProgramPosition = 0;
         RunStart = now_();
-        RunStatus = TRunStatus::Starting;
-    } else if (RunStatus == TRunStatus::Started) {
-        RunStatus = TRunStatus::Stopping;
+        RunStatus = RunState::Starting;
+    } else if (RunStatus == RunState::Started) {
+        RunStatus = RunState::Stopping;
     }
-    ControlTimerTimer();
+    Tick();
 }
 
-void RunController::ControlTimerTimer() {
+void RunController::Tick() {
     ReleaseEndedWorkers(false);
-    if (RunStatus == TRunStatus::Starting) {
+    if (RunStatus == RunState::Starting) {
         view_.SetStartCaption(kStopCaption);
         // A new run number first: workers of an earlier run that are still finishing
         // see it and end, whatever the status says.
         const uint64_t run = ++RunNumber;
-        RunStatus = TRunStatus::Started;
+        RunStatus = RunState::Started;
         for (auto& worker : view_.StartWorkers(run))
             workers_.push_back(std::move(worker));
     }
-    if (RunStatus == TRunStatus::Started) {
+    if (RunStatus == RunState::Started) {
         view_.SetFullScreenVisible(Settings.VideoEffect != 0);
         const uint32_t length = Settings.Long;
-        if (length != 0 && elapsedMs_() > static_cast<int64_t>(length)) RunStatus = TRunStatus::Stopping;
+        if (length != 0 && elapsedMs_() > static_cast<int64_t>(length)) RunStatus = RunState::Stopping;
         if (ProgramInUse) {
             const uint32_t programEnd = CurrentProgram.Long * 1000u;
             if (elapsedMs_() >= static_cast<int64_t>(programEnd) && !CurrentProgram.Repeating)
-                RunStatus = TRunStatus::Stopping;
+                RunStatus = RunState::Stopping;
             view_.ShowAppliedProgram(ApplyProgramStep(elapsedMs_()));
         }
     }
-    if (RunStatus == TRunStatus::Stopping) {
+    if (RunStatus == RunState::Stopping) {
         view_.SetStartCaption(kStartCaption);
-        RunStatus = TRunStatus::Stopped;
+        RunStatus = RunState::Stopped;
         view_.SetFullScreenVisible(false);
     }
     view_.SetProgramName(ProgramInUse ? Utf8FromCp1251(CurrentProgram.Name) : std::string(kNoProgramCaption));

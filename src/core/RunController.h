@@ -41,8 +41,8 @@ public:
     // Asks every worker to end and waits for them.
     ~RunController();
 
-    void StartBtnClick();
-    void ControlTimerTimer();
+    void StartOrStop();
+    void Tick();
 
     // Workers not yet released: those of the current run and those of earlier runs
     // still finishing (released by the next tick after they end).

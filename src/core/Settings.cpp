@@ -4,10 +4,10 @@
 
 namespace sonavis {
 
-TSettings Settings;
+SettingsRecord Settings;
 
 void ResetSettings() {
-    const TSettings initial;
+    const SettingsRecord initial;
     for (const PersistedNumber& value : PersistedNumbers())
         value.set(Settings, value.get(initial));
     Settings.BS_WAV_FileName.Set({});

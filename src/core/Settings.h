@@ -28,30 +28,27 @@ private:
     std::string text_;
 };
 
-struct TBinauralBeatsSettings {
-    std::atomic<uint16_t> CarriedFrequency{300}; // Hz
-};
+struct SettingsRecord {
+    struct BinauralBeats {
+        std::atomic<uint16_t> CarriedFrequency{300}; // Hz
+    };
+    struct AmplitudeModulation {
+        std::atomic<uint16_t> CarriedFrequency{333}; // Hz
+    };
+    struct FrequencyModulation {
+        std::atomic<uint16_t> BaseFrequency{400}; // Hz, lower bound of the sweep
+        std::atomic<uint16_t> FrequencyOffset{8}; // Hz, width of the sweep
+    };
+    struct DiscreteStroboscope {
+        std::atomic<int32_t> Color1{0xFFFFFF}; // 0x00BBGGRR
+        std::atomic<int32_t> Color2{0};
+    };
+    struct MovingCircles {
+        std::atomic<uint16_t> Interval{30}; // pixels between neighbouring circles
+        std::atomic<uint16_t> Width{5};     // pixels
+    };
 
-struct TAmplitudeModulationSettings {
-    std::atomic<uint16_t> CarriedFrequency{333}; // Hz
-};
-
-struct TFreqModulationSettings {
-    std::atomic<uint16_t> BaseFrequency{400}; // Hz, lower bound of the sweep
-    std::atomic<uint16_t> FrequencyOffset{8}; // Hz, width of the sweep
-};
-
-struct TDiscretStroboscopeSettings {
-    std::atomic<int32_t> Color1{0xFFFFFF}; // 0x00BBGGRR
-    std::atomic<int32_t> Color2{0};
-};
-
-struct TMovingCirclesSettings {
-    std::atomic<uint16_t> Interval{30}; // pixels between neighbouring circles
-    std::atomic<uint16_t> Width{5};     // pixels
-};
-
-struct TSettings {
+    // The field names are the keys of the settings file (SettingsValues.cpp).
     std::atomic<int32_t> Freq{780};      // hundredths of a hertz
     std::atomic<uint32_t> Long{0};       // run length in ms, 0 for no limit
     std::atomic<uint8_t> AudioEffect{1}; // 0 none, 1 binaural beats, 2 AM, 3 FM, 4 noise beats, 5 noise modulation
@@ -62,17 +59,17 @@ struct TSettings {
     std::atomic<uint8_t> BitsPerSample{16};
     std::atomic<uint8_t> nChannels{2};
     std::atomic<uint8_t> Volume{100}; // percent of full scale
-    TBinauralBeatsSettings BinauralBeatsSettings;
-    TAmplitudeModulationSettings AmplitudeModulationSettings;
-    TFreqModulationSettings FreqModulationSettings;
+    BinauralBeats BinauralBeatsSettings;
+    AmplitudeModulation AmplitudeModulationSettings;
+    FrequencyModulation FreqModulationSettings;
     std::atomic<uint8_t> TimeInterval{2}; // ms the video thread pauses after a frame
-    TDiscretStroboscopeSettings DiscretStroboscopeSettings;
-    TMovingCirclesSettings MovingCirclesSettings;
+    DiscreteStroboscope DiscretStroboscopeSettings;
+    MovingCircles MovingCirclesSettings;
     std::atomic<uint8_t> BackSoundVolume{60}; // percent
     SharedText BS_WAV_FileName;               // full path of the user's background WAV file
 };
 
-extern TSettings Settings;
+extern SettingsRecord Settings;
 
 // Puts every field back to its initial value.
 void ResetSettings();

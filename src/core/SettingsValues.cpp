@@ -6,8 +6,8 @@ namespace {
 // Builds the accessors of one field from a pointer-to-member path.
 #define SONAVIS_NUMBER(name, field)                                                                                    \
     PersistedNumber {                                                                                                  \
-        name, [](const TSettings& s) { return static_cast<uint32_t>(s.field.load(std::memory_order_relaxed)); },       \
-            [](TSettings& s, uint32_t raw) {                                                                           \
+        name, [](const SettingsRecord& s) { return static_cast<uint32_t>(s.field.load(std::memory_order_relaxed)); },  \
+            [](SettingsRecord& s, uint32_t raw) {                                                                      \
                 using Field = decltype(s.field.load());                                                                \
                 s.field.store(static_cast<Field>(raw), std::memory_order_relaxed);                                     \
             }                                                                                                          \

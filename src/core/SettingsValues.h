@@ -11,8 +11,8 @@ namespace sonavis {
 
 struct PersistedNumber {
     const char* name;
-    uint32_t (*get)(const TSettings&);
-    void (*set)(TSettings&, uint32_t);
+    uint32_t (*get)(const SettingsRecord&);
+    void (*set)(SettingsRecord&, uint32_t);
 };
 
 const std::vector<PersistedNumber>& PersistedNumbers();

@@ -6,7 +6,7 @@
 
 namespace sonavis {
 
-std::atomic<TRunStatus> RunStatus{TRunStatus::Stopped};
+std::atomic<RunState> RunStatus{RunState::Stopped};
 std::atomic<bool> ProgramModified{false};
 std::atomic<bool> ProgramInUse{false};
 std::atomic<uint32_t> ProgramPosition{0};
@@ -18,22 +18,22 @@ constexpr double kMsPerDay = 86400000.0;
 constexpr int64_t kUnixEpochDays = 25569; // 1 January 1970 counted from 30 December 1899
 } // namespace
 
-const char* RunStatusName(TRunStatus status) {
+const char* RunStatusName(RunState status) {
     switch (status) {
-    case TRunStatus::Stopped:
+    case RunState::Stopped:
         return "stopped";
-    case TRunStatus::Starting:
+    case RunState::Starting:
         return "starting";
-    case TRunStatus::Started:
+    case RunState::Started:
         return "started";
-    case TRunStatus::Stopping:
+    case RunState::Stopping:
         return "stopping";
     }
     return "stopped";
 }
 
 void ResetStatus() {
-    RunStatus = TRunStatus::Stopped;
+    RunStatus = RunState::Stopped;
     ProgramModified = false;
     ProgramInUse = false;
     ProgramPosition = 0;

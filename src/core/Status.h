@@ -6,12 +6,12 @@
 
 namespace sonavis {
 
-enum class TRunStatus : uint8_t { Stopped, Starting, Started, Stopping };
+enum class RunState : uint8_t { Stopped, Starting, Started, Stopping };
 
 // "stopped", "starting", "started", "stopping".
-const char* RunStatusName(TRunStatus status);
+const char* RunStatusName(RunState status);
 
-extern std::atomic<TRunStatus> RunStatus;
+extern std::atomic<RunState> RunStatus;
 extern std::atomic<bool> ProgramModified;
 extern std::atomic<bool> ProgramInUse;
 extern std::atomic<uint32_t> ProgramPosition; // ms
@@ -25,7 +25,7 @@ extern std::atomic<uint64_t> RunNumber;
 
 // True while `run` is current and "started".
 inline bool RunGoesOn(uint64_t run) {
-    return RunStatus.load(std::memory_order_acquire) == TRunStatus::Started &&
+    return RunStatus.load(std::memory_order_acquire) == RunState::Started &&
            RunNumber.load(std::memory_order_acquire) == run;
 }
 

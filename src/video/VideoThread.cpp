@@ -8,18 +8,18 @@
 
 namespace sonavis {
 
-TVideoThread::TVideoThread(uint64_t run, FrameTarget& target) : run_(run), target_(target) {
+VideoThread::VideoThread(uint64_t run, FrameTarget& target) : run_(run), target_(target) {
     thread_ = std::thread([this] {
         Execute();
         finished_.store(true, std::memory_order_release);
     });
 }
 
-TVideoThread::~TVideoThread() {
+VideoThread::~VideoThread() {
     if (thread_.joinable()) thread_.join();
 }
 
-void TVideoThread::Execute() {
+void VideoThread::Execute() {
     EffectClock clock;
     constexpr auto relaxed = std::memory_order_relaxed;
     while (RunGoesOn(run_)) {

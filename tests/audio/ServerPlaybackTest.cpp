@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "MonitorCapture.h"
-#include "audio/AudioThread.h"
+#include "audio/SoundThreads.h"
 #include "audio/WaveOutput.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -28,7 +28,7 @@ protected:
         ResetStatus();
     }
     void TearDown() override {
-        RunStatus = TRunStatus::Stopped;
+        RunStatus = RunState::Stopped;
         ResetSettings();
     }
 
@@ -39,11 +39,11 @@ protected:
         EXPECT_TRUE(recorder.Started());
         {
             const uint64_t run = ++RunNumber;
-            RunStatus = TRunStatus::Started;
-            TAudioThread stimulation(run, MakeServerOutput);
-            TBackAudioThread background(run, MakeServerOutput);
+            RunStatus = RunState::Started;
+            StimulationSoundThread stimulation(run, MakeServerOutput);
+            BackgroundSoundThread background(run, MakeServerOutput);
             EXPECT_TRUE(recorder.WaitForSound(frames, 20s)) << "the sound did not reach the output";
-            RunStatus = TRunStatus::Stopping;
+            RunStatus = RunState::Stopping;
             stimulation.Join();
             background.Join();
             EXPECT_EQ(stimulation.Failure(), "");
@@ -85,8 +85,8 @@ TEST_F(ServerPlayback, BinauralBeatsAndABackgroundReachTheOutput) {
 TEST_F(ServerPlayback, AMissingDeviceGivesARunWithoutSoundAndAReason) {
     Settings.AudioDevice = 7;
     const uint64_t run = ++RunNumber;
-    RunStatus = TRunStatus::Started;
-    TAudioThread stimulation(run, MakeServerOutput);
+    RunStatus = RunState::Started;
+    StimulationSoundThread stimulation(run, MakeServerOutput);
     stimulation.Join(); // ends by itself
     EXPECT_NE(stimulation.Failure().find("no output device 7"), std::string::npos) << stimulation.Failure();
 }

@@ -7,7 +7,7 @@
 #include "core/RunController.h"
 #include "core/Settings.h"
 #include "core/Status.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 using namespace sonavis;
 
@@ -80,15 +80,15 @@ protected:
 
 TEST_F(Controller, StartAndStopTakeEffectBeforeTheButtonReturns) {
     RunController& c = Make();
-    c.StartBtnClick();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Started);
+    c.StartOrStop();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
     EXPECT_EQ(view_.caption, kStopCaption);
     EXPECT_TRUE(view_.fullScreen);
     EXPECT_EQ(view_.workerSets, 1);
     EXPECT_EQ(RunStart.load(), 46000.5);
     EXPECT_EQ(view_.programName, kNoProgramCaption);
-    c.StartBtnClick();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
+    c.StartOrStop();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
     EXPECT_EQ(view_.caption, kStartCaption);
     EXPECT_FALSE(view_.fullScreen);
 }
@@ -97,54 +97,54 @@ TEST_F(Controller, StatusRequestsAreCarriedOutByTheNextTick) {
     RunController& c = Make();
     // The editor's play: a start from a position, taken up by the next tick.
     ProgramPosition = 30000;
-    RunStatus = TRunStatus::Starting;
-    c.ControlTimerTimer();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Started);
+    RunStatus = RunState::Starting;
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
     EXPECT_EQ(ProgramPosition, 30000u);
     // A key in the full-screen window.
-    RunStatus = TRunStatus::Stopping;
-    c.ControlTimerTimer();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
-    c.ControlTimerTimer(); // a tick while stopped changes nothing
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
+    RunStatus = RunState::Stopping;
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    c.Tick(); // a tick while stopped changes nothing
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
     EXPECT_EQ(view_.workerSets, 1);
 }
 
 TEST_F(Controller, RunLengthEndsTheRunOnceExceeded) {
     Settings.Long = 60000;
     RunController& c = Make();
-    c.StartBtnClick();
+    c.StartOrStop();
     elapsed_ = 60000;
-    c.ControlTimerTimer();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Started);
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
     elapsed_ = 60001;
-    c.ControlTimerTimer();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
 }
 
 TEST_F(Controller, ProgramEndEndsTheRunOnceReachedUnlessItRepeats) {
     ProgramInUse = true;
     RunController& c = Make();
-    c.StartBtnClick();
+    c.StartOrStop();
     EXPECT_EQ(view_.programName, "Моя программа воздействия");
     elapsed_ = 599999;
-    c.ControlTimerTimer();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Started);
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
     elapsed_ = 600000;
-    c.ControlTimerTimer();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
 
     CurrentProgram.Repeating = true;
     elapsed_ = 0;
-    c.StartBtnClick();
+    c.StartOrStop();
     elapsed_ = 601000;
-    c.ControlTimerTimer();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Started);
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
     EXPECT_EQ(ProgramPosition, 1000u);
     // With a run length too, whichever comes first ends the run.
     Settings.Long = 120000;
-    c.ControlTimerTimer();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
 }
 
 TEST_F(Controller, TheProgramDrivesTheSettingsOnEveryTick) {
@@ -153,18 +153,18 @@ TEST_F(Controller, TheProgramDrivesTheSettingsOnEveryTick) {
     Parameters[kParamVideoEffect].BreakPoints = {{60000, 0}};
     Parameters[kParamVolume].EndValue = 5;
     RunController& c = Make();
-    c.StartBtnClick();
+    c.StartOrStop();
     EXPECT_EQ(Settings.Freq, 780);
     EXPECT_TRUE(view_.lastStep.freq);
     EXPECT_EQ(Settings.VideoEffect, 1);
     EXPECT_TRUE(view_.fullScreen);
     elapsed_ = 60000;
-    c.ControlTimerTimer(); // shows or hides first, then applies the program
+    c.Tick(); // shows or hides first, then applies the program
     EXPECT_EQ(Settings.VideoEffect, 0);
     EXPECT_TRUE(view_.fullScreen);
-    c.ControlTimerTimer();
+    c.Tick();
     EXPECT_FALSE(view_.fullScreen);
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Started);
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
     EXPECT_EQ(Settings.Volume, 95 - 90 * 60000 / 600000); // 86
     EXPECT_EQ(Settings.MovingCirclesSettings.Interval, 26);
     EXPECT_EQ(Settings.BackSoundVolume, 65);
@@ -175,29 +175,29 @@ TEST_F(Controller, AProgramOfLengthZeroStaysAtPositionZero) {
     CurrentProgram.Long = 0;
     CurrentProgram.Repeating = true;
     RunController& c = Make();
-    c.StartBtnClick();
+    c.StartOrStop();
     elapsed_ = 5000;
-    c.ControlTimerTimer();
+    c.Tick();
     EXPECT_EQ(ProgramPosition, 0u);
 }
 
 TEST_F(Controller, VideoEffectZeroHidesTheFullScreenWindowDuringARun) {
     RunController& c = Make();
-    c.StartBtnClick();
+    c.StartOrStop();
     Settings.VideoEffect = 0;
-    c.ControlTimerTimer();
+    c.Tick();
     EXPECT_FALSE(view_.fullScreen);
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Started);
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
     Settings.VideoEffect = 1;
-    c.ControlTimerTimer();
+    c.Tick();
     EXPECT_TRUE(view_.fullScreen);
 }
 
 TEST_F(Controller, AHundredQuickRunsLeaveNoWorkerBehind) {
     RunController& c = Make();
     for (int cycle = 0; cycle < 100; ++cycle) {
-        c.StartBtnClick();
-        c.StartBtnClick();
+        c.StartOrStop();
+        c.StartOrStop();
     }
     EXPECT_EQ(view_.workerSets, 100);
     c.ReleaseEndedWorkers(true);

@@ -12,7 +12,7 @@ constexpr double kMsPerDay = 86400000.0;
 TEST(Status, StartsStoppedWithTheInitialSettings) {
     ResetStatus();
     ResetSettings();
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
     EXPECT_STREQ(RunStatusName(RunStatus), "stopped");
     EXPECT_FALSE(ProgramInUse);
     EXPECT_FALSE(ProgramModified);

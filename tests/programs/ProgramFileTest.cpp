@@ -11,7 +11,7 @@
 #include "programs/Cp1251.h"
 #include "programs/ProgramDate.h"
 #include "programs/ProgramFile.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 using namespace sonavis;
 
@@ -85,8 +85,8 @@ TEST_F(ProgramFiles, SaveAndLoadGiveBackEverything) {
     AddBreakPoint(0, 1000, 2500);
     AddBreakPoint(0, 900000, -3);
     Parameters[11].StartValue = INT32_MIN;
-    const TProgram savedHeader = CurrentProgram;
-    const std::vector<TParameter> savedParameters = Parameters;
+    const ProgramHeader savedHeader = CurrentProgram;
+    const std::vector<ProgramParameter> savedParameters = Parameters;
     SaveProgram();
     const std::string firstBytes = Bytes(path);
 

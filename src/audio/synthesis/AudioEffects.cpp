@@ -69,7 +69,7 @@ long double NoiseRandom(SynthState& state) {
     return static_cast<long double>(state.NoiseSeed) / 4294967296.0L;
 }
 
-long double ProgramValueAtSample(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate,
+long double ProgramValueAtSample(const ProgramParameter& parameter, uint32_t programLongSec, uint32_t sampleRate,
                                  uint32_t t) {
     // 64 bits, so programs longer than 2^32 frames keep their true length.
     const uint64_t n = uint64_t{programLongSec} * sampleRate;

@@ -82,7 +82,8 @@ inline int32_t RoundToInt(long double value) {
     return static_cast<int32_t>(nearbyintl(value));
 }
 void UpdateCurrentValues(SynthState& state, int kind, uint32_t t);
-long double ProgramValueAtSample(const TParameter& parameter, uint32_t programLongSec, uint32_t sampleRate, uint32_t t);
+long double ProgramValueAtSample(const ProgramParameter& parameter, uint32_t programLongSec, uint32_t sampleRate,
+                                 uint32_t t);
 void PutSample(const PcmFormat& format, uint8_t* buffer, uint32_t frame, int32_t value, int channel);
 long double NoiseRandom(SynthState& state);
 // The noise generator's step: seed := seed x kNoiseMultiplier + kNoiseIncrement (mod 2^32).

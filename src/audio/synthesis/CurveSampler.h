@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "audio/synthesis/ProgramStretch.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis {
 

@@ -15,7 +15,7 @@ int64_t ProgramMsAt(uint64_t position, long double sampleRate) {
     return static_cast<int64_t>(nearbyintl(static_cast<long double>(position) / sampleRate * 1000));
 }
 
-ProgramStretch FindProgramStretch(const TParameter& parameter, int64_t ms, long double sampleRate, uint64_t n) {
+ProgramStretch FindProgramStretch(const ProgramParameter& parameter, int64_t ms, long double sampleRate, uint64_t n) {
     // The walk keeps the last point at or before `ms` and stops at the first at or after
     // it, in the order the points are stored; their frames are worked out once, after.
     const BreakPoint* left = nullptr;

@@ -4,7 +4,7 @@
 // evaluation and the fast curve sampler both use this, so they agree to the bit.
 #include <cstdint>
 
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis {
 
@@ -17,7 +17,7 @@ struct ProgramStretch {
 int64_t ProgramMsAt(uint64_t position, long double sampleRate);
 
 // The stretch for millisecond `ms` of a program n frames long (n > 0).
-ProgramStretch FindProgramStretch(const TParameter& parameter, int64_t ms, long double sampleRate, uint64_t n);
+ProgramStretch FindProgramStretch(const ProgramParameter& parameter, int64_t ms, long double sampleRate, uint64_t n);
 
 // vl + (position - tl) x (vr - vl) / (tr - tl), or vl where the stretch has no width.
 long double ProgramStretchValue(const ProgramStretch& stretch, long double position);

@@ -17,62 +17,71 @@ class QTabWidget;
 
 namespace sonavis {
 
-class TAudioSettingsForm final : public QDialog {
+class AudioSettingsDialog final : public QDialog {
+    Q_OBJECT
+
 public:
     // `devices`: the output devices by number, listed once at program start.
-    explicit TAudioSettingsForm(std::vector<std::string> devices, QWidget* parent = nullptr);
+    explicit AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent = nullptr);
 
-    void FormShow();
-    void OkBtnClick();
-    void VolumeBtnClick();
-
-    QComboBox* AudioDeviceBox;
-    QComboBox* HzBox;
-    QComboBox* BitsEdit;
-    QSlider* VolumeTrack;
-    QGroupBox* GroupBox1;
+    void LoadFromSettings();
+    void StoreToSettings();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QComboBox* deviceBox_;
+    QComboBox* rateBox_;
+    QComboBox* bitsBox_;
+    QSlider* volumeSlider_;
+    QGroupBox* formatGroup_;
 };
 
-class TAudioEffectSettingsForm final : public QDialog {
+class SoundEffectDialog final : public QDialog {
+    Q_OBJECT
+
 public:
-    explicit TAudioEffectSettingsForm(QWidget* parent = nullptr);
+    explicit SoundEffectDialog(QWidget* parent = nullptr);
 
     // Shows only the page of `effect` (1..5).
     void ShowOnlyPage(int effect);
-    void FormShow();
-    void BitBtn1Click();
-
-    QTabWidget* PageControl;
-    QSpinBox* Effect1_CarriedFrequency;
-    QSpinBox* Effect2_CarriedFrequency;
-    QSpinBox* Effect3_BaseFreqEdit;
-    QSpinBox* Effect3_OffsetFreqEdit;
+    void LoadFromSettings();
+    void StoreToSettings();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QTabWidget* pages_;
+    QSpinBox* binauralCarrier_;
+    QSpinBox* amCarrier_;
+    QSpinBox* fmBase_;
+    QSpinBox* fmOffset_;
 };
 
 inline constexpr const char* kFileNotFoundMessage = "Файл не найден";
 inline constexpr const char* kWrongFormatMessage = "Неверный формат файла";
 
-class TBackSoundsSettingsForm final : public QDialog {
-public:
-    explicit TBackSoundsSettingsForm(QWidget* parent = nullptr);
+class BackgroundSoundDialog final : public QDialog {
+    Q_OBJECT
 
-    void FormShow();
-    void OpenWAVBtnClick();
+public:
+    explicit BackgroundSoundDialog(QWidget* parent = nullptr);
+
+    void LoadFromSettings();
     // Takes `path` if it is a PCM WAV file; else says why in a message box. Gives the
     // message shown, or an empty text when the file was taken.
     std::string ChooseFile(const std::string& path);
 
-    QLineEdit* WavFileEdit;
-    QSlider* VolumeBar;
-
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void BrowseForFile();
+
+    QLineEdit* fileEdit_;
+    QSlider* volumeSlider_;
 };
 
 // Opens the desktop's volume control, where one is installed; silent otherwise.

@@ -10,6 +10,7 @@
 
 #include "core/Settings.h"
 #include "ui/widgets/DialogLayout.h"
+#include "ui/widgets/EffectPages.h"
 #include "video/VideoEffects.h"
 
 namespace sonavis {
@@ -53,87 +54,89 @@ private:
     int32_t colour_ = 0;
 };
 
-TVideoSettingsForm::TVideoSettingsForm(QWidget* parent) : QDialog(parent) {
+VideoSettingsDialog::VideoSettingsDialog(QWidget* parent) : QDialog(parent) {
     MakeFixedDialog(this, "Настройки видео", 330, 100);
     PlaceLabel(this, "Интервал между обновлениями экрана:", 10, 18);
-    TimeIntervalEdit = new QSpinBox(this);
-    TimeIntervalEdit->setGeometry(240, 14, 50, 23);
-    TimeIntervalEdit->setRange(1, 20);
+    timeIntervalEdit_ = new QSpinBox(this);
+    timeIntervalEdit_->setGeometry(240, 14, 50, 23);
+    timeIntervalEdit_->setRange(1, 20);
     PlaceLabel(this, "мс", 296, 18);
-    AddOkCancel(this, 62, [this] { OkBtnClick(); });
+    timeIntervalEdit_->setObjectName(QStringLiteral("timeIntervalEdit"));
+    AddOkCancel(this, 62, [this] { StoreToSettings(); });
 }
 
-void TVideoSettingsForm::showEvent(QShowEvent* event) {
-    FormShow();
+void VideoSettingsDialog::showEvent(QShowEvent* event) {
+    LoadFromSettings();
     QDialog::showEvent(event);
 }
 
-void TVideoSettingsForm::FormShow() {
-    TimeIntervalEdit->setValue(Settings.TimeInterval);
+void VideoSettingsDialog::LoadFromSettings() {
+    timeIntervalEdit_->setValue(Settings.TimeInterval);
 }
 
-void TVideoSettingsForm::OkBtnClick() {
-    Settings.TimeInterval = static_cast<uint8_t>(TimeIntervalEdit->value());
+void VideoSettingsDialog::StoreToSettings() {
+    Settings.TimeInterval = static_cast<uint8_t>(timeIntervalEdit_->value());
 }
 
-TVideoEffectSettingsForm::TVideoEffectSettingsForm(QWidget* parent) : QDialog(parent) {
+VisualEffectDialog::VisualEffectDialog(QWidget* parent) : QDialog(parent) {
     MakeFixedDialog(this, "Параметры зрительного воздействия", 320, 240);
-    PageControl = new QTabWidget(this);
-    PageControl->setGeometry(8, 8, 304, 185);
+    pages_ = new QTabWidget(this);
+    pages_->setGeometry(8, 8, 304, 185);
     auto* smooth = new QWidget;
-    PageControl->addTab(smooth, U("Плавный стробоскоп"));
+    pages_->addTab(smooth, U("Плавный стробоскоп"));
     PlaceLabel(smooth, "Дополнительных настроек не требуется", 10, 20, true);
     auto* discrete = new QWidget;
-    PageControl->addTab(discrete, U("Дискретный стробоскоп"));
+    pages_->addTab(discrete, U("Дискретный стробоскоп"));
     for (int k = 0; k < 2; ++k) {
         panels_[k] = new ColourPanel(discrete, k == 0);
         panels_[k]->setGeometry(20, 15 + 60 * k, 45, 45);
         PlaceLabel(discrete, k == 0 ? "Цвет 1" : "Цвет 2", 80, 30 + 60 * k);
     }
     auto* circles = new QWidget;
-    PageControl->addTab(circles, U("Движущиеся окружности"));
+    pages_->addTab(circles, U("Движущиеся окружности"));
     PlaceLabel(circles, "Расстояние между окружностями:", 10, 10);
-    Effect3_Interval = new QSpinBox(circles);
-    Effect3_Interval->setGeometry(10, 30, 60, 23);
-    Effect3_Interval->setRange(2, 100);
+    circleInterval_ = new QSpinBox(circles);
+    circleInterval_->setGeometry(10, 30, 60, 23);
+    circleInterval_->setRange(2, 100);
     PlaceLabel(circles, "точек", 76, 34);
     PlaceLabel(circles, "Толщина окружностей:", 10, 70);
-    Effect3_Width = new QSpinBox(circles);
-    Effect3_Width->setGeometry(10, 90, 60, 23);
-    Effect3_Width->setRange(1, 30);
+    circleWidth_ = new QSpinBox(circles);
+    circleWidth_->setGeometry(10, 90, 60, 23);
+    circleWidth_->setRange(1, 30);
     PlaceLabel(circles, "точек", 76, 94);
-    AddOkCancel(this, 203, [this] { OkBtnClick(); });
+    pages_->setObjectName(QStringLiteral("pages"));
+    circleInterval_->setObjectName(QStringLiteral("circleInterval"));
+    circleWidth_->setObjectName(QStringLiteral("circleWidth"));
+    AddOkCancel(this, 203, [this] { StoreToSettings(); });
 }
 
-void TVideoEffectSettingsForm::ShowOnlyPage(int effect) {
-    for (int i = 0; i < PageControl->count(); ++i)
-        PageControl->setTabVisible(i, i == effect - 1);
-    PageControl->setCurrentIndex(effect - 1);
+void VisualEffectDialog::ShowOnlyPage(int effect) {
+    ShowOnlyEffectPage(*pages_, effect);
 }
 
-void TVideoEffectSettingsForm::showEvent(QShowEvent* event) {
-    FormShow();
+void VisualEffectDialog::showEvent(QShowEvent* event) {
+    LoadFromSettings();
     QDialog::showEvent(event);
 }
 
-void TVideoEffectSettingsForm::FormShow() {
+void VisualEffectDialog::LoadFromSettings() {
     panels_[0]->SetColour(Settings.DiscretStroboscopeSettings.Color1);
     panels_[1]->SetColour(Settings.DiscretStroboscopeSettings.Color2);
-    Effect3_Interval->setValue(Settings.MovingCirclesSettings.Interval);
-    Effect3_Width->setValue(Settings.MovingCirclesSettings.Width);
+    circleInterval_->setValue(Settings.MovingCirclesSettings.Interval);
+    circleWidth_->setValue(Settings.MovingCirclesSettings.Width);
 }
 
-void TVideoEffectSettingsForm::OkBtnClick() {
+void VisualEffectDialog::StoreToSettings() {
     Settings.DiscretStroboscopeSettings.Color1 = panels_[0]->Colour();
     Settings.DiscretStroboscopeSettings.Color2 = panels_[1]->Colour();
-    Settings.MovingCirclesSettings.Interval = static_cast<uint16_t>(Effect3_Interval->value());
-    Settings.MovingCirclesSettings.Width = static_cast<uint16_t>(Effect3_Width->value());
+    Settings.MovingCirclesSettings.Interval = static_cast<uint16_t>(circleInterval_->value());
+    Settings.MovingCirclesSettings.Width = static_cast<uint16_t>(circleWidth_->value());
 }
 
-int32_t TVideoEffectSettingsForm::PanelColour(int panel) const {
+int32_t VisualEffectDialog::PanelColour(int panel) const {
     return panels_[panel]->Colour();
 }
-void TVideoEffectSettingsForm::SetPanelColour(int panel, int32_t colour) {
+void VisualEffectDialog::SetPanelColour(int panel, int32_t colour) {
     panels_[panel]->SetColour(colour);
 }
 

@@ -11,40 +11,44 @@ class QTabWidget;
 
 namespace sonavis {
 
-class TVideoSettingsForm final : public QDialog {
+class VideoSettingsDialog final : public QDialog {
+    Q_OBJECT
+
 public:
-    explicit TVideoSettingsForm(QWidget* parent = nullptr);
-    void FormShow();
-    void OkBtnClick();
-
-    QSpinBox* TimeIntervalEdit;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-};
-
-// A square panel filled with a colour; a click opens the colour dialog.
-class ColourPanel;
-
-class TVideoEffectSettingsForm final : public QDialog {
-public:
-    explicit TVideoEffectSettingsForm(QWidget* parent = nullptr);
-    // Shows only the page of `effect` (1..3).
-    void ShowOnlyPage(int effect);
-    void FormShow();
-    void OkBtnClick();
-    // The panel's colour as the settings keep it (0x00BBGGRR, or a system colour).
-    int32_t PanelColour(int panel) const;
-    void SetPanelColour(int panel, int32_t colour);
-
-    QTabWidget* PageControl;
-    QSpinBox* Effect3_Interval;
-    QSpinBox* Effect3_Width;
+    explicit VideoSettingsDialog(QWidget* parent = nullptr);
+    void LoadFromSettings();
+    void StoreToSettings();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QSpinBox* timeIntervalEdit_;
+};
+
+// A square panel filled with a colour; a click opens the colour dialog.
+class ColourPanel;
+
+class VisualEffectDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit VisualEffectDialog(QWidget* parent = nullptr);
+    // Shows only the page of `effect` (1..3).
+    void ShowOnlyPage(int effect);
+    void LoadFromSettings();
+    void StoreToSettings();
+    // The panel's colour as the settings keep it (0x00BBGGRR, or a system colour).
+    int32_t PanelColour(int panel) const;
+    void SetPanelColour(int panel, int32_t colour);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QTabWidget* pages_;
+    QSpinBox* circleInterval_;
+    QSpinBox* circleWidth_;
     ColourPanel* panels_[2];
 };
 

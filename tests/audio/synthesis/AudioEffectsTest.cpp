@@ -6,7 +6,7 @@
 #include "audio/synthesis/AudioEffects.h"
 #include "core/Settings.h"
 #include "core/Status.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 using namespace sonavis;
 
@@ -194,7 +194,7 @@ TEST_F(Synthesis, SampleClockStartsAtTheProgramPosition) {
 }
 
 TEST_F(Synthesis, ProgramCurvesAtSampleResolution) {
-    TParameter frequency = DefaultParameters()[kParamFreq];
+    ProgramParameter frequency = DefaultParameters()[kParamFreq];
     frequency.StartValue = 100;
     frequency.EndValue = 3000;
     // Linear over the whole program, wrapping at Long x SR frames.

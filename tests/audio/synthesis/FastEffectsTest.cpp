@@ -8,7 +8,7 @@
 #include "audio/synthesis/FastEffects.h"
 #include "core/Settings.h"
 #include "core/Status.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 using namespace sonavis;
 
@@ -108,7 +108,7 @@ ProgramSnapshot BusyProgram(int variant) {
     ProgramSnapshot program{CurrentProgram, Parameters};
     program.Header.Long = variant == 1 ? 1 : 3600;
     for (int p : {kParamFreq, kParamVolume, kParamBinauralCarrier, kParamAMCarrier, kParamFMBase, kParamFMOffset}) {
-        TParameter& parameter = program.Parameters[p];
+        ProgramParameter& parameter = program.Parameters[p];
         const int32_t low = parameter.MinValue, span = parameter.MaxValue - parameter.MinValue;
         parameter.StartValue = low + span / 3;
         parameter.EndValue = low + span / 2;

@@ -15,7 +15,7 @@ struct BreakPoint {
     friend bool operator==(const BreakPoint&, const BreakPoint&) = default;
 };
 
-struct TParameter {
+struct ProgramParameter {
     std::string Name;  // Windows-1251 bytes; the key in files and for playback
     std::string Units; // Windows-1251 bytes
     bool Discrete = false;
@@ -26,10 +26,10 @@ struct TParameter {
     int32_t EndValue = 0;
     std::vector<BreakPoint> BreakPoints;
 
-    friend bool operator==(const TParameter&, const TParameter&) = default;
+    friend bool operator==(const ProgramParameter&, const ProgramParameter&) = default;
 };
 
-struct TProgram {
+struct ProgramHeader {
     std::string FileName; // local path (UTF-8), empty for a program never saved
     std::string Name;     // the header texts are Windows-1251 bytes
     std::string Date;
@@ -38,7 +38,7 @@ struct TProgram {
     uint32_t Long = 600;     // seconds
     bool Repeating = false;
 
-    friend bool operator==(const TProgram&, const TProgram&) = default;
+    friend bool operator==(const ProgramHeader&, const ProgramHeader&) = default;
 };
 
 // Parameter indexes of the built-in table.
@@ -59,11 +59,11 @@ enum ParameterIndex : int {
 };
 
 // Main thread only.
-extern TProgram CurrentProgram;
-extern std::vector<TParameter> Parameters;
+extern ProgramHeader CurrentProgram;
+extern std::vector<ProgramParameter> Parameters;
 
 // The built-in table, as NewProgram lays it down.
-const std::vector<TParameter>& DefaultParameters();
+const std::vector<ProgramParameter>& DefaultParameters();
 // "Моя программа воздействия" in Windows-1251.
 const std::string& DefaultProgramName();
 
@@ -76,12 +76,12 @@ int NearestBreakPoint(int p, int32_t timeMs);
 
 // The same curve rules on any parameter, for snapshots and tests. A program of length
 // 0 has no curve to follow: every time gives StartValue.
-int32_t ParameterValueAt(const TParameter& parameter, uint32_t programLongSec, int64_t timeMs);
-int NearestBreakPoint(const TParameter& parameter, uint32_t programLongSec, int32_t timeMs);
+int32_t ParameterValueAt(const ProgramParameter& parameter, uint32_t programLongSec, int64_t timeMs);
+int NearestBreakPoint(const ProgramParameter& parameter, uint32_t programLongSec, int32_t timeMs);
 void SortBreakPoints(std::vector<BreakPoint>& points);
 
 // Index of the parameter whose Name equals `name` byte for byte (the last such), or -1.
-int FindParameter(const std::vector<TParameter>& parameters, const std::string& name);
+int FindParameter(const std::vector<ProgramParameter>& parameters, const std::string& name);
 
 // Round to nearest, halves to the even neighbour (the FPU's default mode).
 int32_t RoundHalfEven(double value);

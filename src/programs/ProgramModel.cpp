@@ -1,4 +1,4 @@
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,21 +10,21 @@
 
 namespace sonavis {
 
-TProgram CurrentProgram;
-std::vector<TParameter> Parameters;
+ProgramHeader CurrentProgram;
+std::vector<ProgramParameter> Parameters;
 
 namespace {
 
-TParameter Row(const char* name, const char* units, bool discrete, int32_t divider, int32_t minValue, int32_t maxValue,
-               int32_t value) {
-    return TParameter{
+ProgramParameter Row(const char* name, const char* units, bool discrete, int32_t divider, int32_t minValue,
+                     int32_t maxValue, int32_t value) {
+    return ProgramParameter{
         Cp1251FromUtf8(name), Cp1251FromUtf8(units), discrete, divider, minValue, maxValue, value, value, {}};
 }
 
 } // namespace
 
-const std::vector<TParameter>& DefaultParameters() {
-    static const std::vector<TParameter> table = {
+const std::vector<ProgramParameter>& DefaultParameters() {
+    static const std::vector<ProgramParameter> table = {
         Row("Частота воздействия", "Гц", false, 100, 1, 3000, 780),
         Row("Громкость", "%", false, 1, 0, 100, 95),
         Row("Вид звукового воздействия", "", true, 1, 0, 5, 1),
@@ -47,7 +47,7 @@ const std::string& DefaultProgramName() {
 }
 
 void NewProgram() {
-    CurrentProgram = TProgram{};
+    CurrentProgram = ProgramHeader{};
     CurrentProgram.Name = DefaultProgramName();
     CurrentProgram.Date = FormatProgramDate(LocalToday());
     Parameters = DefaultParameters();
@@ -81,7 +81,7 @@ int32_t InterpolateRounded(int64_t pos, int64_t tl, int64_t vl, int64_t tr, int6
 
 } // namespace
 
-int32_t ParameterValueAt(const TParameter& parameter, uint32_t programLongSec, int64_t timeMs) {
+int32_t ParameterValueAt(const ProgramParameter& parameter, uint32_t programLongSec, int64_t timeMs) {
     const uint32_t L = programLongSec * 1000u;
     if (L == 0) return parameter.StartValue;
     int64_t pos = timeMs % static_cast<int64_t>(L);
@@ -114,7 +114,7 @@ int32_t ParameterValueAt(int p, int32_t timeMs) {
     return ParameterValueAt(Parameters[p], CurrentProgram.Long, timeMs);
 }
 
-int NearestBreakPoint(const TParameter& parameter, uint32_t programLongSec, int32_t timeMs) {
+int NearestBreakPoint(const ProgramParameter& parameter, uint32_t programLongSec, int32_t timeMs) {
     int64_t best = timeMs;
     int result = -1;
     for (std::size_t j = 0; j < parameter.BreakPoints.size(); ++j) {
@@ -156,7 +156,7 @@ void DeleteBreakPoint(int p, int j) {
     PublishProgram();
 }
 
-int FindParameter(const std::vector<TParameter>& parameters, const std::string& name) {
+int FindParameter(const std::vector<ProgramParameter>& parameters, const std::string& name) {
     int found = -1;
     for (std::size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].Name == name) found = static_cast<int>(i);

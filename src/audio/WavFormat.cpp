@@ -1,8 +1,8 @@
-#include "audio/PCM_Format.h"
+#include "audio/WavFormat.h"
 
 namespace sonavis {
 
-bool IsPCMWave(TFile& file) {
+bool IsPCMWave(WavFileReader& file) {
     std::string riff, wave, fmt;
     uint64_t pos = file.ReadText(riff, 0, 4);
     pos = file.ReadText(wave, pos + 4, 4);
@@ -13,19 +13,19 @@ bool IsPCMWave(TFile& file) {
 }
 
 bool IsPCMWaveFile(const std::string& path) {
-    TFile file(path);
+    WavFileReader file(path);
     return IsPCMWave(file);
 }
 
-TPCM::TPCM(const std::string& path) : File(std::make_unique<TFile>(path)) {
+WavFormat::WavFormat(const std::string& path) : File(std::make_unique<WavFileReader>(path)) {
     ReadHeader();
 }
 
-TPCM::TPCM(std::span<const uint8_t> memory) : File(std::make_unique<TFile>(memory)) {
+WavFormat::WavFormat(std::span<const uint8_t> memory) : File(std::make_unique<WavFileReader>(memory)) {
     ReadHeader();
 }
 
-void TPCM::ReadHeader() {
+void WavFormat::ReadHeader() {
     uint64_t pos = File->ReadText(ChunkID, 0, 4);
     ChunkSize = File->ReadUInt32(pos);
     pos = File->ReadText(Format, pos, 4);

@@ -19,17 +19,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class TFile {
+class WavFileReader {
 public:
     static constexpr uint32_t kWindowSize = 65536;
 
     // Opens a file; throws WavFileError naming the file when it cannot be opened.
-    explicit TFile(const std::string& path);
+    explicit WavFileReader(const std::string& path);
     // Reads from bytes held in memory (the built-in sounds); they must outlive the reader.
-    explicit TFile(std::span<const uint8_t> memory);
-    ~TFile();
-    TFile(const TFile&) = delete;
-    TFile& operator=(const TFile&) = delete;
+    explicit WavFileReader(std::span<const uint8_t> memory);
+    ~WavFileReader();
+    WavFileReader(const WavFileReader&) = delete;
+    WavFileReader& operator=(const WavFileReader&) = delete;
 
     // Copies `count` bytes from file offset `pos`; gives `pos` + `count`.
     uint64_t ReadBytes(void* dest, uint64_t pos, uint64_t count);

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "audio/FileUtils.h"
-#include "audio/PCM_Format.h"
+#include "audio/WavFileReader.h"
+#include "audio/WavFormat.h"
 #include "audio/WavWriter.h"
 
 using namespace sonavis;
@@ -33,14 +33,14 @@ protected:
 
 TEST_F(WavReading, WindowsFollowTheReader) {
     const std::string bytes = Numbered(200000);
-    TFile file(Write("big.bin", bytes));
+    WavFileReader file(Write("big.bin", bytes));
     uint8_t b = 0;
     for (uint64_t pos = 0; pos < 200000; pos += 997) {
         file.ReadBytes(&b, pos, 1);
         ASSERT_EQ(b, static_cast<uint8_t>(bytes[pos])) << pos;
     }
     // Forward from the start, the two windows take turns.
-    TFile fresh(Write("big2.bin", bytes));
+    WavFileReader fresh(Write("big2.bin", bytes));
     const std::pair<uint64_t, std::pair<uint64_t, uint64_t>> steps[] = {
         {0, {0, 0}},
         {65536, {0, 65536}},
@@ -64,7 +64,7 @@ TEST_F(WavReading, WindowsFollowTheReader) {
 TEST_F(WavReading, PastTheEndReadsZeros) {
     const std::string bytes = Numbered(60000);
     const std::string path = Write("short.bin", bytes);
-    TFile file(path);
+    WavFileReader file(path);
     uint8_t tail[8];
     std::memset(tail, 0xEE, sizeof tail);
     file.ReadBytes(tail, 59996, 8);
@@ -75,10 +75,10 @@ TEST_F(WavReading, PastTheEndReadsZeros) {
     EXPECT_EQ(b, 0);
 
     const std::span<const uint8_t> memory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    TFile fromMemory(memory);
+    WavFileReader fromMemory(memory);
     fromMemory.ReadBytes(tail, 59996, 8);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(tail) + 4, 4), std::string(4, '\0'));
-    EXPECT_THROW(TFile(dir_.filePath(QStringLiteral("missing")).toStdString()), WavFileError);
+    EXPECT_THROW(WavFileReader(dir_.filePath(QStringLiteral("missing")).toStdString()), WavFileError);
 }
 
 std::string Header(uint32_t formatSize, uint16_t audioFormat = 1) {
@@ -100,7 +100,7 @@ TEST_F(WavReading, HeaderWithAListChunkAndAnEighteenByteFormat) {
     const std::string list = "LIST" + U32(5) + "abcde";
     const std::string path = Write("list.wav", Header(18) + list + "data" + U32(8) + "12345678");
     ASSERT_TRUE(IsPCMWaveFile(path));
-    TPCM pcm(path);
+    WavFormat pcm(path);
     EXPECT_EQ(pcm.Subchunk1Size, 18u);
     EXPECT_EQ(pcm.NumChannels, 2);
     EXPECT_EQ(pcm.SampleRate, 22050u);
@@ -133,7 +133,7 @@ TEST_F(WavReading, WrittenFilesReadBack) {
     ASSERT_TRUE(writer.Append(samples, 6));
     ASSERT_TRUE(writer.Finish());
     ASSERT_TRUE(IsPCMWaveFile(path));
-    TPCM pcm(path);
+    WavFormat pcm(path);
     EXPECT_EQ(pcm.DataStart, 44u);
     EXPECT_EQ(pcm.DataSize, 6u);
     EXPECT_EQ(pcm.BitsPerSample, 24);

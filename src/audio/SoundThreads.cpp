@@ -1,4 +1,4 @@
-#include "audio/AudioThread.h"
+#include "audio/SoundThreads.h"
 
 #include <array>
 #include <chrono>
@@ -37,11 +37,12 @@ void SoundWorker::SetFailure(std::string what) {
     failure_ = std::move(what);
 }
 
-TAudioThread::TAudioThread(uint64_t run, WaveOutputFactory makeOutput) : SoundWorker(run, std::move(makeOutput)) {
+StimulationSoundThread::StimulationSoundThread(uint64_t run, WaveOutputFactory makeOutput)
+    : SoundWorker(run, std::move(makeOutput)) {
     Start();
 }
 
-void TAudioThread::Execute() {
+void StimulationSoundThread::Execute() {
     SynthState state;
     state.Format = PcmFormat{Settings.nChannels, Settings.nSamplesPerSec, Settings.BitsPerSample};
     std::unique_ptr<WaveOutput> output = makeOutput_();
@@ -75,12 +76,12 @@ void TAudioThread::Execute() {
     KeepNoiseSeed(state.NoiseSeed);
 }
 
-TBackAudioThread::TBackAudioThread(uint64_t run, WaveOutputFactory makeOutput)
+BackgroundSoundThread::BackgroundSoundThread(uint64_t run, WaveOutputFactory makeOutput)
     : SoundWorker(run, std::move(makeOutput)) {
     Start();
 }
 
-void TBackAudioThread::Execute() {
+void BackgroundSoundThread::Execute() {
     std::array<std::vector<uint8_t>, 2> buffers{std::vector<uint8_t>(BackBufferSize),
                                                 std::vector<uint8_t>(BackBufferSize)};
     do {

@@ -5,14 +5,14 @@
 #include <thread>
 #include <vector>
 
-#include "audio/AudioThread.h"
 #include "audio/BackgroundSounds.h"
 #include "audio/BackgroundSource.h"
 #include "audio/FileOutput.h"
+#include "audio/SoundThreads.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "core/Settings.h"
 #include "core/Status.h"
-#include "programs/ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 using namespace sonavis;
 using namespace std::chrono_literals;
@@ -49,13 +49,13 @@ protected:
         NewProgram();
     }
     void TearDown() override {
-        RunStatus = TRunStatus::Stopped;
+        RunStatus = RunState::Stopped;
         ResetSettings();
         ResetStatus();
     }
     uint64_t StartRun() {
         const uint64_t run = ++RunNumber;
-        RunStatus = TRunStatus::Started;
+        RunStatus = RunState::Started;
         return run;
     }
 };
@@ -65,9 +65,9 @@ TEST_F(SoundThreads, StimulationPlaysRenderedBuffersFromThePosition) {
     ProgramPosition = 120000;
     const uint32_t seed = TakeNoiseSeed();
     {
-        TAudioThread thread(StartRun(), recorder.Factory());
+        StimulationSoundThread thread(StartRun(), recorder.Factory());
         std::this_thread::sleep_for(350ms);
-        RunStatus = TRunStatus::Stopping;
+        RunStatus = RunState::Stopping;
         ASSERT_TRUE(EndsWithin(thread, 20s));
         EXPECT_EQ(thread.Failure(), "");
     }
@@ -94,20 +94,20 @@ TEST_F(SoundThreads, AnOldRunsThreadEndsWhenANewRunStarts) {
     Settings.BitsPerSample = 8;
     Settings.nChannels = 1;
     Recorder recorder;
-    auto old = std::make_unique<TAudioThread>(StartRun(), recorder.Factory());
+    auto old = std::make_unique<StimulationSoundThread>(StartRun(), recorder.Factory());
     std::this_thread::sleep_for(20ms);
-    RunStatus = TRunStatus::Stopping;
-    TAudioThread next(StartRun(), recorder.Factory());
+    RunStatus = RunState::Stopping;
+    StimulationSoundThread next(StartRun(), recorder.Factory());
     EXPECT_TRUE(EndsWithin(*old, 20s));
     EXPECT_FALSE(next.Finished());
-    RunStatus = TRunStatus::Stopped;
+    RunStatus = RunState::Stopped;
     EXPECT_TRUE(EndsWithin(next, 20s));
 }
 
 TEST_F(SoundThreads, AMissingDeviceEndsTheThreadWithoutSound) {
     Recorder recorder;
     recorder.refuse = true;
-    TAudioThread stimulation(StartRun(), recorder.Factory());
+    StimulationSoundThread stimulation(StartRun(), recorder.Factory());
     ASSERT_TRUE(EndsWithin(stimulation, 20s));
     EXPECT_NE(stimulation.Failure(), "");
 
@@ -117,7 +117,7 @@ TEST_F(SoundThreads, AMissingDeviceEndsTheThreadWithoutSound) {
         Settings.BitsPerSample = static_cast<uint8_t>(bits);
         Settings.nChannels = static_cast<uint8_t>(channels);
         Recorder healthy;
-        TAudioThread odd(StartRun(), healthy.Factory());
+        StimulationSoundThread odd(StartRun(), healthy.Factory());
         ASSERT_TRUE(EndsWithin(odd, 20s));
         EXPECT_NE(odd.Failure().find("cannot play"), std::string::npos) << bits << " bits " << channels;
         SynthState state;
@@ -130,10 +130,10 @@ TEST_F(SoundThreads, AMissingDeviceEndsTheThreadWithoutSound) {
     Settings.nChannels = 2;
 
     // The background thread waits for another choice instead.
-    TBackAudioThread background(StartRun(), recorder.Factory());
+    BackgroundSoundThread background(StartRun(), recorder.Factory());
     std::this_thread::sleep_for(30ms);
     EXPECT_FALSE(background.Finished());
-    RunStatus = TRunStatus::Stopped;
+    RunStatus = RunState::Stopped;
     EXPECT_TRUE(EndsWithin(background, 20s));
 }
 
@@ -142,11 +142,11 @@ TEST_F(SoundThreads, BackgroundReopensInTheNewSoundsFormatWhenTheChoiceChanges) 
     Settings.BackSoundVolume = 100;
     Recorder recorder;
     {
-        TBackAudioThread thread(StartRun(), recorder.Factory());
+        BackgroundSoundThread thread(StartRun(), recorder.Factory());
         std::this_thread::sleep_for(100ms);
         Settings.BackSound = 0;
         std::this_thread::sleep_for(150ms);
-        RunStatus = TRunStatus::Stopped;
+        RunStatus = RunState::Stopped;
         ASSERT_TRUE(EndsWithin(thread, 20s));
     }
     ASSERT_EQ(recorder.streams.size(), 2u);
@@ -163,10 +163,10 @@ TEST_F(SoundThreads, ManyQuickRunsLeaveNoThreadBehind) {
     recorder.paced = true;
     for (int cycle = 0; cycle < 30; ++cycle) {
         const uint64_t run = StartRun();
-        TAudioThread stimulation(run, recorder.Factory());
-        TBackAudioThread background(run, recorder.Factory());
+        StimulationSoundThread stimulation(run, recorder.Factory());
+        BackgroundSoundThread background(run, recorder.Factory());
         if (cycle % 3 == 0) std::this_thread::sleep_for(2ms);
-        RunStatus = TRunStatus::Stopped;
+        RunStatus = RunState::Stopped;
         ASSERT_TRUE(EndsWithin(stimulation, 20s));
         ASSERT_TRUE(EndsWithin(background, 20s));
     }

@@ -7,21 +7,21 @@
 #include <span>
 #include <string>
 
-#include "audio/FileUtils.h"
+#include "audio/WavFileReader.h"
 
 namespace sonavis {
 
 // True when the file starts "RIFF" .... "WAVE" "fmt " .... and its audio format is 1
 // (PCM). Throws WavFileError when the file cannot be opened.
 bool IsPCMWaveFile(const std::string& path);
-bool IsPCMWave(TFile& file);
+bool IsPCMWave(WavFileReader& file);
 
-struct TPCM {
+struct WavFormat {
     // Reads the header; the file stays open for the sample data. Nothing is checked
     // here: callers vet the file with IsPCMWaveFile first. Throws WavFileError when the
     // file cannot be opened.
-    explicit TPCM(const std::string& path);
-    explicit TPCM(std::span<const uint8_t> memory);
+    explicit WavFormat(const std::string& path);
+    explicit WavFormat(std::span<const uint8_t> memory);
 
     std::string ChunkID;
     uint32_t ChunkSize = 0;
@@ -39,7 +39,7 @@ struct TPCM {
     uint32_t ExtraChunkSize = 0;
     uint32_t DataSize = 0;
     uint64_t DataStart = 0;
-    std::unique_ptr<TFile> File;
+    std::unique_ptr<WavFileReader> File;
 
 private:
     void ReadHeader();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "programs/Cp1251.h"
+#include "programs/ProgramModel.h"
 #include "programs/ProgramSnapshot.h"
-#include "programs/ScriptUtils.h"
 
 using namespace sonavis;
 
@@ -27,7 +27,7 @@ TEST_F(ProgramModel, NewProgramLaysDownTheDefaultTable) {
     EXPECT_EQ(Utf8FromCp1251(Parameters[9].Units), "Тч.");
     EXPECT_EQ(Parameters[9].StartValue, 26);
     EXPECT_EQ(Parameters[11].EndValue, 65);
-    for (const TParameter& parameter : Parameters)
+    for (const ProgramParameter& parameter : Parameters)
         EXPECT_TRUE(parameter.BreakPoints.empty());
 }
 

@@ -46,10 +46,10 @@ private:
 
 // The stimulation sound: renders each 24576-byte buffer just before queueing it, two
 // buffers in flight, in the format of Settings as they are when the thread starts.
-class TAudioThread final : public SoundWorker {
+class StimulationSoundThread final : public SoundWorker {
 public:
-    TAudioThread(uint64_t run, WaveOutputFactory makeOutput);
-    ~TAudioThread() override { Join(); }
+    StimulationSoundThread(uint64_t run, WaveOutputFactory makeOutput);
+    ~StimulationSoundThread() override { Join(); }
 
 private:
     void Execute() override;
@@ -58,10 +58,10 @@ private:
 // The background sound: loops the chosen sound (Settings.BackSound) through 12288-byte
 // buffers on a second stream in the sound's own format, scaled by BackSoundVolume, and
 // reopens its stream when the choice changes.
-class TBackAudioThread final : public SoundWorker {
+class BackgroundSoundThread final : public SoundWorker {
 public:
-    TBackAudioThread(uint64_t run, WaveOutputFactory makeOutput);
-    ~TBackAudioThread() override { Join(); }
+    BackgroundSoundThread(uint64_t run, WaveOutputFactory makeOutput);
+    ~BackgroundSoundThread() override { Join(); }
 
 private:
     void Execute() override;

@@ -1,4 +1,4 @@
-#include "audio/FileUtils.h"
+#include "audio/WavFileReader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 
 namespace sonavis {
 
-TFile::TFile(const std::string& path) : path_(path) {
+WavFileReader::WavFileReader(const std::string& path) : path_(path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw WavFileError(path + ": cannot open the file: " + std::strerror(errno));
     struct stat info {};
@@ -23,13 +23,13 @@ TFile::TFile(const std::string& path) : path_(path) {
     length_[1] = length_[0];
 }
 
-TFile::TFile(std::span<const uint8_t> memory) : memory_(memory), size_(memory.size()) {}
+WavFileReader::WavFileReader(std::span<const uint8_t> memory) : memory_(memory), size_(memory.size()) {}
 
-TFile::~TFile() {
+WavFileReader::~WavFileReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void TFile::Fill(int i, uint64_t start) {
+void WavFileReader::Fill(int i, uint64_t start) {
     const uint64_t length = std::min<uint64_t>(kWindowSize, size_ - std::min(size_, start));
     window_[i].resize(kWindowSize);
     uint64_t done = 0;
@@ -42,7 +42,7 @@ void TFile::Fill(int i, uint64_t start) {
     length_[i] = done;
 }
 
-uint64_t TFile::CopyFromWindow(int i, uint8_t* dest, uint64_t pos, uint64_t count) {
+uint64_t WavFileReader::CopyFromWindow(int i, uint8_t* dest, uint64_t pos, uint64_t count) {
     if (pos < start_[i] || pos >= start_[i] + length_[i]) return 0;
     const uint64_t n = std::min(count, start_[i] + length_[i] - pos);
     std::memcpy(dest, window_[i].data() + (pos - start_[i]), n);
@@ -50,7 +50,7 @@ uint64_t TFile::CopyFromWindow(int i, uint8_t* dest, uint64_t pos, uint64_t coun
     return n;
 }
 
-void TFile::LoadWindowFor(uint64_t pos) {
+void WavFileReader::LoadWindowFor(uint64_t pos) {
     const int w = 1 - lastWindow_;
     uint64_t start = pos;
     if (pos < kWindowSize)
@@ -60,7 +60,7 @@ void TFile::LoadWindowFor(uint64_t pos) {
     Fill(w, start);
 }
 
-uint64_t TFile::ReadBytes(void* dest, uint64_t pos, uint64_t count) {
+uint64_t WavFileReader::ReadBytes(void* dest, uint64_t pos, uint64_t count) {
     auto* out = static_cast<uint8_t*>(dest);
     if (fd_ < 0) { // memory
         const uint64_t inside = pos < size_ ? std::min(count, size_ - pos) : 0;
@@ -86,18 +86,18 @@ uint64_t TFile::ReadBytes(void* dest, uint64_t pos, uint64_t count) {
     return pos;
 }
 
-uint64_t TFile::ReadText(std::string& text, uint64_t pos, uint32_t count) {
+uint64_t WavFileReader::ReadText(std::string& text, uint64_t pos, uint32_t count) {
     text.assign(count, '\0');
     return ReadBytes(text.data(), pos, count);
 }
 
-uint32_t TFile::ReadUInt32(uint64_t& pos) {
+uint32_t WavFileReader::ReadUInt32(uint64_t& pos) {
     uint8_t b[4];
     pos = ReadBytes(b, pos, 4);
     return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
 
-uint16_t TFile::ReadUInt16(uint64_t& pos) {
+uint16_t WavFileReader::ReadUInt16(uint64_t& pos) {
     uint8_t b[2];
     pos = ReadBytes(b, pos, 2);
     return static_cast<uint16_t>(b[0] | b[1] << 8);
