@@ -1,7 +1,7 @@
 // How fast the control tick and the file reader see a program with many break points.
 #include <benchmark/benchmark.h>
 
-#include "ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 namespace {
 

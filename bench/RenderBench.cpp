@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "AudioEffects.h"
-#include "BackgroundSource.h"
-#include "FastEffects.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "Status.h"
-#include "WavWriter.h"
+#include "audio/BackgroundSource.h"
+#include "audio/WavWriter.h"
+#include "audio/synthesis/AudioEffects.h"
+#include "audio/synthesis/FastEffects.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ProgramModel.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void LoadBusyProgram() {
     NewProgram();
     CurrentProgram.Long = 3600;
     for (int p : {kParamFreq, kParamVolume, kParamBinauralCarrier, kParamAMCarrier, kParamFMBase, kParamFMOffset}) {
-        const TParameter& parameter = Parameters[p];
+        const ProgramParameter& parameter = Parameters[p];
         for (uint32_t j = 0; j < 50; ++j) {
             const int32_t span = parameter.MaxValue - parameter.MinValue;
             AddBreakPoint(p, (j + 1) * 3600000u / 51,

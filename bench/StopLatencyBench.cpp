@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "AudioThread.h"
-#include "FileOutput.h"
-#include "Settings.h"
-#include "Status.h"
+#include "audio/FileOutput.h"
+#include "audio/SoundThreads.h"
+#include "core/Settings.h"
+#include "core/Status.h"
 
 namespace {
 
@@ -30,14 +30,14 @@ void BM_StopLatency(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const uint64_t run = ++RunNumber;
-        RunStatus = TRunStatus::Started;
-        TAudioThread thread(run, factory);
+        RunStatus = RunState::Started;
+        StimulationSoundThread thread(run, factory);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         state.ResumeTiming();
-        RunStatus = TRunStatus::Stopping;
+        RunStatus = RunState::Stopping;
         thread.Join();
     }
-    RunStatus = TRunStatus::Stopped;
+    RunStatus = RunState::Stopped;
 }
 BENCHMARK(BM_StopLatency)
     ->ArgNames({"rate", "bits", "channels"})

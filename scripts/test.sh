@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the run cycles with the real
-# workers under ThreadSanitizer, then the whole suite beside private PulseAudio and X
-# servers.
+# Installs what is missing, checks the folders' layers, builds, and runs every test: the
+# run cycles with the real workers under ThreadSanitizer, then the whole suite beside
+# private PulseAudio and X servers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+cmake --preset release >/dev/null
+scripts/check-layers.py build/release
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan --target run_cycles_tests
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan -R RunCycles --output-on-failure
 
-cmake --preset release >/dev/null
 cmake --build --preset release
 scripts/with-test-servers.sh ctest --preset release -j "$(nproc)"

@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,18 +16,18 @@
 
 #include <cmath>
 
-#include "AudioDialogs.h"
-#include "AudioThread.h"
-#include "BackgroundSounds.h"
-#include "DialogLayout.h"
-#include "FullScreenWindow.h"
-#include "ProgramFile.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "Status.h"
-#include "VideoDialogs.h"
-#include "VideoThread.h"
+#include "audio/BackgroundSounds.h"
+#include "audio/SoundThreads.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
+#include "core/Status.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramModel.h"
+#include "ui/audio/AudioDialogs.h"
+#include "ui/video/VideoDialogs.h"
+#include "ui/widgets/DialogLayout.h"
+#include "video/FullScreenWindow.h"
+#include "video/VideoThread.h"
 
 namespace sonavis {
 namespace {
@@ -66,8 +66,8 @@ QString FreqText(int32_t freq) {
     return s.mid(0, 2) + QLatin1Char('.') + s.mid(2, 2);
 }
 
-TMainForm::TMainForm(const std::string& programFile, WaveOutputFactory makeOutput, bool quiet)
-    : quietMessages(quiet), makeOutput_(std::move(makeOutput)) {
+MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOutput, MessageSink messages)
+    : messages_(std::move(messages)), makeOutput_(std::move(makeOutput)) {
     setWindowTitle(U("Сонавис"));
     setFixedSize(550, 280);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -76,26 +76,27 @@ TMainForm::TMainForm(const std::string& programFile, WaveOutputFactory makeOutpu
     BuildControls();
 
     std::string deviceError;
-    audioSettings_ = std::make_unique<TAudioSettingsForm>(ListOutputDevices(&deviceError), this);
-    audioEffectSettings_ = std::make_unique<TAudioEffectSettingsForm>(this);
-    videoSettings_ = std::make_unique<TVideoSettingsForm>(this);
-    videoEffectSettings_ = std::make_unique<TVideoEffectSettingsForm>(this);
-    fullScreen_ = std::make_unique<TFullScreenForm>();
-    backSoundsSettings_ = std::make_unique<TBackSoundsSettingsForm>(this);
+    audioSettingsDialog_ = std::make_unique<AudioSettingsDialog>(ListOutputDevices(&deviceError), this);
+    soundEffectDialog_ = std::make_unique<SoundEffectDialog>(this);
+    videoSettingsDialog_ = std::make_unique<VideoSettingsDialog>(this);
+    visualEffectDialog_ = std::make_unique<VisualEffectDialog>(this);
+    fullScreen_ = std::make_unique<FullScreenWindow>();
+    backgroundSoundDialog_ = std::make_unique<BackgroundSoundDialog>(this);
     controller_ = std::make_unique<RunController>(static_cast<RunControllerView&>(*this));
 
-    FormCreate(programFile);
-    ControlTimer = new QTimer(this);
-    ControlTimer->setInterval(200);
-    connect(ControlTimer, &QTimer::timeout, this, [this] { ControlTimerTimer(); });
-    ControlTimer->start();
+    LoadSettingsAndProgram(programFile);
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setObjectName(QStringLiteral("tickTimer"));
+    tickTimer_->setInterval(200);
+    connect(tickTimer_, &QTimer::timeout, this, [this] { Tick(); });
+    tickTimer_->start();
 }
 
-TMainForm::~TMainForm() {
+MainWindow::~MainWindow() {
     controller_.reset();
 }
 
-void TMainForm::BuildControls() {
+void MainWindow::BuildControls() {
     const auto label = [this](const char* text, int x, int y) {
         auto* l = new QLabel(U(text), this);
         l->setFont(BoldLabelFont());
@@ -103,39 +104,39 @@ void TMainForm::BuildControls() {
         return l;
     };
     label("Частота воздействия:", 5, 8);
-    FreqEdit = new QLineEdit(this);
-    FreqEdit->setGeometry(140, 5, 38, 23);
+    freqEdit_ = new QLineEdit(this);
+    freqEdit_->setGeometry(140, 5, 38, 23);
     // Unfilled places show the blank character '0', so " 7.80" reads 07.80.
-    FreqEdit->setInputMask(QStringLiteral("99.99;0"));
-    FreqEdit->setMaxLength(5);
-    connect(FreqEdit, &QLineEdit::textChanged, this, [this] { FreqEditChange(); });
+    freqEdit_->setInputMask(QStringLiteral("99.99;0"));
+    freqEdit_->setMaxLength(5);
+    connect(freqEdit_, &QLineEdit::textChanged, this, [this] { TakeFreqFromText(); });
     label("Гц", 182, 7);
-    FreqUp = new QToolButton(this);
-    FreqUp->setGeometry(206, 5, 15, 11);
-    FreqUp->setArrowType(Qt::UpArrow);
-    FreqDown = new QToolButton(this);
-    FreqDown->setGeometry(206, 16, 15, 12);
-    FreqDown->setArrowType(Qt::DownArrow);
-    for (QToolButton* arrow : {FreqUp, FreqDown}) {
+    freqUp_ = new QToolButton(this);
+    freqUp_->setGeometry(206, 5, 15, 11);
+    freqUp_->setArrowType(Qt::UpArrow);
+    freqDown_ = new QToolButton(this);
+    freqDown_->setGeometry(206, 16, 15, 12);
+    freqDown_->setArrowType(Qt::DownArrow);
+    for (QToolButton* arrow : {freqUp_, freqDown_}) {
         arrow->setAutoRepeat(true);
         arrow->setAutoRepeatDelay(400);
         arrow->setAutoRepeatInterval(100);
     }
-    connect(FreqUp, &QToolButton::clicked, this, [this] { FreqSpinButtonUpClick(); });
-    connect(FreqDown, &QToolButton::clicked, this, [this] { FreqSpinButtonDownClick(); });
-    FreqTrackBar = new QSlider(Qt::Horizontal, this);
-    FreqTrackBar->setGeometry(228, 5, 310, 17);
-    FreqTrackBar->setRange(1, 9999);
-    FreqTrackBar->setPageStep(1);
-    FreqTrackBar->setTickPosition(QSlider::NoTicks);
-    FreqTrackBar->setValue(1);
-    connect(FreqTrackBar, &QSlider::valueChanged, this, [this] { FreqTrackBarChange(); });
+    connect(freqUp_, &QToolButton::clicked, this, [this] { StepFreqUp(); });
+    connect(freqDown_, &QToolButton::clicked, this, [this] { StepFreqDown(); });
+    freqSlider_ = new QSlider(Qt::Horizontal, this);
+    freqSlider_->setGeometry(228, 5, 310, 17);
+    freqSlider_->setRange(1, 9999);
+    freqSlider_->setPageStep(1);
+    freqSlider_->setTickPosition(QSlider::NoTicks);
+    freqSlider_->setValue(1);
+    connect(freqSlider_, &QSlider::valueChanged, this, [this] { TakeFreqFromSlider(); });
 
     label("Длительность воздействия:", 5, 38);
-    TimeEdit = new QSpinBox(this);
-    TimeEdit->setGeometry(175, 35, 60, 23);
-    TimeEdit->setRange(0, 10000);
-    connect(TimeEdit, &QSpinBox::valueChanged, this, [this] { TimeEditChange(); });
+    minutesEdit_ = new QSpinBox(this);
+    minutesEdit_->setGeometry(175, 35, 60, 23);
+    minutesEdit_->setRange(0, 10000);
+    connect(minutesEdit_, &QSpinBox::valueChanged, this, [this] { TakeRunLength(); });
     label("мин.", 238, 36);
     auto* help = SmallButton(this, 485, 35, "Справка", QStyle::SP_DialogHelpButton);
     help->setEnabled(false); // the help document comes with the shell integration
@@ -151,36 +152,36 @@ void TMainForm::BuildControls() {
     connect(site, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
 
     label("Вид звукового воздействия:", 5, 69);
-    AudioEffectBox = List(this, 190, 65,
-                          {"0. Отсутствует", "1. Бинауральные биения", "2. Амплитудная модуляция",
-                           "3. Частотная модуляция", "4. Биения белого шума", "5. Модуляция белого шума"});
-    connect(AudioEffectBox, &QComboBox::activated, this,
+    soundEffectBox_ = List(this, 190, 65,
+                           {"0. Отсутствует", "1. Бинауральные биения", "2. Амплитудная модуляция",
+                            "3. Частотная модуляция", "4. Биения белого шума", "5. Модуляция белого шума"});
+    connect(soundEffectBox_, &QComboBox::activated, this,
             [](int index) { Settings.AudioEffect = static_cast<uint8_t>(index); });
     connect(SmallButton(this, 485, 65, "Настройки звукового воздействия", QStyle::SP_FileDialogDetailedView),
-            &QToolButton::clicked, this, [this] { AudioEffectSettingsBtnClick(); });
+            &QToolButton::clicked, this, [this] { OpenSoundEffectDialog(); });
     connect(SmallButton(this, 512, 65, "Настройки аудио", QStyle::SP_MediaVolume), &QToolButton::clicked, this,
-            [this] { audioSettings_->exec(); });
+            [this] { audioSettingsDialog_->exec(); });
 
     label("Вид зрительного воздействия:", 5, 98);
-    VideoEffectBox =
+    visualEffectBox_ =
         List(this, 190, 95,
              {"0. Отсутствует", "1. Плавный стробоскоп", "2. Дискретный стробоскоп", "3. Движущиеся окружности"});
-    connect(VideoEffectBox, &QComboBox::activated, this,
+    connect(visualEffectBox_, &QComboBox::activated, this,
             [](int index) { Settings.VideoEffect = static_cast<uint8_t>(index); });
     connect(SmallButton(this, 485, 95, "Настройки зрительного воздействия", QStyle::SP_FileDialogDetailedView),
-            &QToolButton::clicked, this, [this] { VideoEffectSettingsBtnClick(); });
+            &QToolButton::clicked, this, [this] { OpenVisualEffectDialog(); });
     connect(SmallButton(this, 512, 95, "Настройки видео", QStyle::SP_ComputerIcon), &QToolButton::clicked, this,
-            [this] { videoSettings_->exec(); });
+            [this] { videoSettingsDialog_->exec(); });
 
     label("Фоновое звучание (шум):", 5, 128);
-    BackSoundBox = List(this, 190, 125, {});
+    backgroundSoundBox_ = List(this, 190, 125, {});
     for (int i = 0; i <= kLastBuiltInSound; ++i)
-        BackSoundBox->addItem(U(BackSoundTitle(i)));
-    BackSoundBox->setMaxVisibleItems(14);
-    connect(BackSoundBox, &QComboBox::activated, this,
+        backgroundSoundBox_->addItem(U(BackSoundTitle(i)));
+    backgroundSoundBox_->setMaxVisibleItems(14);
+    connect(backgroundSoundBox_, &QComboBox::activated, this,
             [](int index) { Settings.BackSound = static_cast<uint8_t>(index); });
     connect(SmallButton(this, 485, 125, "Настройки фонового шума", QStyle::SP_FileDialogDetailedView),
-            &QToolButton::clicked, this, [this] { backSoundsSettings_->exec(); });
+            &QToolButton::clicked, this, [this] { backgroundSoundDialog_->exec(); });
 
     auto* group = new QLabel(this); // a frame with a title, as a group box shows it
     group->setGeometry(5, 155, 533, 50);
@@ -202,22 +203,35 @@ void TMainForm::BuildControls() {
     for (const auto& b : programButtons) {
         QToolButton* button = SmallButton(this, 5 + b.x, 155 + 20, b.hint, b.picture);
         button->setEnabled(false);
-        if (b.x == 476) EditScriptBtn = button;
+        if (b.x == 476) editProgramButton_ = button;
     }
-    ScriptNameText = new QLabel(U(kNoProgramCaption), this);
-    ScriptNameText->setGeometry(5 + 70, 155 + 21, 370, 19);
-    ScriptNameText->setAlignment(Qt::AlignCenter);
+    programNameLabel_ = new QLabel(U(kNoProgramCaption), this);
+    programNameLabel_->setGeometry(5 + 70, 155 + 21, 370, 19);
+    programNameLabel_->setAlignment(Qt::AlignCenter);
     QFont nameFont = BoldLabelFont();
-    ScriptNameText->setFont(nameFont);
-    ScriptNameText->setStyleSheet(QStringLiteral("color: #800000"));
+    programNameLabel_->setFont(nameFont);
+    programNameLabel_->setStyleSheet(QStringLiteral("color: #800000"));
 
-    StartBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), U(kStartCaption), this);
-    StartBtn->setGeometry(7, 210, 105, 30);
-    StartBtn->setFont(QFont(QStringLiteral("Arial"), 9));
-    connect(StartBtn, &QPushButton::clicked, this, [this] { StartBtnClick(); });
+    startButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), U(kStartCaption), this);
+    startButton_->setGeometry(7, 210, 105, 30);
+    startButton_->setFont(QFont(QStringLiteral("Arial"), 9));
+    connect(startButton_, &QPushButton::clicked, this, [this] { StartOrStop(); });
+
+    // The names by which accessibility tools and tests find the controls.
+    freqEdit_->setObjectName(QStringLiteral("freqEdit"));
+    freqUp_->setObjectName(QStringLiteral("freqUp"));
+    freqDown_->setObjectName(QStringLiteral("freqDown"));
+    freqSlider_->setObjectName(QStringLiteral("freqSlider"));
+    minutesEdit_->setObjectName(QStringLiteral("minutesEdit"));
+    soundEffectBox_->setObjectName(QStringLiteral("soundEffectBox"));
+    visualEffectBox_->setObjectName(QStringLiteral("visualEffectBox"));
+    backgroundSoundBox_->setObjectName(QStringLiteral("backgroundSoundBox"));
+    programNameLabel_->setObjectName(QStringLiteral("programNameLabel"));
+    startButton_->setObjectName(QStringLiteral("startButton"));
+    editProgramButton_->setObjectName(QStringLiteral("editProgramButton"));
 }
 
-void TMainForm::FormCreate(const std::string& programFile) {
+void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
     LoadSettings();
     if (!programFile.empty()) {
         try {
@@ -231,21 +245,21 @@ void TMainForm::FormCreate(const std::string& programFile) {
         }
     }
     ShowFreq();
-    TimeEdit->setValue(static_cast<int>(std::nearbyint(Settings.Long / 60000.0)));
-    TimeEditChange();
-    AudioEffectBox->setCurrentIndex(Settings.AudioEffect);
-    VideoEffectBox->setCurrentIndex(Settings.VideoEffect);
-    BackSoundBox->setCurrentIndex(Settings.BackSound);
+    minutesEdit_->setValue(static_cast<int>(std::nearbyint(Settings.Long / 60000.0)));
+    TakeRunLength();
+    soundEffectBox_->setCurrentIndex(Settings.AudioEffect);
+    visualEffectBox_->setCurrentIndex(Settings.VideoEffect);
+    backgroundSoundBox_->setCurrentIndex(Settings.BackSound);
 }
 
-void TMainForm::ShowFreq() {
+void MainWindow::ShowFreq() {
     const QString text = FreqText(Settings.Freq).replace(QLatin1Char(' '), QLatin1Char('0'));
-    if (FreqEdit->displayText() != text) FreqEdit->setText(text);
-    if (FreqTrackBar->value() != Settings.Freq) FreqTrackBar->setValue(Settings.Freq);
+    if (freqEdit_->displayText() != text) freqEdit_->setText(text);
+    if (freqSlider_->value() != Settings.Freq) freqSlider_->setValue(Settings.Freq);
 }
 
-void TMainForm::FreqEditChange() {
-    const QString shown = FreqEdit->displayText();
+void MainWindow::TakeFreqFromText() {
+    const QString shown = freqEdit_->displayText();
     QString digits = shown.mid(0, 2) + shown.mid(3, 2);
     int i = 0;
     while (i < digits.size() && digits[i] == QLatin1Char(' '))
@@ -259,89 +273,91 @@ void TMainForm::FreqEditChange() {
     ShowFreq();
 }
 
-void TMainForm::FreqSpinButtonUpClick() {
+void MainWindow::StepFreqUp() {
     if (Settings.Freq < 9999) Settings.Freq = Settings.Freq + 1;
     ShowFreq();
 }
 
-void TMainForm::FreqSpinButtonDownClick() {
+void MainWindow::StepFreqDown() {
     if (Settings.Freq > 1) Settings.Freq = Settings.Freq - 1;
     ShowFreq();
 }
 
-void TMainForm::FreqTrackBarChange() {
-    if (FreqTrackBar->value() != Settings.Freq) Settings.Freq = FreqTrackBar->value();
+void MainWindow::TakeFreqFromSlider() {
+    if (freqSlider_->value() != Settings.Freq) Settings.Freq = freqSlider_->value();
     ShowFreq();
 }
 
-void TMainForm::TimeEditChange() {
-    Settings.Long = static_cast<uint32_t>(TimeEdit->value()) * 60000u;
+void MainWindow::TakeRunLength() {
+    Settings.Long = static_cast<uint32_t>(minutesEdit_->value()) * 60000u;
 }
 
-void TMainForm::StartBtnClick() {
-    controller_->StartBtnClick();
+void MainWindow::StartOrStop() {
+    controller_->StartOrStop();
 }
 
-void TMainForm::ControlTimerTimer() {
-    controller_->ControlTimerTimer();
+void MainWindow::Tick() {
+    controller_->Tick();
 }
 
-void TMainForm::AudioEffectSettingsBtnClick() {
+void MainWindow::OpenSoundEffectDialog() {
     if (Settings.AudioEffect == 0) {
         Message(kNoAudioEffectMessage);
         return;
     }
-    audioEffectSettings_->ShowOnlyPage(Settings.AudioEffect);
-    audioEffectSettings_->exec();
+    soundEffectDialog_->ShowOnlyPage(Settings.AudioEffect);
+    soundEffectDialog_->exec();
 }
 
-void TMainForm::VideoEffectSettingsBtnClick() {
+void MainWindow::OpenVisualEffectDialog() {
     if (Settings.VideoEffect == 0) {
         Message(kNoVideoEffectMessage);
         return;
     }
-    videoEffectSettings_->ShowOnlyPage(Settings.VideoEffect);
-    videoEffectSettings_->exec();
+    visualEffectDialog_->ShowOnlyPage(Settings.VideoEffect);
+    visualEffectDialog_->exec();
 }
 
-void TMainForm::Message(const std::string& text, const std::string& caption) {
-    lastMessage = text;
-    if (quietMessages) return;
+void MainWindow::Message(const std::string& text, const std::string& caption) {
+    if (messages_) {
+        messages_(text, caption);
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
                     this);
     box.exec();
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     SaveSettings();
     QWidget::closeEvent(event);
 }
 
-void TMainForm::SetStartCaption(const char* caption) {
-    StartBtn->setText(U(caption));
+void MainWindow::SetStartCaption(const char* caption) {
+    startButton_->setText(U(caption));
 }
 
-void TMainForm::SetFullScreenVisible(bool visible) {
+void MainWindow::SetFullScreenVisible(bool visible) {
     fullScreen_->SetShown(visible);
 }
 
-void TMainForm::SetProgramName(const std::string& utf8) {
+void MainWindow::SetProgramName(const std::string& utf8) {
     const QString name = QString::fromStdString(utf8);
-    if (ScriptNameText->text() != name) ScriptNameText->setText(name);
+    if (programNameLabel_->text() != name) programNameLabel_->setText(name);
 }
 
-void TMainForm::ShowAppliedProgram(const AppliedProgramStep& step) {
+void MainWindow::ShowAppliedProgram(const AppliedProgramStep& step) {
     if (step.freq) ShowFreq();
-    if (step.audioEffect) AudioEffectBox->setCurrentIndex(Settings.AudioEffect);
-    if (step.videoEffect) VideoEffectBox->setCurrentIndex(Settings.VideoEffect);
-    if (step.backSound) BackSoundBox->setCurrentIndex(Settings.BackSound);
+    if (step.audioEffect) soundEffectBox_->setCurrentIndex(Settings.AudioEffect);
+    if (step.videoEffect) visualEffectBox_->setCurrentIndex(Settings.VideoEffect);
+    if (step.backSound) backgroundSoundBox_->setCurrentIndex(Settings.BackSound);
 }
 
-std::vector<std::unique_ptr<RunWorker>> TMainForm::StartWorkers(uint64_t run) {
+std::vector<std::unique_ptr<RunWorker>> MainWindow::StartWorkers(uint64_t run) {
     std::vector<std::unique_ptr<RunWorker>> workers;
-    workers.push_back(std::make_unique<TAudioThread>(run, makeOutput_));
-    workers.push_back(std::make_unique<TVideoThread>(run, *fullScreen_));
-    workers.push_back(std::make_unique<TBackAudioThread>(run, makeOutput_));
+    workers.push_back(std::make_unique<StimulationSoundThread>(run, makeOutput_));
+    workers.push_back(std::make_unique<VideoThread>(run, *fullScreen_));
+    workers.push_back(std::make_unique<BackgroundSoundThread>(run, makeOutput_));
     return workers;
 }
 

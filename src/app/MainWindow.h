@@ -4,11 +4,12 @@
 // controller's 200 ms tick. Main thread only.
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "RunController.h"
-#include "WaveOutput.h"
+#include "audio/WaveOutput.h"
+#include "core/RunController.h"
 
 class QComboBox;
 class QLabel;
@@ -21,12 +22,12 @@ class QToolButton;
 
 namespace sonavis {
 
-class TAudioEffectSettingsForm;
-class TAudioSettingsForm;
-class TBackSoundsSettingsForm;
-class TFullScreenForm;
-class TVideoEffectSettingsForm;
-class TVideoSettingsForm;
+class AudioSettingsDialog;
+class BackgroundSoundDialog;
+class FullScreenWindow;
+class SoundEffectDialog;
+class VideoSettingsDialog;
+class VisualEffectDialog;
 
 inline constexpr const char* kNoAudioEffectMessage = "Метод аудиовоздействия не выбран";
 inline constexpr const char* kNoVideoEffectMessage = "Метод видеовоздействия не выбран";
@@ -34,57 +35,37 @@ inline constexpr const char* kNoVideoEffectMessage = "Метод видеово�
 // " 7.80" for 780: the digits right-aligned in four places, a point after the second.
 QString FreqText(int32_t freq);
 
-class TMainForm final : public QWidget, private RunControllerView {
+// Where the window's messages go: a message box unless someone else (a test) takes them.
+using MessageSink = std::function<void(const std::string& text, const std::string& caption)>;
+
+class MainWindow final : public QWidget, private RunControllerView {
+    Q_OBJECT
+
 public:
     // `programFile`: a program named on the command line, or empty. `makeOutput`: the
-    // sound outputs of runs (the sound server unless a test says otherwise).
-    // `quietMessages`: record message texts in lastMessage without showing boxes (tests).
-    explicit TMainForm(const std::string& programFile = {}, WaveOutputFactory makeOutput = MakeServerOutput,
-                       bool quietMessages = false);
-    ~TMainForm() override;
+    // sound outputs of runs (the sound server unless a test says otherwise). `messages`:
+    // empty for message boxes.
+    explicit MainWindow(const std::string& programFile = {}, WaveOutputFactory makeOutput = MakeServerOutput,
+                        MessageSink messages = {});
+    ~MainWindow() override;
 
     void ShowFreq();
-    void FreqEditChange();
-    void FreqSpinButtonUpClick();
-    void FreqSpinButtonDownClick();
-    void FreqTrackBarChange();
-    void TimeEditChange();
-    void StartBtnClick();
-    void ControlTimerTimer();
-    void AudioEffectSettingsBtnClick();
-    void VideoEffectSettingsBtnClick();
-
-    RunController& Controller() { return *controller_; }
-    TFullScreenForm& FullScreen() { return *fullScreen_; }
-    TAudioSettingsForm& AudioSettings() { return *audioSettings_; }
-    TAudioEffectSettingsForm& AudioEffectSettings() { return *audioEffectSettings_; }
-    TBackSoundsSettingsForm& BackSoundsSettings() { return *backSoundsSettings_; }
-    TVideoSettingsForm& VideoSettings() { return *videoSettings_; }
-    TVideoEffectSettingsForm& VideoEffectSettings() { return *videoEffectSettings_; }
-
-    QLineEdit* FreqEdit;
-    QToolButton* FreqUp;
-    QToolButton* FreqDown;
-    QSlider* FreqTrackBar;
-    QSpinBox* TimeEdit;
-    QComboBox* AudioEffectBox;
-    QComboBox* VideoEffectBox;
-    QComboBox* BackSoundBox;
-    QLabel* ScriptNameText;
-    QPushButton* StartBtn;
-    QToolButton* EditScriptBtn;
-    QTimer* ControlTimer;
-
-    // The text of the last message box shown.
-    std::string lastMessage;
-    bool quietMessages;
+    void StepFreqUp();
+    void StepFreqDown();
+    void StartOrStop();
+    void Tick();
+    void OpenSoundEffectDialog();
+    void OpenVisualEffectDialog();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate(const std::string& programFile);
+    void LoadSettingsAndProgram(const std::string& programFile);
     void BuildControls();
+    void TakeFreqFromText();
+    void TakeFreqFromSlider();
+    void TakeRunLength();
     void Message(const std::string& text, const std::string& caption = {});
 
     // RunControllerView
@@ -94,13 +75,27 @@ private:
     void ShowAppliedProgram(const AppliedProgramStep& step) override;
     std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override;
 
+    QLineEdit* freqEdit_;
+    QToolButton* freqUp_;
+    QToolButton* freqDown_;
+    QSlider* freqSlider_;
+    QSpinBox* minutesEdit_;
+    QComboBox* soundEffectBox_;
+    QComboBox* visualEffectBox_;
+    QComboBox* backgroundSoundBox_;
+    QLabel* programNameLabel_;
+    QPushButton* startButton_;
+    QToolButton* editProgramButton_;
+    QTimer* tickTimer_;
+
+    MessageSink messages_;
     WaveOutputFactory makeOutput_;
-    std::unique_ptr<TFullScreenForm> fullScreen_;
-    std::unique_ptr<TAudioSettingsForm> audioSettings_;
-    std::unique_ptr<TAudioEffectSettingsForm> audioEffectSettings_;
-    std::unique_ptr<TVideoSettingsForm> videoSettings_;
-    std::unique_ptr<TVideoEffectSettingsForm> videoEffectSettings_;
-    std::unique_ptr<TBackSoundsSettingsForm> backSoundsSettings_;
+    std::unique_ptr<FullScreenWindow> fullScreen_;
+    std::unique_ptr<AudioSettingsDialog> audioSettingsDialog_;
+    std::unique_ptr<SoundEffectDialog> soundEffectDialog_;
+    std::unique_ptr<VideoSettingsDialog> videoSettingsDialog_;
+    std::unique_ptr<VisualEffectDialog> visualEffectDialog_;
+    std::unique_ptr<BackgroundSoundDialog> backgroundSoundDialog_;
     // Last, so it is destroyed first: its workers end before the windows they use.
     std::unique_ptr<RunController> controller_;
 };

@@ -1,7 +1,7 @@
 // Sonavis: audio-visual brain-wave stimulation.
 #include <QApplication>
 
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Sonavis"));
     QApplication::setOrganizationName(QStringLiteral("Lorvant"));
     const QStringList arguments = QApplication::arguments();
-    sonavis::TMainForm window(arguments.size() > 1 ? arguments.at(1).toStdString() : std::string());
+    sonavis::MainWindow window(arguments.size() > 1 ? arguments.at(1).toStdString() : std::string());
     window.show();
     return QApplication::exec();
 }

@@ -1,19 +1,19 @@
-#include "BackgroundSource.h"
+#include "audio/BackgroundSource.h"
 
 #include <cstring>
 #include <filesystem>
 
-#include "BackgroundSounds.h"
+#include "audio/BackgroundSounds.h"
 
 namespace sonavis {
 
 BackgroundSource::BackgroundSource(int choice, const std::string& fileName) {
     if (choice >= kFirstBuiltInSound && choice <= kLastBuiltInSound) {
-        sound_ = std::make_unique<TPCM>(BuiltInSound(choice));
+        sound_ = std::make_unique<WavFormat>(BuiltInSound(choice));
     } else if (choice == 1 && !fileName.empty()) {
         std::error_code ignored;
         if (!std::filesystem::is_regular_file(fileName, ignored) || !IsPCMWaveFile(fileName)) return;
-        sound_ = std::make_unique<TPCM>(fileName);
+        sound_ = std::make_unique<WavFormat>(fileName);
     }
     if (!sound_) return;
     // Samples the volume rule cannot scale, and sounds without data, play as silence.

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "PCM_Format.h"
-#include "PcmFormat.h"
+#include "audio/PcmFormat.h"
+#include "audio/WavFormat.h"
 
 namespace sonavis {
 
@@ -29,7 +29,7 @@ public:
     void Fill(uint8_t* buffer, const std::atomic<uint8_t>& volume);
 
 private:
-    std::unique_ptr<TPCM> sound_;
+    std::unique_ptr<WavFormat> sound_;
     uint64_t position_ = 0;
     uint32_t bytesPerSample_ = 0;
 };

@@ -1,10 +1,10 @@
-#include "FileOutput.h"
+#include "audio/FileOutput.h"
 
 #include <chrono>
 #include <deque>
 #include <thread>
 
-#include "WavWriter.h"
+#include "audio/WavWriter.h"
 
 namespace sonavis {
 namespace {

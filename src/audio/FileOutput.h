@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "WaveOutput.h"
+#include "audio/WaveOutput.h"
 
 namespace sonavis {
 

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "WaveOutput.h"
+#include "audio/WaveOutput.h"
 
 namespace sonavis {
 namespace {

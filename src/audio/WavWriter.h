@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "PcmFormat.h"
+#include "audio/PcmFormat.h"
 
 namespace sonavis {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "PcmFormat.h"
+#include "audio/PcmFormat.h"
 
 namespace sonavis {
 

@@ -1,4 +1,4 @@
-#include "AudioCommands.h"
+#include "cli/AudioCommands.h"
 
 #include <atomic>
 #include <chrono>
@@ -7,17 +7,17 @@
 #include <thread>
 #include <vector>
 
-#include "AudioEffects.h"
-#include "AudioThread.h"
-#include "BackgroundSource.h"
-#include "CliSupport.h"
-#include "ProgramApplication.h"
-#include "Progress.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "SoundOptions.h"
-#include "Status.h"
-#include "WavWriter.h"
+#include "audio/BackgroundSource.h"
+#include "audio/SoundThreads.h"
+#include "audio/WavWriter.h"
+#include "audio/synthesis/AudioEffects.h"
+#include "cli/CliSupport.h"
+#include "cli/Progress.h"
+#include "cli/SoundOptions.h"
+#include "core/ProgramApplication.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis::cli {
 namespace {
@@ -127,10 +127,10 @@ int PlayCommand(const QStringList& arguments) {
     ProgramPosition = options.startMs;
     RunStart = RunStartForPosition(NowDateTime(), options.startMs);
     const uint64_t run = ++RunNumber;
-    RunStatus = TRunStatus::Started;
+    RunStatus = RunState::Started;
     if (ProgramInUse) ApplyProgramStep(ElapsedMs());
-    TAudioThread stimulation(run, MakeServerOutput);
-    TBackAudioThread background(run, MakeServerOutput);
+    StimulationSoundThread stimulation(run, MakeServerOutput);
+    BackgroundSoundThread background(run, MakeServerOutput);
 
     const bool terminal = StderrIsTerminal();
     const double limit = options.seconds.value_or(0);
@@ -151,7 +151,7 @@ int PlayCommand(const QStringList& arguments) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    RunStatus = TRunStatus::Stopped;
+    RunStatus = RunState::Stopped;
     stimulation.Join();
     background.Join();
     if (terminal) std::fputs("\n", stderr);

@@ -1,13 +1,13 @@
-#include "ProgramCommands.h"
+#include "cli/ProgramCommands.h"
 
 #include <cstdio>
 #include <string>
 
-#include "CliSupport.h"
-#include "Cp1251.h"
-#include "ProgramFile.h"
-#include "ProgramJson.h"
-#include "ScriptUtils.h"
+#include "cli/CliSupport.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramJson.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis::cli {
 namespace {
@@ -30,7 +30,7 @@ void SaveProgramFile(const std::string& path) {
     }
 }
 
-std::string ShownValue(const TParameter& parameter, int32_t value) {
+std::string ShownValue(const ProgramParameter& parameter, int32_t value) {
     if (parameter.Divider == 100) {
         char text[32];
         std::snprintf(text, sizeof text, "%.2f", value / 100.0);
@@ -60,7 +60,7 @@ void PrintTable() {
     line("Length:", std::to_string(CurrentProgram.Long) + " s (" + ShownTime(CurrentProgram.Long * 1000u) + ")");
     line("Repeating:", CurrentProgram.Repeating ? "yes" : "no");
     std::printf("\n");
-    for (const TParameter& parameter : Parameters) {
+    for (const ProgramParameter& parameter : Parameters) {
         const std::string units = parameter.Units.empty() ? "" : " " + Utf8FromCp1251(parameter.Units);
         std::printf("%s\n  start %s%s, end %s%s, %zu break point%s\n", Utf8FromCp1251(parameter.Name).c_str(),
                     ShownValue(parameter, parameter.StartValue).c_str(), units.c_str(),

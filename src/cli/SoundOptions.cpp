@@ -1,14 +1,14 @@
-#include "SoundOptions.h"
+#include "cli/SoundOptions.h"
 
 #include <QFileInfo>
 
 #include <cmath>
 
-#include "CliSupport.h"
-#include "ProgramFile.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "Status.h"
+#include "cli/CliSupport.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis::cli {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <exception>
 
-#include "AudioCommands.h"
-#include "CliSupport.h"
-#include "ProgramCommands.h"
+#include "cli/AudioCommands.h"
+#include "cli/CliSupport.h"
+#include "cli/ProgramCommands.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ProgramDate.h"
+#include "programs/ProgramDate.h"
 
 #include <ctime>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ProgramFile.h"
+#include "programs/ProgramFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ProgramSnapshot.h"
-#include "ScriptUtils.h"
+#include "programs/ProgramModel.h"
+#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 namespace {
@@ -94,7 +94,7 @@ std::string EncodeProgram() {
     AppendString(out, CurrentProgram.Repeating ? "True" : "False");
     AppendString(out, "DynamicBlock");
     AppendUInt32(out, static_cast<uint32_t>(Parameters.size()));
-    for (const TParameter& parameter : Parameters) {
+    for (const ProgramParameter& parameter : Parameters) {
         AppendString(out, parameter.Name);
         AppendUInt32(out, static_cast<uint32_t>(parameter.StartValue));
         AppendUInt32(out, static_cast<uint32_t>(parameter.EndValue));
@@ -193,8 +193,8 @@ bool LoadProgram(const std::string& path) {
         const std::string name = reader.ReadString("a parameter name");
         const int p = FindParameter(Parameters, name);
         // Values go straight into the parameter: a file cut short keeps what it gave.
-        TParameter dropped;
-        TParameter& target = p >= 0 ? Parameters[p] : dropped;
+        ProgramParameter dropped;
+        ProgramParameter& target = p >= 0 ? Parameters[p] : dropped;
         target.StartValue = reader.ReadInt32("a parameter's start value");
         target.EndValue = reader.ReadInt32("a parameter's end value");
         const uint32_t count = reader.ReadUInt32("a break-point count");

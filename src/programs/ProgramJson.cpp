@@ -1,4 +1,4 @@
-#include "ProgramJson.h"
+#include "programs/ProgramJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Cp1251.h"
-#include "ProgramSnapshot.h"
-#include "ScriptUtils.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramModel.h"
+#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 namespace {
@@ -107,7 +107,7 @@ std::string ProgramToJson() {
     out += std::string("  \"repeating\": ") + (CurrentProgram.Repeating ? "true" : "false") + ",\n";
     out += "  \"parameters\": [";
     for (std::size_t i = 0; i < Parameters.size(); ++i) {
-        const TParameter& parameter = Parameters[i];
+        const ProgramParameter& parameter = Parameters[i];
         out += i == 0 ? "\n" : ",\n";
         out += "    {\"name\": " + Quoted(parameter.Name) + ", \"start\": " + std::to_string(parameter.StartValue) +
                ", \"end\": " + std::to_string(parameter.EndValue) + ", \"breakpoints\": [";
@@ -131,7 +131,7 @@ void ProgramFromJson(const std::string& json) {
     const QJsonObject root =
         AsObject(document.isObject() ? QJsonValue(document.object()) : QJsonValue(), "the document");
 
-    TProgram header;
+    ProgramHeader header;
     header.Name = RequireText(root, "name", "program");
     header.Date = RequireText(root, "date", "program");
     header.Author = RequireText(root, "author", "program");
@@ -141,7 +141,7 @@ void ProgramFromJson(const std::string& json) {
     if (!repeating.isBool()) throw ProgramJsonError("program: \"repeating\" must be true or false");
     header.Repeating = repeating.toBool();
 
-    std::vector<TParameter> parameters = DefaultParameters();
+    std::vector<ProgramParameter> parameters = DefaultParameters();
     const QJsonArray list = RequireArray(root, "parameters", "program");
     for (qsizetype i = 0; i < list.size(); ++i) {
         const std::string where = "parameter " + std::to_string(i + 1);
@@ -149,7 +149,7 @@ void ProgramFromJson(const std::string& json) {
         const std::string name = RequireText(item, "name", where);
         const int p = FindParameter(parameters, name);
         if (p < 0) throw ProgramJsonError(where + ": no parameter is called " + Quoted(name));
-        TParameter& parameter = parameters[static_cast<std::size_t>(p)];
+        ProgramParameter& parameter = parameters[static_cast<std::size_t>(p)];
         parameter.StartValue = static_cast<int32_t>(RequireInteger(item, "start", kInt32Min, kInt32Max, where));
         parameter.EndValue = static_cast<int32_t>(RequireInteger(item, "end", kInt32Min, kInt32Max, where));
         const QJsonArray points = RequireArray(item, "breakpoints", where);

@@ -1,4 +1,4 @@
-#include "ProgramSnapshot.h"
+#include "programs/ProgramSnapshot.h"
 
 #include <mutex>
 

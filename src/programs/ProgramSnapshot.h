@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "ScriptUtils.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis {
 
 struct ProgramSnapshot {
-    TProgram Header;
-    std::vector<TParameter> Parameters;
+    ProgramHeader Header;
+    std::vector<ProgramParameter> Parameters;
 };
 
 // Main thread: the model operations call this themselves; code that writes the

@@ -1,4 +1,4 @@
-#include "EffectClock.h"
+#include "video/EffectClock.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "FullScreenWindow.h"
+#include "video/FullScreenWindow.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "Status.h"
+#include "core/Status.h"
 
 namespace sonavis {
 namespace {
@@ -53,7 +53,8 @@ void Ring(double cx, double cy, double radius, double penWidth) {
 
 } // namespace
 
-TFullScreenForm::TFullScreenForm() {
+FullScreenWindow::FullScreenWindow() {
+    setObjectName(QStringLiteral("fullScreenWindow"));
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setTitle(QStringLiteral("FullScreenForm"));
     openGL_ = CanUseOpenGL();
@@ -69,24 +70,24 @@ TFullScreenForm::TFullScreenForm() {
     height_ = height();
 }
 
-TFullScreenForm::~TFullScreenForm() {
+FullScreenWindow::~FullScreenWindow() {
     SetShown(false);
 }
 
-void TFullScreenForm::SetShown(bool shown) {
+void FullScreenWindow::SetShown(bool shown) {
     if (shown == isVisible()) return;
     if (shown) {
-        FormShow();
+        BeginShowing();
         if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
         showFullScreen();
         requestActivate();
     } else {
-        FormHide();
+        EndShowing();
         hide();
     }
 }
 
-void TFullScreenForm::FormShow() {
+void FullScreenWindow::BeginShowing() {
     if (cursorShown_) {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         cursorShown_ = false;
@@ -95,7 +96,7 @@ void TFullScreenForm::FormShow() {
     surfaceReady_ = openGL_;
 }
 
-void TFullScreenForm::FormHide() {
+void FullScreenWindow::EndShowing() {
     {
         // Waits for a frame in progress; no frame starts on this surface afterwards.
         std::lock_guard lock(surfaceLock_);
@@ -107,12 +108,12 @@ void TFullScreenForm::FormHide() {
     }
 }
 
-void TFullScreenForm::Size(int& width, int& height) const {
+void FullScreenWindow::Size(int& width, int& height) const {
     width = width_.load();
     height = height_.load();
 }
 
-bool TFullScreenForm::DrawFrame(const FramePicture& picture, int width, int height) {
+bool FullScreenWindow::DrawFrame(const FramePicture& picture, int width, int height) {
     std::lock_guard lock(surfaceLock_);
     if (!surfaceReady_) {
         if (context_ && QOpenGLContext::currentContext() == context_.get()) context_->doneCurrent();
@@ -148,7 +149,7 @@ bool TFullScreenForm::DrawFrame(const FramePicture& picture, int width, int heig
     return true;
 }
 
-void TFullScreenForm::ThreadEnds() {
+void FullScreenWindow::ThreadEnds() {
     std::lock_guard lock(surfaceLock_);
     if (context_) {
         context_->doneCurrent();
@@ -156,22 +157,22 @@ void TFullScreenForm::ThreadEnds() {
     }
 }
 
-void TFullScreenForm::keyPressEvent(QKeyEvent* event) {
+void FullScreenWindow::keyPressEvent(QKeyEvent* event) {
     // Letters, digits, space, Enter, Esc, Backspace: any key that produces a character.
-    if (!event->text().isEmpty()) RunStatus = TRunStatus::Stopping;
+    if (!event->text().isEmpty()) RunStatus = RunState::Stopping;
 }
 
-void TFullScreenForm::resizeEvent(QResizeEvent*) {
+void FullScreenWindow::resizeEvent(QResizeEvent*) {
     width_ = width();
     height_ = height();
     if (backingStore_) backingStore_->resize(size());
 }
 
-void TFullScreenForm::exposeEvent(QExposeEvent*) {
+void FullScreenWindow::exposeEvent(QExposeEvent*) {
     if (backingStore_ && isExposed()) PaintBackground();
 }
 
-void TFullScreenForm::PaintBackground() {
+void FullScreenWindow::PaintBackground() {
     const QRect area(QPoint(0, 0), size());
     backingStore_->resize(size());
     backingStore_->beginPaint(area);

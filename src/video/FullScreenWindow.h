@@ -10,17 +10,17 @@
 #include <memory>
 #include <mutex>
 
-#include "VideoThread.h"
+#include "video/VideoThread.h"
 
 class QBackingStore;
 class QOpenGLContext;
 
 namespace sonavis {
 
-class TFullScreenForm final : public QWindow, public FrameTarget {
+class FullScreenWindow final : public QWindow, public FrameTarget {
 public:
-    TFullScreenForm();
-    ~TFullScreenForm() override;
+    FullScreenWindow();
+    ~FullScreenWindow() override;
 
     // Main thread: what the run controller asks for.
     void SetShown(bool shown);
@@ -37,8 +37,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FormShow();
-    void FormHide();
+    void BeginShowing();
+    void EndShowing();
     void PaintBackground();
 
     bool openGL_ = false;

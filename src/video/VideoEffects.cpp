@@ -1,4 +1,4 @@
-#include "VideoEffects.h"
+#include "video/VideoEffects.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,25 +1,25 @@
-#include "VideoThread.h"
+#include "video/VideoThread.h"
 
 #include <chrono>
 
-#include "EffectClock.h"
-#include "Settings.h"
-#include "Status.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "video/EffectClock.h"
 
 namespace sonavis {
 
-TVideoThread::TVideoThread(uint64_t run, FrameTarget& target) : run_(run), target_(target) {
+VideoThread::VideoThread(uint64_t run, FrameTarget& target) : run_(run), target_(target) {
     thread_ = std::thread([this] {
         Execute();
         finished_.store(true, std::memory_order_release);
     });
 }
 
-TVideoThread::~TVideoThread() {
+VideoThread::~VideoThread() {
     if (thread_.joinable()) thread_.join();
 }
 
-void TVideoThread::Execute() {
+void VideoThread::Execute() {
     EffectClock clock;
     constexpr auto relaxed = std::memory_order_relaxed;
     while (RunGoesOn(run_)) {

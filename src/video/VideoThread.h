@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <thread>
 
-#include "RunWorker.h"
-#include "VideoEffects.h"
+#include "core/RunWorker.h"
+#include "video/VideoEffects.h"
 
 namespace sonavis {
 
@@ -24,10 +24,10 @@ public:
     virtual void ThreadEnds() {}
 };
 
-class TVideoThread final : public RunWorker {
+class VideoThread final : public RunWorker {
 public:
-    TVideoThread(uint64_t run, FrameTarget& target);
-    ~TVideoThread() override;
+    VideoThread(uint64_t run, FrameTarget& target);
+    ~VideoThread() override;
     bool Finished() const override { return finished_.load(std::memory_order_acquire); }
     // The effect clock at the last frame (tests).
     uint32_t LastEffectTime() const { return lastEffectTime_.load(std::memory_order_relaxed); }

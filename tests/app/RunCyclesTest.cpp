@@ -5,13 +5,13 @@
 #include <atomic>
 #include <thread>
 
-#include "AudioThread.h"
-#include "FileOutput.h"
-#include "RunController.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "Status.h"
-#include "VideoThread.h"
+#include "audio/FileOutput.h"
+#include "audio/SoundThreads.h"
+#include "core/RunController.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ProgramModel.h"
+#include "video/VideoThread.h"
 
 using namespace sonavis;
 
@@ -41,9 +41,9 @@ struct RealWorkersView final : RunControllerView {
     std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override {
         const WaveOutputFactory paced = [] { return MakeFileOutput(FileOutputOptions{"", true, nullptr, false}); };
         std::vector<std::unique_ptr<RunWorker>> workers;
-        workers.push_back(std::make_unique<TAudioThread>(run, paced));
-        workers.push_back(std::make_unique<TVideoThread>(run, target));
-        workers.push_back(std::make_unique<TBackAudioThread>(run, paced));
+        workers.push_back(std::make_unique<StimulationSoundThread>(run, paced));
+        workers.push_back(std::make_unique<VideoThread>(run, target));
+        workers.push_back(std::make_unique<BackgroundSoundThread>(run, paced));
         return workers;
     }
 };
@@ -58,14 +58,14 @@ TEST(RunCycles, AHundredStartsAndStopsWithTheRealWorkers) {
     {
         RunController controller(view);
         for (int cycle = 0; cycle < 100; ++cycle) {
-            controller.StartBtnClick();
+            controller.StartOrStop();
             AddBreakPoint(kParamFreq, static_cast<uint32_t>(cycle * 1000), 100 + cycle);
             Settings.Volume = static_cast<uint8_t>(cycle);
             if (cycle % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            controller.ControlTimerTimer();
-            controller.StartBtnClick();
+            controller.Tick();
+            controller.StartOrStop();
         }
-        EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
+        EXPECT_EQ(RunStatus.load(), RunState::Stopped);
         controller.ReleaseEndedWorkers(true);
         EXPECT_EQ(controller.WorkerCount(), 0u);
     }

@@ -6,19 +6,22 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
-#include "FullScreenWindow.h"
-#include "MainWindow.h"
+#include "FindChild.h"
 #include "MonitorCapture.h"
-#include "ScriptUtils.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "Status.h"
+#include "app/MainWindow.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
+#include "core/Status.h"
+#include "programs/ProgramModel.h"
+#include "video/FullScreenWindow.h"
 
 using namespace sonavis;
 
@@ -27,6 +30,13 @@ namespace {
 // Lets the event loop run (the control tick among it) for `ms`.
 void Wait(int ms) {
     QTest::qWait(ms);
+}
+
+// The run's full-screen window, a top-level window of its own.
+FullScreenWindow& TheFullScreenWindow() {
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->objectName() == QStringLiteral("fullScreenWindow")) return dynamic_cast<FullScreenWindow&>(*window);
+    throw std::runtime_error("no full-screen window");
 }
 
 QColor CentreColour() {
@@ -47,17 +57,17 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     Settings.DiscretStroboscopeSettings.Color2 = 0xFF0000; // blue
     Settings.Freq = 10;                                    // 0.1 Hz: red for the first 5 s
 
-    TMainForm window({}, MakeServerOutput, true);
+    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(window.FullScreen().OpenGLAvailable()) << "no OpenGL on this X server";
+    ASSERT_TRUE(TheFullScreenWindow().OpenGLAvailable()) << "no OpenGL on this X server";
 
     MonitorRecorder recorder;
     ASSERT_TRUE(recorder.Started());
-    QTest::mouseClick(window.StartBtn, Qt::LeftButton);
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Started);
-    EXPECT_EQ(window.StartBtn->text(), QStringLiteral("Прекратить"));
-    EXPECT_TRUE(window.FullScreen().isVisible());
+    QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(Child<QPushButton>(window, "startButton")->text(), QStringLiteral("Прекратить"));
+    EXPECT_TRUE(TheFullScreenWindow().isVisible());
     Wait(3000); // a null sink takes up to two seconds to take up a new stream
 
     const QColor shown = CentreColour();
@@ -69,13 +79,13 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     for (int waited = 0; recorder.Poll(0) < 66150 && waited < 20000; waited += 100)
         Wait(100);
 
-    QTest::keyClick(&window.FullScreen(), Qt::Key_Escape);
+    QTest::keyClick(&TheFullScreenWindow(), Qt::Key_Escape);
     // The key asks for the stop; a control tick may already have carried it out.
-    EXPECT_NE(RunStatus.load(), TRunStatus::Started);
+    EXPECT_NE(RunStatus.load(), RunState::Started);
     Wait(400); // the next control tick ends the run
-    EXPECT_EQ(RunStatus.load(), TRunStatus::Stopped);
-    EXPECT_FALSE(window.FullScreen().isVisible());
-    EXPECT_EQ(window.StartBtn->text(), QStringLiteral("Начать"));
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    EXPECT_FALSE(TheFullScreenWindow().isVisible());
+    EXPECT_EQ(Child<QPushButton>(window, "startButton")->text(), QStringLiteral("Начать"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the mouse cursor is shown again";
     Wait(600);
     const Capture capture = recorder.Finish();

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "BackgroundSounds.h"
-#include "BackgroundSource.h"
-#include "PCM_Format.h"
-#include "WavWriter.h"
+#include "audio/BackgroundSounds.h"
+#include "audio/BackgroundSource.h"
+#include "audio/WavFormat.h"
+#include "audio/WavWriter.h"
 
 using namespace sonavis;
 
@@ -23,9 +23,9 @@ TEST(BuiltInSounds, HaveTheFormatsAndSizesOfTheTable) {
     for (const auto& row : table) {
         const auto image = BuiltInSound(row.number);
         ASSERT_EQ(image.size(), 44u + row.dataBytes) << row.number;
-        TFile file(image);
+        WavFileReader file(image);
         EXPECT_TRUE(IsPCMWave(file));
-        TPCM pcm(image);
+        WavFormat pcm(image);
         EXPECT_EQ(pcm.NumChannels, row.channels) << row.number;
         EXPECT_EQ(pcm.SampleRate, 20000u);
         EXPECT_EQ(pcm.BitsPerSample, 8);

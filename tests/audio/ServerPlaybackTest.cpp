@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "AudioThread.h"
 #include "MonitorCapture.h"
-#include "Settings.h"
-#include "Status.h"
-#include "WaveOutput.h"
+#include "audio/SoundThreads.h"
+#include "audio/WaveOutput.h"
+#include "core/Settings.h"
+#include "core/Status.h"
 
 using namespace sonavis;
 using namespace std::chrono_literals;
@@ -28,7 +28,7 @@ protected:
         ResetStatus();
     }
     void TearDown() override {
-        RunStatus = TRunStatus::Stopped;
+        RunStatus = RunState::Stopped;
         ResetSettings();
     }
 
@@ -39,11 +39,11 @@ protected:
         EXPECT_TRUE(recorder.Started());
         {
             const uint64_t run = ++RunNumber;
-            RunStatus = TRunStatus::Started;
-            TAudioThread stimulation(run, MakeServerOutput);
-            TBackAudioThread background(run, MakeServerOutput);
+            RunStatus = RunState::Started;
+            StimulationSoundThread stimulation(run, MakeServerOutput);
+            BackgroundSoundThread background(run, MakeServerOutput);
             EXPECT_TRUE(recorder.WaitForSound(frames, 20s)) << "the sound did not reach the output";
-            RunStatus = TRunStatus::Stopping;
+            RunStatus = RunState::Stopping;
             stimulation.Join();
             background.Join();
             EXPECT_EQ(stimulation.Failure(), "");
@@ -95,11 +95,11 @@ TEST_F(ServerPlayback, AStopFadesOutWithoutAClickAndSoon) {
         std::size_t requestedAt = 0;
         {
             const uint64_t run = ++RunNumber;
-            RunStatus = TRunStatus::Started;
-            TAudioThread stimulation(run, MakeServerOutput);
+            RunStatus = RunState::Started;
+            StimulationSoundThread stimulation(run, MakeServerOutput);
             ASSERT_TRUE(recorder.WaitForSound(44100 + 4410 * attempt, 20s)) << "the sound did not reach the output";
             requestedAt = recorder.Poll(0);
-            RunStatus = TRunStatus::Stopping;
+            RunStatus = RunState::Stopping;
             stimulation.Join();
         }
         const Capture capture = recorder.Finish();
@@ -120,8 +120,8 @@ TEST_F(ServerPlayback, AStopFadesOutWithoutAClickAndSoon) {
 TEST_F(ServerPlayback, AMissingDeviceGivesARunWithoutSoundAndAReason) {
     Settings.AudioDevice = 7;
     const uint64_t run = ++RunNumber;
-    RunStatus = TRunStatus::Started;
-    TAudioThread stimulation(run, MakeServerOutput);
+    RunStatus = RunState::Started;
+    StimulationSoundThread stimulation(run, MakeServerOutput);
     stimulation.Join(); // ends by itself
     EXPECT_NE(stimulation.Failure().find("no output device 7"), std::string::npos) << stimulation.Failure();
 }

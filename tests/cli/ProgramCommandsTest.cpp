@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "CliRunner.h"
-#include "ProgramFile.h"
+#include "programs/ProgramFile.h"
 
 namespace {
 

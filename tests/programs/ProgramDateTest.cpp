@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProgramDate.h"
+#include "programs/ProgramDate.h"
 
 using namespace sonavis;
 using namespace std::chrono;

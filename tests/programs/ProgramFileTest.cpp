@@ -8,10 +8,10 @@
 #include <iterator>
 #include <sys/stat.h>
 
-#include "Cp1251.h"
-#include "ProgramDate.h"
-#include "ProgramFile.h"
-#include "ScriptUtils.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramDate.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramModel.h"
 
 using namespace sonavis;
 
@@ -85,8 +85,8 @@ TEST_F(ProgramFiles, SaveAndLoadGiveBackEverything) {
     AddBreakPoint(0, 1000, 2500);
     AddBreakPoint(0, 900000, -3);
     Parameters[11].StartValue = INT32_MIN;
-    const TProgram savedHeader = CurrentProgram;
-    const std::vector<TParameter> savedParameters = Parameters;
+    const ProgramHeader savedHeader = CurrentProgram;
+    const std::vector<ProgramParameter> savedParameters = Parameters;
     SaveProgram();
     const std::string firstBytes = Bytes(path);
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Cp1251.h"
-#include "ProgramJson.h"
-#include "ScriptUtils.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramJson.h"
+#include "programs/ProgramModel.h"
 
 using namespace sonavis;
 
@@ -16,8 +16,8 @@ TEST(ProgramJson, RoundTripKeepsTheModel) {
     CurrentProgram.Repeating = true;
     AddBreakPoint(0, 4294967295u, INT32_MIN);
     AddBreakPoint(7, 0, INT32_MAX);
-    const TProgram header = CurrentProgram;
-    const std::vector<TParameter> parameters = Parameters;
+    const ProgramHeader header = CurrentProgram;
+    const std::vector<ProgramParameter> parameters = Parameters;
     const std::string json = ProgramToJson();
     EXPECT_NE(json.find("\"name\": \"Тест \\\"кавычки\\\""), std::string::npos) << json;
 

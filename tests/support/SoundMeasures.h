@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "PcmFormat.h"
+#include "audio/PcmFormat.h"
 
 namespace sonavis::measures {
 

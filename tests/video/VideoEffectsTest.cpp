@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "EffectClock.h"
-#include "VideoEffects.h"
+#include "video/EffectClock.h"
+#include "video/VideoEffects.h"
 
 using namespace sonavis;
 

@@ -1,6 +1,0 @@
-// The fast synthesis for processors with AVX2 and FMA.
-#define SONAVIS_FAST_TARGET __attribute__((target("avx2,fma")))
-#define SONAVIS_FAST_NS avx2
-#include "CurveSampling.inc"
-#include "FastSynthesis.inc"
-#include "MovingSynthesis.inc"

@@ -1,7 +1,0 @@
-// The fast synthesis for processors with AVX-512 (foundation, double words and vector
-// lengths): the same arithmetic eight lanes wide.
-#define SONAVIS_FAST_TARGET __attribute__((target("avx2,fma,avx512f,avx512dq,avx512vl,prefer-vector-width=512")))
-#define SONAVIS_FAST_NS avx512
-#include "CurveSampling.inc"
-#include "FastSynthesis.inc"
-#include "MovingSynthesis.inc"

@@ -1,0 +1,236 @@
+#include "audio/synthesis/AudioEffects.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "audio/synthesis/FastEffects.h"
+#include "audio/synthesis/ProgramStretch.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+
+namespace sonavis {
+namespace {
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr long double kTwoPi = 2 * kPi;
+
+std::atomic<uint32_t> gNoiseSeed{0};
+
+// sin(2 pi x t / SR), from the absolute time as t x 2 pi / (SR / x): no phase is carried.
+inline long double S(long double x, long double t, long double sr) {
+    return sinl(PlainSineArgument(x, t, sr));
+}
+// sin(pi x t / SR), the envelope of the modulation effects.
+inline long double H(long double x, long double t, long double sr) {
+    return sinl(t * kPi / (sr / x));
+}
+
+const std::string& ParameterName(int index) {
+    return DefaultParameters()[index].Name;
+}
+
+} // namespace
+
+long double PlainSineArgument(long double x, long double t, long double sr) {
+    return t * kTwoPi / (sr / x);
+}
+
+ProgramBinding ProgramBinding::For(const ProgramSnapshot& program) {
+    ProgramBinding binding;
+    binding.Freq = FindParameter(program.Parameters, ParameterName(kParamFreq));
+    binding.Volume = FindParameter(program.Parameters, ParameterName(kParamVolume));
+    binding.BinauralCarrier = FindParameter(program.Parameters, ParameterName(kParamBinauralCarrier));
+    binding.AMCarrier = FindParameter(program.Parameters, ParameterName(kParamAMCarrier));
+    binding.FMBase = FindParameter(program.Parameters, ParameterName(kParamFMBase));
+    binding.FMOffset = FindParameter(program.Parameters, ParameterName(kParamFMOffset));
+    return binding;
+}
+
+uint32_t TakeNoiseSeed() {
+    return gNoiseSeed.load(std::memory_order_relaxed);
+}
+void KeepNoiseSeed(uint32_t seed) {
+    gNoiseSeed.store(seed, std::memory_order_relaxed);
+}
+
+uint32_t BufferFrames(const PcmFormat& format) {
+    const uint32_t block = format.BlockAlign();
+    return block == 0 ? 0 : AudioBufferSize / block;
+}
+
+void ResetSampleClock(SynthState& state, uint32_t positionMs) {
+    state.SamplePosition = static_cast<uint32_t>(RoundToInt(static_cast<long double>(state.Format.SamplesPerSec) *
+                                                            (static_cast<long double>(positionMs) / 1000)));
+    state.RunFirstFrame = state.SamplePosition;
+    state.Phases = TonePhases{};
+}
+
+long double NoiseRandom(SynthState& state) {
+    state.NoiseSeed = state.NoiseSeed * kNoiseMultiplier + kNoiseIncrement;
+    return static_cast<long double>(state.NoiseSeed) / 4294967296.0L;
+}
+
+long double ProgramValueAtSample(const ProgramParameter& parameter, uint32_t programLongSec, uint32_t sampleRate,
+                                 uint32_t t) {
+    // 64 bits, so programs longer than 2^32 frames keep their true length.
+    const uint64_t n = uint64_t{programLongSec} * sampleRate;
+    if (n == 0) return parameter.StartValue;
+    const long double sr = sampleRate;
+    const uint64_t pos = t % n;
+    const ProgramStretch stretch = FindProgramStretch(parameter, ProgramMsAt(pos, sr), sr, n);
+    return ProgramStretchValue(stretch, static_cast<long double>(pos));
+}
+
+void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
+    if (state.Program) {
+        const ProgramSnapshot& program = *state.Program;
+        const ProgramBinding& b = state.Binding;
+        const uint32_t sr = state.Format.SamplesPerSec;
+        const auto value = [&](int p) {
+            return ProgramValueAtSample(program.Parameters[p], program.Header.Long, sr, t);
+        };
+        if (b.Freq >= 0) state.Freq = value(b.Freq);
+        if (b.Volume >= 0) state.Volume = value(b.Volume);
+        if (b.BinauralCarrier >= 0) state.BinauralCarrier = value(b.BinauralCarrier);
+        if (b.AMCarrier >= 0) state.AMCarrier = value(b.AMCarrier);
+        if (b.FMBase >= 0) state.FMBase = value(b.FMBase);
+        if (b.FMOffset >= 0) state.FMOffset = value(b.FMOffset);
+        return;
+    }
+    if (state.ValuesHeld) return; // read once for this buffer
+    constexpr auto relaxed = std::memory_order_relaxed;
+    state.Freq = Settings.Freq.load(relaxed);
+    state.Volume = Settings.Volume.load(relaxed);
+    switch (kind) {
+    case 1:
+        state.BinauralCarrier = Settings.BinauralBeatsSettings.CarriedFrequency.load(relaxed);
+        break;
+    case 2:
+        state.AMCarrier = Settings.AmplitudeModulationSettings.CarriedFrequency.load(relaxed);
+        break;
+    case 3:
+        state.FMBase = Settings.FreqModulationSettings.BaseFrequency.load(relaxed);
+        state.FMOffset = Settings.FreqModulationSettings.FrequencyOffset.load(relaxed);
+        break;
+    default:
+        break;
+    }
+}
+
+void PutSample(const PcmFormat& format, uint8_t* buffer, uint32_t frame, int32_t value, int channel) {
+    if (channel >= format.Channels) return; // mono carries the left signal
+    const uint32_t b = format.BytesPerSample();
+    uint8_t* at = buffer + (frame * b * format.Channels + static_cast<uint32_t>(channel) * b);
+    auto bits = static_cast<uint32_t>(format.BitsPerSample <= 8 ? value + 128 : value);
+    for (uint32_t k = 0; k < b; ++k, bits >>= 8)
+        at[k] = static_cast<uint8_t>(bits);
+}
+
+void FillSilence(const SynthState& state, uint8_t* buffer) {
+    std::memset(buffer, state.Format.BitsPerSample == 8 ? 0x80 : 0, AudioBufferSize);
+}
+
+double PlainSweep(const SynthState& state, uint32_t frame) {
+    const long double f = state.Freq / 100;
+    const long double sr = state.Format.SamplesPerSec;
+    return static_cast<double>(S(f, frame, sr) * (state.FMOffset / 2) + (state.FMBase + state.FMOffset / 2));
+}
+
+long double PlainGain(const SynthState& state) {
+    const long double a = static_cast<long double>(state.Format.FullScale());
+    return a * (state.Volume / 100);
+}
+
+FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, double noise) {
+    const long double sr = state.Format.SamplesPerSec;
+    const long double a = static_cast<long double>(state.Format.FullScale());
+    const long double t = frame;
+    const long double f = state.Freq / 100;
+    const long double v = state.Volume / 100;
+    FrameValues out;
+    switch (kind) {
+    case 1:
+        out.left = S(state.BinauralCarrier, t, sr) * (a * v);
+        out.right = S(state.BinauralCarrier + f, t, sr) * (a * v);
+        break;
+    case 2:
+        out.left = out.right = S(state.AMCarrier, t, sr) * (H(f, t, sr) * a * v);
+        break;
+    case 3:
+        out.left = out.right = S(PlainSweep(state, frame), t, sr) * PlainGain(state);
+        break;
+    case 4:
+        out.left = S(noise, t, sr) * (a * v);
+        out.right = S(f + noise, t, sr) * (a * v);
+        break;
+    case 5:
+        out.left = out.right = S(noise, t, sr) * (H(f, t, sr) * a * v);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+double NoiseFrequency(SynthState& state) {
+    return static_cast<double>(NoiseRandom(state) * (static_cast<long double>(state.Format.SamplesPerSec) / 2));
+}
+
+void FillEffect(SynthState& state, int kind, uint8_t* buffer) {
+    for (uint32_t i = 0; i < state.BufferSamples; ++i) {
+        const uint32_t frame = state.SamplePosition + i; // wraps at 2^32
+        UpdateCurrentValues(state, kind, frame);
+        const double noise = kind >= 4 ? NoiseFrequency(state) : 0.0;
+        const FrameValues values = ReferenceFrame(state, kind, frame, noise);
+        PutSample(state.Format, buffer, i, RoundToInt(values.left), 0);
+        PutSample(state.Format, buffer, i, RoundToInt(values.right), 1);
+    }
+}
+
+namespace {
+
+// A buffer of tones that have not moved: the absolute formulas, with the time counted
+// from the run's first frame.
+void FillSteady(SynthState& state, int kind, uint8_t* buffer) {
+    const uint32_t clock = state.SamplePosition;
+    state.SamplePosition = clock - state.RunFirstFrame; // equal while a program plays (see TonesSteadyFor)
+    if (!FillEffectFast(state, kind, buffer)) FillEffect(state, kind, buffer);
+    state.SamplePosition = clock;
+}
+
+} // namespace
+
+void RenderBuffer(SynthState& state, uint8_t* buffer) {
+    state.BufferSamples = BufferFrames(state.Format);
+    const int kind = Settings.AudioEffect.load(std::memory_order_relaxed);
+    if (ProgramInUse.load(std::memory_order_relaxed)) {
+        auto program = TakeProgramSnapshot();
+        if (program != state.Program) {
+            state.Binding = ProgramBinding::For(*program);
+            state.Program = std::move(program);
+        }
+    } else {
+        state.Program.reset();
+    }
+    if (!state.Format.Playable() || state.BufferSamples == 0) {
+        FillSilence(state, buffer);
+        state.SamplePosition += state.BufferSamples;
+        return;
+    }
+    // The phases are summed whatever plays, silence included, so a change of effect
+    // carries on from where each tone stands.
+    PlanTones(state);
+    state.ValuesHeld = true;
+    if (kind < 1 || kind > 5)
+        FillSilence(state, buffer);
+    else if (TonesSteadyFor(state, kind))
+        FillSteady(state, kind, buffer);
+    else if (!FillMovingFast(state, kind, buffer))
+        FillMovingTones(state, kind, buffer);
+    state.ValuesHeld = false;
+    FinishTones(state);
+    state.SamplePosition += state.BufferSamples;
+}
+
+} // namespace sonavis

@@ -1,0 +1,107 @@
+#pragma once
+// The stimulation sound: every sample computed afresh from the absolute sample time
+// and the current frequency, volume and carriers, in extended precision, rounded half
+// to even. Only the stimulation audio thread (or a render to a file) runs this code,
+// each on a SynthState of its own.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "audio/PcmFormat.h"
+#include "programs/ProgramSnapshot.h"
+#include "audio/synthesis/TonePhases.h"
+
+namespace sonavis {
+
+inline constexpr uint32_t AudioBufferSize = 24576;
+
+// The six program parameters the synthesis follows, by their index in a snapshot.
+struct ProgramBinding {
+    int Freq = -1, Volume = -1, BinauralCarrier = -1, AMCarrier = -1, FMBase = -1, FMOffset = -1;
+    static ProgramBinding For(const ProgramSnapshot& program);
+};
+
+// Working space of the fast path, made once per SynthState.
+struct FastScratch;
+struct PeriodTable;
+
+struct SynthState {
+    long double Freq = 0;   // hundredths of a hertz
+    long double Volume = 0; // 0..100
+    long double BinauralCarrier = 0;
+    long double AMCarrier = 0;
+    long double FMBase = 0;
+    long double FMOffset = 0;
+    uint32_t SamplePosition = 0; // frame of the first sample of the buffer being filled
+    uint32_t BufferSamples = 0;
+    uint32_t NoiseSeed = 0;
+    // The frame the run began at: the program curves follow SamplePosition, the tones'
+    // phases count from here.
+    uint32_t RunFirstFrame = 0;
+    TonePhases Phases;
+    // Set while a buffer is made from values read once for it: in settings mode the
+    // formulas then take those values instead of reading the settings again.
+    bool ValuesHeld = false;
+
+    PcmFormat Format; // the stream's format, fixed for a run
+    // While a program drives the run: the program as it was when this buffer began.
+    std::shared_ptr<const ProgramSnapshot> Program;
+    ProgramBinding Binding;
+    std::shared_ptr<FastScratch> Scratch;
+    std::shared_ptr<PeriodTable> Period; // one period of a repeating tone
+};
+
+// The noise generator's state between runs: the sequence goes on across the runs of a
+// process. A thread takes it when it starts and gives it back when it ends.
+uint32_t TakeNoiseSeed();
+void KeepNoiseSeed(uint32_t seed);
+
+// SamplePosition := round(SR x (positionMs / 1000)); the run begins there, with every
+// tone's phase at 0.
+void ResetSampleClock(SynthState& state, uint32_t positionMs);
+
+// Fills one buffer of AudioBufferSize bytes with the effect Settings.AudioEffect (read
+// once), then advances SamplePosition. The values come from Settings (read once per
+// buffer), or from the program (one snapshot per buffer) while ProgramInUse is set.
+// Every tone's phase is the sum of its frequency since the run began (TonePhases.h). A
+// format that cannot be played fills silence.
+void RenderBuffer(SynthState& state, uint8_t* buffer);
+
+// The parts, for tests and the reference.
+void FillSilence(const SynthState& state, uint8_t* buffer);
+// The absolute formulas, frame by frame, with t the frame's time since the run began:
+// the samples of tones whose frequencies have not moved, which every faster road for
+// them must match to the bit.
+void FillEffect(SynthState& state, int kind, uint8_t* buffer);
+
+// The two channels of one frame before rounding, by the plain extended formulas, from
+// the current values in `state`; `noise` is the frame's noise frequency (kinds 4, 5).
+struct FrameValues {
+    long double left = 0, right = 0;
+};
+FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, double noise);
+// The argument t x 2 pi / (SR / x) of the plain formulas' sine of frequency x.
+long double PlainSineArgument(long double x, long double t, long double sr);
+// The frequency-modulation effect's swept frequency at one frame, held as a double as
+// the plain formula holds it, and the gain a x volume / 100 its samples are scaled by.
+double PlainSweep(const SynthState& state, uint32_t frame);
+long double PlainGain(const SynthState& state);
+// Draws the next noise frequency, NoiseRandom x SR / 2, held as a double.
+double NoiseFrequency(SynthState& state);
+
+inline int32_t RoundToInt(long double value) {
+    return static_cast<int32_t>(nearbyintl(value));
+}
+void UpdateCurrentValues(SynthState& state, int kind, uint32_t t);
+long double ProgramValueAtSample(const ProgramParameter& parameter, uint32_t programLongSec, uint32_t sampleRate,
+                                 uint32_t t);
+void PutSample(const PcmFormat& format, uint8_t* buffer, uint32_t frame, int32_t value, int channel);
+long double NoiseRandom(SynthState& state);
+// The noise generator's step: seed := seed x kNoiseMultiplier + kNoiseIncrement (mod 2^32).
+inline constexpr uint32_t kNoiseMultiplier = 134775813u, kNoiseIncrement = 1u;
+
+// Frames in one buffer of the format: 24576 div (channels x bytes per sample).
+uint32_t BufferFrames(const PcmFormat& format);
+
+} // namespace sonavis

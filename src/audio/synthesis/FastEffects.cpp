@@ -1,0 +1,81 @@
+#include "audio/synthesis/FastEffects.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "audio/synthesis/FastSynthesisVariants.h"
+
+namespace sonavis {
+namespace {
+
+std::atomic<FastSynthesisLevel> gLevelLimit{FastSynthesisLevel::Avx512};
+
+} // namespace
+
+FastSynthesisLevel BestFastSynthesisLevel() {
+    static const FastSynthesisLevel best = [] {
+        __builtin_cpu_init();
+        if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return FastSynthesisLevel::Plain;
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+            __builtin_cpu_supports("avx512vl"))
+            return FastSynthesisLevel::Avx512;
+        return FastSynthesisLevel::Avx2;
+    }();
+    return best;
+}
+
+void LimitFastSynthesis(FastSynthesisLevel level) {
+    gLevelLimit.store(level, std::memory_order_relaxed);
+}
+
+FastSynthesisLevel CurrentFastSynthesisLevel() {
+    return std::min(BestFastSynthesisLevel(), gLevelLimit.load(std::memory_order_relaxed));
+}
+
+bool FastSynthesisAvailable() {
+    return BestFastSynthesisLevel() != FastSynthesisLevel::Plain;
+}
+
+bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer) {
+    if (kind < 1 || kind > 5) return false;
+    if (uint64_t{state.SamplePosition} + state.BufferSamples > (uint64_t{1} << 32))
+        return false; // the clock wraps inside: once a day
+    switch (CurrentFastSynthesisLevel()) {
+    case FastSynthesisLevel::Avx512:
+        return avx512::FillEffectFast(state, kind, buffer);
+    case FastSynthesisLevel::Avx2:
+        return avx2::FillEffectFast(state, kind, buffer);
+    case FastSynthesisLevel::Plain:
+        break;
+    }
+    return false;
+}
+
+bool FillMovingFast(SynthState& state, int kind, uint8_t* buffer) {
+    if (kind < 1 || kind > 5) return false;
+    if (uint64_t{state.SamplePosition} + state.BufferSamples > (uint64_t{1} << 32)) return false;
+    switch (CurrentFastSynthesisLevel()) {
+    case FastSynthesisLevel::Avx512:
+        return avx512::FillMovingFast(state, kind, buffer);
+    case FastSynthesisLevel::Avx2:
+        return avx2::FillMovingFast(state, kind, buffer);
+    case FastSynthesisLevel::Plain:
+        break;
+    }
+    return false;
+}
+
+bool SumSweepFast(SynthState& state) {
+    if (uint64_t{state.SamplePosition} + state.BufferSamples > (uint64_t{1} << 32)) return false;
+    switch (CurrentFastSynthesisLevel()) {
+    case FastSynthesisLevel::Avx512:
+        return avx512::SumSweepFast(state);
+    case FastSynthesisLevel::Avx2:
+        return avx2::SumSweepFast(state);
+    case FastSynthesisLevel::Plain:
+        break;
+    }
+    return false;
+}
+
+} // namespace sonavis

@@ -1,0 +1,76 @@
+#include "core/ProgramApplication.h"
+
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ProgramModel.h"
+
+namespace sonavis {
+namespace {
+
+// Each store keeps the low bits of the value, as wide as its field.
+template <typename Field> void Store(Field& field, int32_t value) {
+    field.store(static_cast<decltype(field.load())>(value), std::memory_order_relaxed);
+}
+
+void StoreParameter(int index, int32_t v, AppliedProgramStep& step) {
+    switch (index) {
+    case kParamFreq:
+        Store(Settings.Freq, v), step.freq = true;
+        break;
+    case kParamVolume:
+        Store(Settings.Volume, v);
+        break;
+    case kParamAudioEffect:
+        Store(Settings.AudioEffect, v), step.audioEffect = true;
+        break;
+    case kParamVideoEffect:
+        Store(Settings.VideoEffect, v), step.videoEffect = true;
+        break;
+    case kParamBackSound:
+        Store(Settings.BackSound, v), step.backSound = true;
+        break;
+    case kParamBinauralCarrier:
+        Store(Settings.BinauralBeatsSettings.CarriedFrequency, v);
+        break;
+    case kParamAMCarrier:
+        Store(Settings.AmplitudeModulationSettings.CarriedFrequency, v);
+        break;
+    case kParamFMBase:
+        Store(Settings.FreqModulationSettings.BaseFrequency, v);
+        break;
+    case kParamFMOffset:
+        Store(Settings.FreqModulationSettings.FrequencyOffset, v);
+        break;
+    case kParamCirclesInterval:
+        Store(Settings.MovingCirclesSettings.Interval, v);
+        break;
+    case kParamCirclesWidth:
+        Store(Settings.MovingCirclesSettings.Width, v);
+        break;
+    case kParamBackSoundVolume:
+        Store(Settings.BackSoundVolume, v);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+AppliedProgramStep ApplyProgramStep(int64_t elapsedMs) {
+    AppliedProgramStep step;
+    const uint32_t length = CurrentProgram.Long * 1000u;
+    step.position = length == 0 ? 0 : static_cast<uint32_t>(elapsedMs % static_cast<int64_t>(length));
+    ProgramPosition = step.position;
+    const auto& names = DefaultParameters();
+    const auto t = static_cast<int32_t>(static_cast<uint32_t>(elapsedMs)); // the low 32 bits
+    for (std::size_t p = 0; p < Parameters.size(); ++p) {
+        for (int index = 0; index < kParameterCount; ++index) {
+            if (Parameters[p].Name != names[static_cast<std::size_t>(index)].Name) continue;
+            StoreParameter(index, ParameterValueAt(Parameters[p], CurrentProgram.Long, t), step);
+        }
+    }
+    return step;
+}
+
+} // namespace sonavis

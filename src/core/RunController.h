@@ -1,0 +1,60 @@
+#pragma once
+// Starts and ends stimulation runs: the start button and the 200 ms control tick of
+// the main window. Other parts only ask, by writing RunStatus; the next tick carries
+// the request out. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ProgramApplication.h"
+#include "core/RunWorker.h"
+
+namespace sonavis {
+
+inline constexpr const char* kStartCaption = "Начать";
+inline constexpr const char* kStopCaption = "Прекратить";
+inline constexpr const char* kNoProgramCaption = "Не используется";
+
+// What the controller needs of the main window.
+class RunControllerView {
+public:
+    virtual ~RunControllerView() = default;
+    virtual void SetStartCaption(const char* caption) = 0;
+    // Shows or hides the full-screen window; one already so is left alone.
+    virtual void SetFullScreenVisible(bool visible) = 0;
+    virtual void SetProgramName(const std::string& utf8) = 0;
+    // The program has just set these settings; the window shows them.
+    virtual void ShowAppliedProgram(const AppliedProgramStep& step) = 0;
+    // Makes the workers of run `run` (stimulation sound, video, background sound, in
+    // this order), each already running.
+    virtual std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) = 0;
+};
+
+class RunController {
+public:
+    // `elapsedMs` and `now` are the clocks (ElapsedMs and NowDateTime by default);
+    // tests set their own.
+    explicit RunController(RunControllerView& view, std::function<int64_t()> elapsedMs = {},
+                           std::function<double()> now = {});
+    // Asks every worker to end and waits for them.
+    ~RunController();
+
+    void StartOrStop();
+    void Tick();
+
+    // Workers not yet released: those of the current run and those of earlier runs
+    // still finishing (released by the next tick after they end).
+    std::size_t WorkerCount() const { return workers_.size(); }
+    // Waits for the workers of ended runs (used on shutdown and by tests).
+    void ReleaseEndedWorkers(bool wait);
+
+private:
+    RunControllerView& view_;
+    std::function<int64_t()> elapsedMs_;
+    std::function<double()> now_;
+    std::vector<std::unique_ptr<RunWorker>> workers_;
+};
+
+} // namespace sonavis

@@ -1,0 +1,74 @@
+#include "core/Status.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace sonavis {
+
+std::atomic<RunState> RunStatus{RunState::Stopped};
+std::atomic<bool> ProgramModified{false};
+std::atomic<bool> ProgramInUse{false};
+std::atomic<uint32_t> ProgramPosition{0};
+std::atomic<double> RunStart{0.0};
+std::atomic<uint64_t> RunNumber{0};
+
+namespace {
+constexpr double kMsPerDay = 86400000.0;
+constexpr int64_t kUnixEpochDays = 25569; // 1 January 1970 counted from 30 December 1899
+} // namespace
+
+const char* RunStatusName(RunState status) {
+    switch (status) {
+    case RunState::Stopped:
+        return "stopped";
+    case RunState::Starting:
+        return "starting";
+    case RunState::Started:
+        return "started";
+    case RunState::Stopping:
+        return "stopping";
+    }
+    return "stopped";
+}
+
+void ResetStatus() {
+    RunStatus = RunState::Stopped;
+    ProgramModified = false;
+    ProgramInUse = false;
+    ProgramPosition = 0;
+    RunStart = 0.0;
+}
+
+double NowDateTime() {
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t utcMs = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+    const std::time_t seconds = static_cast<std::time_t>(utcMs / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const int64_t localMs = utcMs + static_cast<int64_t>(local.tm_gmtoff) * 1000;
+    // Whole days and the time of day apart, so the fraction is exact to the millisecond.
+    const int64_t days = localMs / 86400000;
+    const int64_t msOfDay = localMs % 86400000;
+    return static_cast<double>(days + kUnixEpochDays) + static_cast<double>(msOfDay) / kMsPerDay;
+}
+
+int64_t ElapsedMs(double now, double runStart) {
+    return static_cast<int64_t>(std::trunc(std::fabs(now - runStart) * kMsPerDay));
+}
+
+int64_t ElapsedMs() {
+    return ElapsedMs(NowDateTime(), RunStart.load());
+}
+
+double RunStartForPosition(double now, uint32_t positionMs) {
+    const long double ms = static_cast<long double>(now) * 86400000.0L - positionMs;
+    double runStart = static_cast<double>(ms / 86400000.0L);
+    // The date-time holds about a microsecond: where its rounding would make the run
+    // read one millisecond short, step to the neighbouring value just before.
+    for (int step = 0; step < 16 && ElapsedMs(now, runStart) < positionMs; ++step)
+        runStart = std::nextafter(runStart, -INFINITY);
+    return runStart;
+}
+
+} // namespace sonavis

@@ -1,0 +1,169 @@
+#include "programs/ProgramModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "programs/Cp1251.h"
+#include "programs/ProgramDate.h"
+#include "programs/ProgramSnapshot.h"
+
+namespace sonavis {
+
+ProgramHeader CurrentProgram;
+std::vector<ProgramParameter> Parameters;
+
+namespace {
+
+ProgramParameter Row(const char* name, const char* units, bool discrete, int32_t divider, int32_t minValue,
+                     int32_t maxValue, int32_t value) {
+    return ProgramParameter{
+        Cp1251FromUtf8(name), Cp1251FromUtf8(units), discrete, divider, minValue, maxValue, value, value, {}};
+}
+
+} // namespace
+
+const std::vector<ProgramParameter>& DefaultParameters() {
+    static const std::vector<ProgramParameter> table = {
+        Row("Частота воздействия", "Гц", false, 100, 1, 3000, 780),
+        Row("Громкость", "%", false, 1, 0, 100, 95),
+        Row("Вид звукового воздействия", "", true, 1, 0, 5, 1),
+        Row("Вид зрительного воздействия", "", true, 1, 0, 3, 1),
+        Row("Вид фонового звучания (шума)", "", true, 1, 0, 13, 0),
+        Row("Бинауральные биения: Несущая частота", "Гц", false, 1, 50, 1000, 300),
+        Row("Амплитудная модуляция: Несущая частота", "Гц", false, 1, 50, 1000, 333),
+        Row("Частотная модуляция: Базовая частота", "Гц", false, 1, 50, 1000, 400),
+        Row("Частотная модуляция: Смещение базовой частоты", "Гц", false, 1, 1, 500, 8),
+        Row("Движущиеся окружности: Расстояние между окружностями", "Тч.", false, 1, 2, 100, 26),
+        Row("Движущиеся окружности: Толщина окружностей", "Тч.", false, 1, 1, 30, 5),
+        Row("Громкость фонового звучания", "%", false, 1, 0, 100, 65),
+    };
+    return table;
+}
+
+const std::string& DefaultProgramName() {
+    static const std::string name = Cp1251FromUtf8("Моя программа воздействия");
+    return name;
+}
+
+void NewProgram() {
+    CurrentProgram = ProgramHeader{};
+    CurrentProgram.Name = DefaultProgramName();
+    CurrentProgram.Date = FormatProgramDate(LocalToday());
+    Parameters = DefaultParameters();
+    PublishProgram();
+}
+
+int32_t RoundHalfEven(double value) {
+    return static_cast<int32_t>(std::nearbyint(value));
+}
+
+namespace {
+
+// vl + (pos - tl) * (vr - vl) / (tr - tl), rounded half to even, in exact integer
+// arithmetic: the product needs up to 65 bits, and a floating quotient could land on
+// a false half for values near the 32-bit limits.
+int32_t InterpolateRounded(int64_t pos, int64_t tl, int64_t vl, int64_t tr, int64_t vr) {
+    const __int128 num = static_cast<__int128>(pos - tl) * (vr - vl);
+    const __int128 den = tr - tl; // > 0
+    __int128 q = num / den;
+    __int128 r = num % den;
+    if (r < 0) { // floor division
+        r += den;
+        q -= 1;
+    }
+    const __int128 floorValue = vl + q;
+    const __int128 twice = 2 * r;
+    __int128 result = floorValue;
+    if (twice > den || (twice == den && (floorValue & 1) != 0)) result += 1;
+    return static_cast<int32_t>(result);
+}
+
+} // namespace
+
+int32_t ParameterValueAt(const ProgramParameter& parameter, uint32_t programLongSec, int64_t timeMs) {
+    const uint32_t L = programLongSec * 1000u;
+    if (L == 0) return parameter.StartValue;
+    int64_t pos = timeMs % static_cast<int64_t>(L);
+    if (pos < 0) pos += L;
+
+    int64_t tl = 0;
+    int64_t vl = parameter.StartValue;
+    int64_t tr = 0;
+    int64_t vr = 0;
+    for (const BreakPoint& point : parameter.BreakPoints) {
+        if (point.Time <= pos) {
+            tl = point.Time;
+            vl = point.Value;
+        }
+        if (point.Time >= pos) {
+            tr = point.Time;
+            vr = point.Value;
+            break;
+        }
+    }
+    if (tr == 0) {
+        tr = L;
+        vr = parameter.EndValue;
+    }
+    if (parameter.Discrete || tl == tr) return static_cast<int32_t>(vl);
+    return InterpolateRounded(pos, tl, vl, tr, vr);
+}
+
+int32_t ParameterValueAt(int p, int32_t timeMs) {
+    return ParameterValueAt(Parameters[p], CurrentProgram.Long, timeMs);
+}
+
+int NearestBreakPoint(const ProgramParameter& parameter, uint32_t programLongSec, int32_t timeMs) {
+    int64_t best = timeMs;
+    int result = -1;
+    for (std::size_t j = 0; j < parameter.BreakPoints.size(); ++j) {
+        const int64_t d = std::llabs(static_cast<int64_t>(parameter.BreakPoints[j].Time) - timeMs);
+        if (d < best) {
+            best = d;
+            result = static_cast<int>(j);
+        }
+    }
+    const int64_t endDistance = std::llabs(static_cast<int64_t>(uint32_t{programLongSec * 1000u}) - timeMs);
+    if (endDistance < best) result = -2;
+    return result;
+}
+
+int NearestBreakPoint(int p, int32_t timeMs) {
+    return NearestBreakPoint(Parameters[p], CurrentProgram.Long, timeMs);
+}
+
+void SortBreakPoints(std::vector<BreakPoint>& points) {
+    // Stable, so points at the same time keep the order in which they were added.
+    std::stable_sort(points.begin(), points.end(),
+                     [](const BreakPoint& a, const BreakPoint& b) { return a.Time < b.Time; });
+}
+
+void SortBreakPoints(int p) {
+    SortBreakPoints(Parameters[p].BreakPoints);
+    PublishProgram();
+}
+
+void AddBreakPoint(int p, uint32_t time, int32_t value) {
+    Parameters[p].BreakPoints.push_back(BreakPoint{time, value});
+    SortBreakPoints(p);
+}
+
+void DeleteBreakPoint(int p, int j) {
+    auto& points = Parameters[p].BreakPoints;
+    if (points.empty()) return;
+    points.erase(points.begin() + j);
+    PublishProgram();
+}
+
+int FindParameter(const std::vector<ProgramParameter>& parameters, const std::string& name) {
+    int found = -1;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].Name == name) found = static_cast<int>(i);
+    return found;
+}
+
+// The process starts with the default program in memory, before any window exists.
+[[maybe_unused]] const bool kDefaultProgramReady = (NewProgram(), true);
+
+} // namespace sonavis

@@ -1,0 +1,89 @@
+#pragma once
+// The one stimulation program of the process: its header, the twelve dynamic
+// parameters and the small operations on them. The main thread owns and changes the
+// model; the stimulation audio thread reads it only through ProgramSnapshot.h.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sonavis {
+
+struct BreakPoint {
+    uint32_t Time = 0; // ms from the program's start
+    int32_t Value = 0; // stored value (hundredths of a hertz for the frequency)
+
+    friend bool operator==(const BreakPoint&, const BreakPoint&) = default;
+};
+
+struct ProgramParameter {
+    std::string Name;  // Windows-1251 bytes; the key in files and for playback
+    std::string Units; // Windows-1251 bytes
+    bool Discrete = false;
+    int32_t Divider = 1;
+    int32_t MinValue = 0;
+    int32_t MaxValue = 0;
+    int32_t StartValue = 0;
+    int32_t EndValue = 0;
+    std::vector<BreakPoint> BreakPoints;
+
+    friend bool operator==(const ProgramParameter&, const ProgramParameter&) = default;
+};
+
+struct ProgramHeader {
+    std::string FileName; // local path (UTF-8), empty for a program never saved
+    std::string Name;     // the header texts are Windows-1251 bytes
+    std::string Date;
+    std::string Author;
+    std::string Description; // CR LF line breaks
+    uint32_t Long = 600;     // seconds
+    bool Repeating = false;
+
+    friend bool operator==(const ProgramHeader&, const ProgramHeader&) = default;
+};
+
+// Parameter indexes of the built-in table.
+enum ParameterIndex : int {
+    kParamFreq = 0,
+    kParamVolume,
+    kParamAudioEffect,
+    kParamVideoEffect,
+    kParamBackSound,
+    kParamBinauralCarrier,
+    kParamAMCarrier,
+    kParamFMBase,
+    kParamFMOffset,
+    kParamCirclesInterval,
+    kParamCirclesWidth,
+    kParamBackSoundVolume,
+    kParameterCount
+};
+
+// Main thread only.
+extern ProgramHeader CurrentProgram;
+extern std::vector<ProgramParameter> Parameters;
+
+// The built-in table, as NewProgram lays it down.
+const std::vector<ProgramParameter>& DefaultParameters();
+// "Моя программа воздействия" in Windows-1251.
+const std::string& DefaultProgramName();
+
+void NewProgram();
+int32_t ParameterValueAt(int p, int32_t timeMs);
+void AddBreakPoint(int p, uint32_t time, int32_t value);
+void DeleteBreakPoint(int p, int j);
+void SortBreakPoints(int p);
+int NearestBreakPoint(int p, int32_t timeMs);
+
+// The same curve rules on any parameter, for snapshots and tests. A program of length
+// 0 has no curve to follow: every time gives StartValue.
+int32_t ParameterValueAt(const ProgramParameter& parameter, uint32_t programLongSec, int64_t timeMs);
+int NearestBreakPoint(const ProgramParameter& parameter, uint32_t programLongSec, int32_t timeMs);
+void SortBreakPoints(std::vector<BreakPoint>& points);
+
+// Index of the parameter whose Name equals `name` byte for byte (the last such), or -1.
+int FindParameter(const std::vector<ProgramParameter>& parameters, const std::string& name);
+
+// Round to nearest, halves to the even neighbour (the FPU's default mode).
+int32_t RoundHalfEven(double value);
+
+} // namespace sonavis

@@ -1,0 +1,234 @@
+#include "ui/audio/AudioDialogs.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "audio/WavFormat.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "ui/widgets/DialogLayout.h"
+#include "ui/widgets/EffectPages.h"
+
+namespace sonavis {
+namespace {
+
+template <typename T> T* Place(T* widget, int x, int y, int w, int h) {
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QSpinBox* Spin(QWidget* parent, int low, int high, int x, int y) {
+    auto* spin = Place(new QSpinBox(parent), x, y, 80, 23);
+    spin->setRange(low, high);
+    return spin;
+}
+
+} // namespace
+
+void OpenVolumeControl() {
+    for (const char* program : {"pavucontrol", "pavucontrol-qt", "gnome-control-center", "mate-volume-control"}) {
+        const QString path = QStandardPaths::findExecutable(U(program));
+        if (path.isEmpty()) continue;
+        QStringList arguments;
+        if (std::string(program) == "gnome-control-center") arguments << QStringLiteral("sound");
+        QProcess::startDetached(path, arguments);
+        return;
+    }
+}
+
+AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent) : QDialog(parent) {
+    MakeFixedDialog(this, "Настройки аудио", 420, 215);
+    PlaceLabel(this, "Аудиоустройство:", 10, 12);
+    deviceBox_ = Place(new QComboBox(this), 120, 8, 255, 23);
+    for (const std::string& name : devices)
+        deviceBox_->addItem(QString::fromStdString(name));
+    auto* volumeBtn = Place(new QToolButton(this), 385, 8, 23, 22);
+    volumeBtn->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    volumeBtn->setToolTip(U("Регулятор громкости"));
+    connect(volumeBtn, &QToolButton::clicked, this, [] { OpenVolumeControl(); });
+
+    formatGroup_ = Place(new QGroupBox(U("Параметры аудиопотока"), this), 10, 40, 270, 120);
+    PlaceLabel(formatGroup_, "Частота дискретизации:", 10, 28);
+    rateBox_ = Place(new QComboBox(formatGroup_), 160, 24, 70, 23);
+    for (const char* rate : {"8000", "11025", "22050", "44100", "48000", "64000", "88200", "96000"})
+        rateBox_->addItem(U(rate));
+    PlaceLabel(formatGroup_, "Гц", 236, 28);
+    PlaceLabel(formatGroup_, "Число бит на фрагмент:", 10, 68);
+    bitsBox_ = Place(new QComboBox(formatGroup_), 160, 64, 70, 23);
+    for (const char* bits : {"8", "16", "24", "32"})
+        bitsBox_->addItem(U(bits));
+    PlaceLabel(formatGroup_, "бит", 236, 68);
+
+    auto* volumeGroup = Place(new QGroupBox(U("Громкость"), this), 290, 40, 120, 120);
+    volumeSlider_ = Place(new QSlider(Qt::Vertical, volumeGroup), 10, 20, 24, 92);
+    volumeSlider_->setRange(0, 100);
+    volumeSlider_->setInvertedAppearance(true); // position 0 at the top: loud
+    volumeSlider_->setTickPosition(QSlider::NoTicks);
+    PlaceLabel(volumeGroup, "максимум", 40, 20);
+    PlaceLabel(volumeGroup, "------------", 40, 58);
+    PlaceLabel(volumeGroup, "минимум", 40, 96);
+    connect(volumeSlider_, &QSlider::valueChanged, this,
+            [](int position) { Settings.Volume = static_cast<uint8_t>(100 - position); });
+
+    deviceBox_->setObjectName(QStringLiteral("deviceBox"));
+    rateBox_->setObjectName(QStringLiteral("rateBox"));
+    bitsBox_->setObjectName(QStringLiteral("bitsBox"));
+    volumeSlider_->setObjectName(QStringLiteral("volumeSlider"));
+    formatGroup_->setObjectName(QStringLiteral("formatGroup"));
+    AddOkCancel(this, 178, [this] { StoreToSettings(); });
+}
+
+void AudioSettingsDialog::showEvent(QShowEvent* event) {
+    LoadFromSettings();
+    QDialog::showEvent(event);
+}
+
+void AudioSettingsDialog::LoadFromSettings() {
+    const int device = Settings.AudioDevice;
+    deviceBox_->setCurrentIndex(device < deviceBox_->count() ? device : -1);
+    rateBox_->setCurrentIndex(rateBox_->findText(QString::number(Settings.nSamplesPerSec.load())));
+    bitsBox_->setCurrentIndex(Settings.BitsPerSample / 8 - 1);
+    volumeSlider_->setValue(100 - Settings.Volume);
+    // The device and the format apply from the next run; they stay as they are during one.
+    const bool stopped = RunStatus == RunState::Stopped;
+    formatGroup_->setEnabled(stopped);
+    deviceBox_->setEnabled(stopped);
+}
+
+void AudioSettingsDialog::StoreToSettings() {
+    if (deviceBox_->isEnabled() && deviceBox_->currentIndex() >= 0)
+        Settings.AudioDevice = static_cast<uint8_t>(deviceBox_->currentIndex());
+    if (formatGroup_->isEnabled() && rateBox_->currentIndex() >= 0)
+        Settings.nSamplesPerSec = rateBox_->currentText().toUInt();
+    if (formatGroup_->isEnabled() && bitsBox_->currentIndex() >= 0)
+        Settings.BitsPerSample = static_cast<uint8_t>(bitsBox_->currentIndex() * 8 + 8);
+}
+
+SoundEffectDialog::SoundEffectDialog(QWidget* parent) : QDialog(parent) {
+    MakeFixedDialog(this, "Параметры звукового воздействия", 310, 275);
+    pages_ = Place(new QTabWidget(this), 8, 8, 294, 220);
+    const auto page = [this](const char* caption) {
+        auto* widget = new QWidget;
+        pages_->addTab(widget, U(caption));
+        return widget;
+    };
+    QWidget* binaural = page("Бинауральные биения");
+    PlaceLabel(binaural, "Несущая частота:", 10, 20);
+    binauralCarrier_ = Spin(binaural, 50, 1000, 10, 40);
+    PlaceLabel(binaural, "Гц", 95, 44);
+    QWidget* am = page("Амплитудная модуляция");
+    PlaceLabel(am, "Несущая частота:", 10, 20);
+    amCarrier_ = Spin(am, 50, 10000, 10, 40);
+    PlaceLabel(am, "Гц", 95, 44);
+    QWidget* fm = page("Частотная модуляция");
+    PlaceLabel(fm, "Базовая частота:", 10, 20);
+    fmBase_ = Spin(fm, 50, 5000, 10, 40);
+    PlaceLabel(fm, "Гц", 95, 44);
+    PlaceLabel(fm, "Смещение базовой частоты:", 10, 80);
+    fmOffset_ = Spin(fm, 1, 500, 10, 100);
+    PlaceLabel(fm, "Гц", 95, 104);
+    for (const char* caption : {"Биения белого шума", "Модуляция белого шума"})
+        PlaceLabel(page(caption), "Дополнительных настроек не требуется", 10, 20, true);
+    pages_->setObjectName(QStringLiteral("pages"));
+    binauralCarrier_->setObjectName(QStringLiteral("binauralCarrier"));
+    amCarrier_->setObjectName(QStringLiteral("amCarrier"));
+    fmBase_->setObjectName(QStringLiteral("fmBase"));
+    fmOffset_->setObjectName(QStringLiteral("fmOffset"));
+    AddOkCancel(this, 238, [this] { StoreToSettings(); });
+}
+
+void SoundEffectDialog::ShowOnlyPage(int effect) {
+    ShowOnlyEffectPage(*pages_, effect);
+}
+
+void SoundEffectDialog::showEvent(QShowEvent* event) {
+    LoadFromSettings();
+    QDialog::showEvent(event);
+}
+
+void SoundEffectDialog::LoadFromSettings() {
+    binauralCarrier_->setValue(Settings.BinauralBeatsSettings.CarriedFrequency);
+    // The carrier of amplitude modulation can go up to half the sample rate.
+    amCarrier_->setMaximum(static_cast<int>(Settings.nSamplesPerSec / 2));
+    amCarrier_->setValue(Settings.AmplitudeModulationSettings.CarriedFrequency);
+    fmBase_->setValue(Settings.FreqModulationSettings.BaseFrequency);
+    fmOffset_->setValue(Settings.FreqModulationSettings.FrequencyOffset);
+}
+
+void SoundEffectDialog::StoreToSettings() {
+    Settings.BinauralBeatsSettings.CarriedFrequency = static_cast<uint16_t>(binauralCarrier_->value());
+    Settings.AmplitudeModulationSettings.CarriedFrequency = static_cast<uint16_t>(amCarrier_->value());
+    Settings.FreqModulationSettings.BaseFrequency = static_cast<uint16_t>(fmBase_->value());
+    Settings.FreqModulationSettings.FrequencyOffset = static_cast<uint16_t>(fmOffset_->value());
+}
+
+BackgroundSoundDialog::BackgroundSoundDialog(QWidget* parent) : QDialog(parent) {
+    MakeFixedDialog(this, "Параметры фонового шума", 380, 215);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* fileGroup = Place(new QGroupBox(U("Путь к WAV (PCM) - файлу"), this), 8, 8, 364, 60);
+    fileEdit_ = Place(new QLineEdit(fileGroup), 10, 24, 310, 23);
+    fileEdit_->setReadOnly(true);
+    auto* open = Place(new QToolButton(fileGroup), 328, 24, 23, 22);
+    open->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    connect(open, &QToolButton::clicked, this, [this] { BrowseForFile(); });
+
+    auto* volumeGroup = Place(new QGroupBox(U("Громкость"), this), 8, 76, 364, 90);
+    volumeSlider_ = Place(new QSlider(Qt::Horizontal, volumeGroup), 10, 28, 344, 30);
+    volumeSlider_->setRange(0, 100);
+    volumeSlider_->setPageStep(10);
+    volumeSlider_->setTickInterval(10);
+    volumeSlider_->setTickPosition(QSlider::TicksBelow);
+    PlaceLabel(volumeGroup, "0 %", 10, 62);
+    PlaceLabel(volumeGroup, "100 %", 320, 62);
+    connect(volumeSlider_, &QSlider::valueChanged, this,
+            [](int position) { Settings.BackSoundVolume = static_cast<uint8_t>(position); });
+    fileEdit_->setObjectName(QStringLiteral("fileEdit"));
+    volumeSlider_->setObjectName(QStringLiteral("volumeSlider"));
+    AddOkCancel(this, 178, {}, false);
+}
+
+void BackgroundSoundDialog::showEvent(QShowEvent* event) {
+    LoadFromSettings();
+    QDialog::showEvent(event);
+}
+
+void BackgroundSoundDialog::LoadFromSettings() {
+    fileEdit_->setText(QString::fromStdString(Settings.BS_WAV_FileName.Get()));
+    volumeSlider_->setValue(Settings.BackSoundVolume);
+}
+
+void BackgroundSoundDialog::BrowseForFile() {
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), U("WAV (PCM) - файлы (*.wav)"));
+    if (path.isEmpty()) return;
+    const std::string message = ChooseFile(path.toStdString());
+    if (message.empty()) return;
+    QMessageBox box(QMessageBox::NoIcon, U("Ошибка"), QString::fromStdString(message), QMessageBox::Ok);
+    box.exec();
+}
+
+std::string BackgroundSoundDialog::ChooseFile(const std::string& path) {
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) return kFileNotFoundMessage;
+    try {
+        if (!IsPCMWaveFile(path)) return kWrongFormatMessage;
+    } catch (const WavFileError& error) {
+        return error.what();
+    }
+    Settings.BS_WAV_FileName.Set(path);
+    fileEdit_->setText(QString::fromStdString(path));
+    return {};
+}
+
+} // namespace sonavis

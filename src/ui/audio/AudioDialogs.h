@@ -1,0 +1,90 @@
+#pragma once
+// The three audio dialogs: output device, stream format and volume; the frequencies of
+// the sound effects; the user's background file and its volume. Each edits Settings
+// directly; the two volume controls act at once, even during a run. Main thread only.
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+
+namespace sonavis {
+
+class AudioSettingsDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    // `devices`: the output devices by number, listed once at program start.
+    explicit AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent = nullptr);
+
+    void LoadFromSettings();
+    void StoreToSettings();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QComboBox* deviceBox_;
+    QComboBox* rateBox_;
+    QComboBox* bitsBox_;
+    QSlider* volumeSlider_;
+    QGroupBox* formatGroup_;
+};
+
+class SoundEffectDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit SoundEffectDialog(QWidget* parent = nullptr);
+
+    // Shows only the page of `effect` (1..5).
+    void ShowOnlyPage(int effect);
+    void LoadFromSettings();
+    void StoreToSettings();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QTabWidget* pages_;
+    QSpinBox* binauralCarrier_;
+    QSpinBox* amCarrier_;
+    QSpinBox* fmBase_;
+    QSpinBox* fmOffset_;
+};
+
+inline constexpr const char* kFileNotFoundMessage = "Файл не найден";
+inline constexpr const char* kWrongFormatMessage = "Неверный формат файла";
+
+class BackgroundSoundDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit BackgroundSoundDialog(QWidget* parent = nullptr);
+
+    void LoadFromSettings();
+    // Takes `path` if it is a PCM WAV file; else says why in a message box. Gives the
+    // message shown, or an empty text when the file was taken.
+    std::string ChooseFile(const std::string& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BrowseForFile();
+
+    QLineEdit* fileEdit_;
+    QSlider* volumeSlider_;
+};
+
+// Opens the desktop's volume control, where one is installed; silent otherwise.
+void OpenVolumeControl();
+
+} // namespace sonavis

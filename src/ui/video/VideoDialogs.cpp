@@ -1,0 +1,143 @@
+#include "ui/video/VideoDialogs.h"
+
+#include <QColorDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "core/Settings.h"
+#include "ui/widgets/DialogLayout.h"
+#include "ui/widgets/EffectPages.h"
+#include "video/VideoEffects.h"
+
+namespace sonavis {
+namespace {
+
+QColor ToQColor(int32_t stored) {
+    const Colour c = ResolveColour(stored);
+    return QColor(Red(c), Green(c), Blue(c));
+}
+
+} // namespace
+
+class ColourPanel final : public QFrame {
+public:
+    ColourPanel(QWidget* parent, bool borderLine) : QFrame(parent) {
+        setFrameStyle((borderLine ? QFrame::Box : QFrame::Panel) | QFrame::Raised);
+        setLineWidth(4);
+        setAutoFillBackground(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+    int32_t Colour() const { return colour_; }
+    void SetColour(int32_t colour) {
+        colour_ = colour;
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, ToQColor(colour));
+        setPalette(palette);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        // The dialog opens with the colour last confirmed in it, as the system dialog does.
+        static QColor lastConfirmed = Qt::black;
+        const QColor chosen = QColorDialog::getColor(lastConfirmed, this);
+        if (!chosen.isValid()) return;
+        lastConfirmed = chosen;
+        SetColour(static_cast<int32_t>(Rgb(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                                           static_cast<uint8_t>(chosen.blue()))));
+    }
+
+private:
+    int32_t colour_ = 0;
+};
+
+VideoSettingsDialog::VideoSettingsDialog(QWidget* parent) : QDialog(parent) {
+    MakeFixedDialog(this, "Настройки видео", 330, 100);
+    PlaceLabel(this, "Интервал между обновлениями экрана:", 10, 18);
+    timeIntervalEdit_ = new QSpinBox(this);
+    timeIntervalEdit_->setGeometry(240, 14, 50, 23);
+    timeIntervalEdit_->setRange(1, 20);
+    PlaceLabel(this, "мс", 296, 18);
+    timeIntervalEdit_->setObjectName(QStringLiteral("timeIntervalEdit"));
+    AddOkCancel(this, 62, [this] { StoreToSettings(); });
+}
+
+void VideoSettingsDialog::showEvent(QShowEvent* event) {
+    LoadFromSettings();
+    QDialog::showEvent(event);
+}
+
+void VideoSettingsDialog::LoadFromSettings() {
+    timeIntervalEdit_->setValue(Settings.TimeInterval);
+}
+
+void VideoSettingsDialog::StoreToSettings() {
+    Settings.TimeInterval = static_cast<uint8_t>(timeIntervalEdit_->value());
+}
+
+VisualEffectDialog::VisualEffectDialog(QWidget* parent) : QDialog(parent) {
+    MakeFixedDialog(this, "Параметры зрительного воздействия", 320, 240);
+    pages_ = new QTabWidget(this);
+    pages_->setGeometry(8, 8, 304, 185);
+    auto* smooth = new QWidget;
+    pages_->addTab(smooth, U("Плавный стробоскоп"));
+    PlaceLabel(smooth, "Дополнительных настроек не требуется", 10, 20, true);
+    auto* discrete = new QWidget;
+    pages_->addTab(discrete, U("Дискретный стробоскоп"));
+    for (int k = 0; k < 2; ++k) {
+        panels_[k] = new ColourPanel(discrete, k == 0);
+        panels_[k]->setGeometry(20, 15 + 60 * k, 45, 45);
+        PlaceLabel(discrete, k == 0 ? "Цвет 1" : "Цвет 2", 80, 30 + 60 * k);
+    }
+    auto* circles = new QWidget;
+    pages_->addTab(circles, U("Движущиеся окружности"));
+    PlaceLabel(circles, "Расстояние между окружностями:", 10, 10);
+    circleInterval_ = new QSpinBox(circles);
+    circleInterval_->setGeometry(10, 30, 60, 23);
+    circleInterval_->setRange(2, 100);
+    PlaceLabel(circles, "точек", 76, 34);
+    PlaceLabel(circles, "Толщина окружностей:", 10, 70);
+    circleWidth_ = new QSpinBox(circles);
+    circleWidth_->setGeometry(10, 90, 60, 23);
+    circleWidth_->setRange(1, 30);
+    PlaceLabel(circles, "точек", 76, 94);
+    pages_->setObjectName(QStringLiteral("pages"));
+    circleInterval_->setObjectName(QStringLiteral("circleInterval"));
+    circleWidth_->setObjectName(QStringLiteral("circleWidth"));
+    AddOkCancel(this, 203, [this] { StoreToSettings(); });
+}
+
+void VisualEffectDialog::ShowOnlyPage(int effect) {
+    ShowOnlyEffectPage(*pages_, effect);
+}
+
+void VisualEffectDialog::showEvent(QShowEvent* event) {
+    LoadFromSettings();
+    QDialog::showEvent(event);
+}
+
+void VisualEffectDialog::LoadFromSettings() {
+    panels_[0]->SetColour(Settings.DiscretStroboscopeSettings.Color1);
+    panels_[1]->SetColour(Settings.DiscretStroboscopeSettings.Color2);
+    circleInterval_->setValue(Settings.MovingCirclesSettings.Interval);
+    circleWidth_->setValue(Settings.MovingCirclesSettings.Width);
+}
+
+void VisualEffectDialog::StoreToSettings() {
+    Settings.DiscretStroboscopeSettings.Color1 = panels_[0]->Colour();
+    Settings.DiscretStroboscopeSettings.Color2 = panels_[1]->Colour();
+    Settings.MovingCirclesSettings.Interval = static_cast<uint16_t>(circleInterval_->value());
+    Settings.MovingCirclesSettings.Width = static_cast<uint16_t>(circleWidth_->value());
+}
+
+int32_t VisualEffectDialog::PanelColour(int panel) const {
+    return panels_[panel]->Colour();
+}
+void VisualEffectDialog::SetPanelColour(int panel, int32_t colour) {
+    panels_[panel]->SetColour(colour);
+}
+
+} // namespace sonavis

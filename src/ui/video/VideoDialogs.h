@@ -1,0 +1,55 @@
+#pragma once
+// The two video dialogs: the pause between frames, and the visual effects' colours and
+// circle sizes. They edit Settings on OK; the video thread reads them every frame.
+#include <QDialog>
+
+#include <cstdint>
+
+class QFrame;
+class QSpinBox;
+class QTabWidget;
+
+namespace sonavis {
+
+class VideoSettingsDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit VideoSettingsDialog(QWidget* parent = nullptr);
+    void LoadFromSettings();
+    void StoreToSettings();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QSpinBox* timeIntervalEdit_;
+};
+
+// A square panel filled with a colour; a click opens the colour dialog.
+class ColourPanel;
+
+class VisualEffectDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit VisualEffectDialog(QWidget* parent = nullptr);
+    // Shows only the page of `effect` (1..3).
+    void ShowOnlyPage(int effect);
+    void LoadFromSettings();
+    void StoreToSettings();
+    // The panel's colour as the settings keep it (0x00BBGGRR, or a system colour).
+    int32_t PanelColour(int panel) const;
+    void SetPanelColour(int panel, int32_t colour);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QTabWidget* pages_;
+    QSpinBox* circleInterval_;
+    QSpinBox* circleWidth_;
+    ColourPanel* panels_[2];
+};
+
+} // namespace sonavis

@@ -1,0 +1,39 @@
+#include "ui/widgets/DialogLayout.h"
+
+#include <QPushButton>
+
+namespace sonavis {
+
+QLabel* PlaceLabel(QWidget* parent, const char* text, int x, int y, bool bold) {
+    auto* label = new QLabel(U(text), parent);
+    label->move(x, y);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+void MakeFixedDialog(QDialog* dialog, const char* caption, int width, int height) {
+    dialog->setWindowTitle(U(caption));
+    dialog->setFont(QFont(QStringLiteral("Arial"), 8)); // as the main window: the layout is made for it
+    dialog->setFixedSize(width, height);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void AddOkCancel(QDialog* dialog, int y, const std::function<void()>& store, bool cancel) {
+    auto* ok = new QPushButton(U("OK"), dialog);
+    ok->setGeometry(dialog->width() - (cancel ? 190 : 95), y, 85, 27);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, store] {
+        if (store) store();
+        dialog->accept();
+    });
+    if (!cancel) return;
+    auto* cancelButton = new QPushButton(U("Отмена"), dialog);
+    cancelButton->setGeometry(dialog->width() - 95, y, 85, 27);
+    QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+} // namespace sonavis

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/RunController.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ProgramModel.h"
+
+using namespace sonavis;
+
+namespace {
+
+// A worker that behaves as every worker must: runs while its own run goes on.
+class FakeWorker final : public RunWorker {
+public:
+    explicit FakeWorker(uint64_t run)
+        : run_(run), thread_([this] {
+              while (RunGoesOn(run_))
+                  std::this_thread::sleep_for(std::chrono::microseconds(200));
+              finished_ = true;
+          }) {}
+    ~FakeWorker() override { thread_.join(); }
+    bool Finished() const override { return finished_; }
+
+private:
+    uint64_t run_;
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
+
+struct FakeView final : RunControllerView {
+    std::string caption = kStartCaption;
+    bool fullScreen = false;
+    int fullScreenChanges = 0;
+    std::string programName;
+    int workerSets = 0;
+    AppliedProgramStep lastStep;
+
+    void SetStartCaption(const char* text) override { caption = text; }
+    void SetFullScreenVisible(bool visible) override {
+        if (visible != fullScreen) ++fullScreenChanges;
+        fullScreen = visible;
+    }
+    void SetProgramName(const std::string& utf8) override { programName = utf8; }
+    void ShowAppliedProgram(const AppliedProgramStep& step) override { lastStep = step; }
+    std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override {
+        ++workerSets;
+        std::vector<std::unique_ptr<RunWorker>> workers;
+        for (int i = 0; i < 3; ++i)
+            workers.push_back(std::make_unique<FakeWorker>(run));
+        return workers;
+    }
+};
+
+class Controller : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        ResetStatus();
+        NewProgram();
+    }
+    void TearDown() override {
+        controller_.reset();
+        ResetSettings();
+        ResetStatus();
+    }
+    RunController& Make() {
+        controller_ = std::make_unique<RunController>(
+            view_, [this] { return elapsed_; }, [] { return 46000.5; });
+        return *controller_;
+    }
+
+    FakeView view_;
+    int64_t elapsed_ = 0;
+    std::unique_ptr<RunController> controller_;
+};
+
+TEST_F(Controller, StartAndStopTakeEffectBeforeTheButtonReturns) {
+    RunController& c = Make();
+    c.StartOrStop();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(view_.caption, kStopCaption);
+    EXPECT_TRUE(view_.fullScreen);
+    EXPECT_EQ(view_.workerSets, 1);
+    EXPECT_EQ(RunStart.load(), 46000.5);
+    EXPECT_EQ(view_.programName, kNoProgramCaption);
+    c.StartOrStop();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    EXPECT_EQ(view_.caption, kStartCaption);
+    EXPECT_FALSE(view_.fullScreen);
+}
+
+TEST_F(Controller, StatusRequestsAreCarriedOutByTheNextTick) {
+    RunController& c = Make();
+    // The editor's play: a start from a position, taken up by the next tick.
+    ProgramPosition = 30000;
+    RunStatus = RunState::Starting;
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(ProgramPosition, 30000u);
+    // A key in the full-screen window.
+    RunStatus = RunState::Stopping;
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    c.Tick(); // a tick while stopped changes nothing
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    EXPECT_EQ(view_.workerSets, 1);
+}
+
+TEST_F(Controller, RunLengthEndsTheRunOnceExceeded) {
+    Settings.Long = 60000;
+    RunController& c = Make();
+    c.StartOrStop();
+    elapsed_ = 60000;
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    elapsed_ = 60001;
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+}
+
+TEST_F(Controller, ProgramEndEndsTheRunOnceReachedUnlessItRepeats) {
+    ProgramInUse = true;
+    RunController& c = Make();
+    c.StartOrStop();
+    EXPECT_EQ(view_.programName, "Моя программа воздействия");
+    elapsed_ = 599999;
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    elapsed_ = 600000;
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+
+    CurrentProgram.Repeating = true;
+    elapsed_ = 0;
+    c.StartOrStop();
+    elapsed_ = 601000;
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(ProgramPosition, 1000u);
+    // With a run length too, whichever comes first ends the run.
+    Settings.Long = 120000;
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+}
+
+TEST_F(Controller, TheProgramDrivesTheSettingsOnEveryTick) {
+    Settings.Freq = 1000;
+    ProgramInUse = true;
+    Parameters[kParamVideoEffect].BreakPoints = {{60000, 0}};
+    Parameters[kParamVolume].EndValue = 5;
+    RunController& c = Make();
+    c.StartOrStop();
+    EXPECT_EQ(Settings.Freq, 780);
+    EXPECT_TRUE(view_.lastStep.freq);
+    EXPECT_EQ(Settings.VideoEffect, 1);
+    EXPECT_TRUE(view_.fullScreen);
+    elapsed_ = 60000;
+    c.Tick(); // shows or hides first, then applies the program
+    EXPECT_EQ(Settings.VideoEffect, 0);
+    EXPECT_TRUE(view_.fullScreen);
+    c.Tick();
+    EXPECT_FALSE(view_.fullScreen);
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(Settings.Volume, 95 - 90 * 60000 / 600000); // 86
+    EXPECT_EQ(Settings.MovingCirclesSettings.Interval, 26);
+    EXPECT_EQ(Settings.BackSoundVolume, 65);
+}
+
+TEST_F(Controller, AProgramOfLengthZeroStaysAtPositionZero) {
+    ProgramInUse = true;
+    CurrentProgram.Long = 0;
+    CurrentProgram.Repeating = true;
+    RunController& c = Make();
+    c.StartOrStop();
+    elapsed_ = 5000;
+    c.Tick();
+    EXPECT_EQ(ProgramPosition, 0u);
+}
+
+TEST_F(Controller, VideoEffectZeroHidesTheFullScreenWindowDuringARun) {
+    RunController& c = Make();
+    c.StartOrStop();
+    Settings.VideoEffect = 0;
+    c.Tick();
+    EXPECT_FALSE(view_.fullScreen);
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    Settings.VideoEffect = 1;
+    c.Tick();
+    EXPECT_TRUE(view_.fullScreen);
+}
+
+TEST_F(Controller, AHundredQuickRunsLeaveNoWorkerBehind) {
+    RunController& c = Make();
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        c.StartOrStop();
+        c.StartOrStop();
+    }
+    EXPECT_EQ(view_.workerSets, 100);
+    c.ReleaseEndedWorkers(true);
+    EXPECT_EQ(c.WorkerCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// The audio dialogs on their own: each loads the settings when shown and stores
+// them on OK.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+#include "FindChild.h"
+#include "audio/WavWriter.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "ui/audio/AudioDialogs.h"
+
+using namespace sonavis;
+
+namespace {
+
+class AudioDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        ResetStatus();
+    }
+    void TearDown() override {
+        ResetSettings();
+        ResetStatus();
+    }
+};
+
+TEST_F(AudioDialogs, AudioDialogLoadsAndStores) {
+    AudioSettingsDialog dialog({"First output", "Second output"});
+    Settings.BitsPerSample = 24;
+    Settings.AudioDevice = 1;
+    dialog.LoadFromSettings();
+    EXPECT_EQ(Child<QComboBox>(dialog, "bitsBox")->currentIndex(), 2);
+    EXPECT_EQ(Child<QComboBox>(dialog, "rateBox")->currentText(), QStringLiteral("44100"));
+    EXPECT_EQ(Child<QComboBox>(dialog, "deviceBox")->currentIndex(), 1);
+    EXPECT_EQ(Child<QSlider>(dialog, "volumeSlider")->value(),
+              0); // Volume 100: at the top
+    Child<QSlider>(dialog, "volumeSlider")->setValue(100);
+    EXPECT_EQ(Settings.Volume, 0); // at once
+    Child<QComboBox>(dialog, "bitsBox")->setCurrentIndex(0);
+    Child<QComboBox>(dialog, "rateBox")->setCurrentIndex(0);
+    dialog.StoreToSettings();
+    EXPECT_EQ(Settings.BitsPerSample, 8);
+    EXPECT_EQ(Settings.nSamplesPerSec, 8000u);
+
+    // During a run the format stays; the volume still works.
+    RunStatus = RunState::Started;
+    dialog.LoadFromSettings();
+    EXPECT_FALSE(Child<QGroupBox>(dialog, "formatGroup")->isEnabled());
+    Child<QComboBox>(dialog, "bitsBox")->setCurrentIndex(3);
+    dialog.StoreToSettings();
+    EXPECT_EQ(Settings.BitsPerSample, 8);
+    Child<QSlider>(dialog, "volumeSlider")->setValue(40);
+    EXPECT_EQ(Settings.Volume, 60);
+    RunStatus = RunState::Stopped;
+
+    Settings.AudioDevice = 9; // a device gone since
+    dialog.LoadFromSettings();
+    EXPECT_EQ(Child<QComboBox>(dialog, "deviceBox")->currentIndex(), -1);
+    dialog.StoreToSettings();
+    EXPECT_EQ(Settings.AudioDevice, 9);
+}
+
+TEST_F(AudioDialogs, EffectDialogBoundsFollowTheRate) {
+    SoundEffectDialog dialog;
+    for (auto [rate, bound] : {std::pair{8000u, 4000}, std::pair{96000u, 48000}}) {
+        Settings.nSamplesPerSec = rate;
+        dialog.LoadFromSettings();
+        EXPECT_EQ(Child<QSpinBox>(dialog, "amCarrier")->maximum(), bound);
+    }
+    Child<QSpinBox>(dialog, "fmOffset")->setValue(500);
+    Child<QSpinBox>(dialog, "binauralCarrier")->setValue(1000);
+    dialog.StoreToSettings();
+    EXPECT_EQ(Settings.FreqModulationSettings.FrequencyOffset, 500);
+    EXPECT_EQ(Settings.BinauralBeatsSettings.CarriedFrequency, 1000);
+}
+
+TEST_F(AudioDialogs, BackgroundDialogChecksTheFile) {
+    QTemporaryDir dir;
+    BackgroundSoundDialog dialog;
+    Settings.BS_WAV_FileName.Set("/kept.wav");
+    dialog.LoadFromSettings();
+    const std::string text = dir.filePath(QStringLiteral("notes.wav")).toStdString();
+    std::ofstream(text) << "just text";
+    EXPECT_EQ(dialog.ChooseFile(text), kWrongFormatMessage);
+    EXPECT_EQ(dialog.ChooseFile(dir.filePath(QStringLiteral("none.wav")).toStdString()), kFileNotFoundMessage);
+    EXPECT_EQ(Settings.BS_WAV_FileName.Get(), "/kept.wav");
+    const std::string good = dir.filePath(QStringLiteral("good.wav")).toStdString();
+    WavWriter writer;
+    ASSERT_TRUE(writer.Begin(good, PcmFormat{1, 8000, 8}));
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_EQ(dialog.ChooseFile(good), "");
+    EXPECT_EQ(Settings.BS_WAV_FileName.Get(), good);
+    EXPECT_EQ(Child<QLineEdit>(dialog, "fileEdit")->text().toStdString(), good);
+    Child<QSlider>(dialog, "volumeSlider")->setValue(35);
+    EXPECT_EQ(Settings.BackSoundVolume, 35);
+}
+
+} // namespace
