@@ -42,6 +42,8 @@ def check_includes(problems):
                 match = INCLUDE.match(line)
                 if not match:
                     continue
+                if match.group(1).endswith(".moc"):
+                    continue  # made by AUTOMOC beside the build
                 target = match.group(1).split("/")[0] if "/" in match.group(1) else None
                 where = f"{path.relative_to(ROOT)}:{number}"
                 if target is None or target not in ALLOWED:

@@ -24,6 +24,10 @@ QColor ToQColor(int32_t stored) {
 } // namespace
 
 class ColourPanel final : public QFrame {
+    Q_OBJECT
+    // As the settings keep it: 0x00BBGGRR, or a system colour.
+    Q_PROPERTY(int colour READ Colour WRITE SetColour)
+
 public:
     ColourPanel(QWidget* parent, bool borderLine) : QFrame(parent) {
         setFrameStyle((borderLine ? QFrame::Box : QFrame::Panel) | QFrame::Raised);
@@ -90,6 +94,7 @@ VisualEffectDialog::VisualEffectDialog(QWidget* parent) : QDialog(parent) {
     for (int k = 0; k < 2; ++k) {
         panels_[k] = new ColourPanel(discrete, k == 0);
         panels_[k]->setGeometry(20, 15 + 60 * k, 45, 45);
+        panels_[k]->setObjectName(k == 0 ? QStringLiteral("colour1") : QStringLiteral("colour2"));
         PlaceLabel(discrete, k == 0 ? "Цвет 1" : "Цвет 2", 80, 30 + 60 * k);
     }
     auto* circles = new QWidget;
@@ -133,11 +138,6 @@ void VisualEffectDialog::StoreToSettings() {
     Settings.MovingCirclesSettings.Width = static_cast<uint16_t>(circleWidth_->value());
 }
 
-int32_t VisualEffectDialog::PanelColour(int panel) const {
-    return panels_[panel]->Colour();
-}
-void VisualEffectDialog::SetPanelColour(int panel, int32_t colour) {
-    panels_[panel]->SetColour(colour);
-}
-
 } // namespace sonavis
+
+#include "VideoDialogs.moc"

@@ -38,9 +38,6 @@ public:
     void ShowOnlyPage(int effect);
     void LoadFromSettings();
     void StoreToSettings();
-    // The panel's colour as the settings keep it (0x00BBGGRR, or a system colour).
-    int32_t PanelColour(int panel) const;
-    void SetPanelColour(int panel, int32_t colour);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,6 +2,7 @@
 // them on OK.
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QSpinBox>
 
 #include "FindChild.h"
@@ -12,6 +13,14 @@
 using namespace sonavis;
 
 namespace {
+
+// A colour panel's colour, as the settings keep it.
+int PanelColour(const QObject& dialog, const char* panel) {
+    return Child<QFrame>(dialog, panel)->property("colour").toInt();
+}
+void SetPanelColour(QObject& dialog, const char* panel, int colour) {
+    Child<QFrame>(dialog, panel)->setProperty("colour", colour);
+}
 
 class VideoDialogs : public ::testing::Test {
 protected:
@@ -36,12 +45,12 @@ TEST_F(VideoDialogs, VideoDialogsLoadAndStore) {
 
     VisualEffectDialog effects;
     effects.LoadFromSettings();
-    EXPECT_EQ(effects.PanelColour(0), 0xFFFFFF);
-    effects.SetPanelColour(0, 0x0000FF);
+    EXPECT_EQ(PanelColour(effects, "colour1"), 0xFFFFFF);
+    SetPanelColour(effects, "colour1", 0x0000FF);
     effects.LoadFromSettings(); // a cancel, then the next opening: the old colour
                                 // again
-    EXPECT_EQ(effects.PanelColour(0), 0xFFFFFF);
-    effects.SetPanelColour(1, 0x00FF00);
+    EXPECT_EQ(PanelColour(effects, "colour1"), 0xFFFFFF);
+    SetPanelColour(effects, "colour2", 0x00FF00);
     Child<QSpinBox>(effects, "circleWidth")->setValue(30);
     effects.StoreToSettings();
     EXPECT_EQ(Settings.DiscretStroboscopeSettings.Color2, 0x00FF00);
