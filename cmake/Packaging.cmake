@@ -1,0 +1,23 @@
+# `cpack` in a build folder makes sonavis_<version>_<arch>.deb from the install rules.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sonavis)
+set(CPACK_PACKAGE_VENDOR Lorvant)
+set(CPACK_PACKAGE_CONTACT "Lorvant <support@lorvant.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "audio-visual brain-wave stimulation")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Sonavis stimulates the brain with sound (binaural beats, amplitude and frequency\n"
+    "modulation, white-noise beats and modulation) and full-screen light (stroboscopes,\n"
+    "moving circles) at a chosen frequency, from fixed settings or from stimulation\n"
+    "programs (.snv files) made in its curve editor. Its interface is Russian.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.lorvant.example/")
+# Libraries the binaries link come from dpkg-shlibdeps; the Qt platform plugins are
+# loaded at run time, so no link names them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, pavucontrol, shared-mime-info, desktop-file-utils")
+include(CPack)
