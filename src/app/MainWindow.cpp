@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "audio/BackgroundSounds.h"
+#include "app/DesktopRegistration.h"
 #include "audio/SoundThreads.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -24,6 +25,7 @@
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "ui/audio/AudioDialogs.h"
+#include "ui/help/HelpWindow.h"
 #include "ui/video/VideoDialogs.h"
 #include "ui/widgets/DialogLayout.h"
 #include "video/FullScreenWindow.h"
@@ -139,7 +141,8 @@ void MainWindow::BuildControls() {
     connect(minutesEdit_, &QSpinBox::valueChanged, this, [this] { TakeRunLength(); });
     label("мин.", 238, 36);
     auto* help = SmallButton(this, 485, 35, "Справка", QStyle::SP_DialogHelpButton);
-    help->setEnabled(false); // the help document comes with the shell integration
+    help->setObjectName(QStringLiteral("helpButton"));
+    connect(help, &QToolButton::clicked, this, [this] { ShowHelp(); });
     auto* about = SmallButton(this, 512, 35, "О программе", QStyle::SP_MessageBoxInformation);
     connect(about, &QToolButton::clicked, this, [this] {
         Message(std::string("Сонавис 2.5\n\n") + kMakerWebSite + "\n\nsupport@lorvant.example\n\nLorvant, 2006-2026",
@@ -232,7 +235,11 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
-    LoadSettings();
+    if (!LoadSettings()) { // the first start: no settings saved yet
+        Message(kFirstStartGreeting, "Сонавис");
+        ShowHelp();
+    }
+    RegisterWithDesktop();
     if (!programFile.empty()) {
         try {
             if (LoadProgram(programFile)) {
@@ -316,6 +323,11 @@ void MainWindow::OpenVisualEffectDialog() {
     }
     visualEffectDialog_->ShowOnlyPage(Settings.VideoEffect);
     visualEffectDialog_->exec();
+}
+
+void MainWindow::ShowHelp() {
+    if (!help_) help_ = new HelpWindow(this);
+    help_->ShowInFront();
 }
 
 void MainWindow::Message(const std::string& text, const std::string& caption) {

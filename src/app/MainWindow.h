@@ -25,12 +25,17 @@ namespace sonavis {
 class AudioSettingsDialog;
 class BackgroundSoundDialog;
 class FullScreenWindow;
+class HelpWindow;
 class SoundEffectDialog;
 class VideoSettingsDialog;
 class VisualEffectDialog;
 
 inline constexpr const char* kNoAudioEffectMessage = "Метод аудиовоздействия не выбран";
 inline constexpr const char* kNoVideoEffectMessage = "Метод видеовоздействия не выбран";
+inline constexpr const char* kFirstStartGreeting =
+    "Здравствуйте\n\nСейчас будет запущена программа для аудио/видеостимумляции мозга. Перед первым "
+    "использованием программы настоятельно рекомендуется прочитать инструкцию, чтобы избежать причинения вреда "
+    "своему здоровью.";
 
 // " 7.80" for 780: the digits right-aligned in four places, a point after the second.
 QString FreqText(int32_t freq);
@@ -56,6 +61,8 @@ public:
     void Tick();
     void OpenSoundEffectDialog();
     void OpenVisualEffectDialog();
+    // Opens the help window on its contents page, or brings the open one to the front.
+    void ShowHelp();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,6 +103,7 @@ private:
     std::unique_ptr<VideoSettingsDialog> videoSettingsDialog_;
     std::unique_ptr<VisualEffectDialog> visualEffectDialog_;
     std::unique_ptr<BackgroundSoundDialog> backgroundSoundDialog_;
+    HelpWindow* help_ = nullptr; // made on first use; a child window, deleted with this one
     // Last, so it is destroyed first: its workers end before the windows they use.
     std::unique_ptr<RunController> controller_;
 };

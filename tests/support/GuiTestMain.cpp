@@ -1,4 +1,5 @@
-// Runs widget tests inside a QApplication, with settings kept in a private folder.
+// Runs widget tests inside a QApplication, with settings and the per-user desktop files
+// kept in private folders.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 int main(int argc, char** argv) {
     QTemporaryDir config;
     ::setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
+    QTemporaryDir data;
+    ::setenv("XDG_DATA_HOME", data.path().toUtf8().constData(), 1);
     // Listing the tests (at build time) needs no display.
     if (!std::getenv("DISPLAY")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
