@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -10,12 +11,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
 
 #include "FindChild.h"
+#include "app/DesktopRegistration.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
 #include "core/Settings.h"
@@ -24,6 +27,7 @@
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "ui/audio/AudioDialogs.h"
+#include "ui/help/HelpWindow.h"
 #include "ui/video/VideoDialogs.h"
 
 using namespace sonavis;
@@ -171,6 +175,74 @@ TEST_F(MainWindow, ClosingSavesTheSettings) {
     ResetSettings();
     EXPECT_TRUE(LoadSettings());
     EXPECT_EQ(Settings.Long, 180000u);
+}
+
+// The help windows on the screen.
+std::vector<QWidget*> ShownHelpWindows() {
+    std::vector<QWidget*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("helpWindow") && window->isVisible()) shown.push_back(window);
+    return shown;
+}
+
+struct ShownMessage {
+    std::string caption;
+    std::string text;
+    bool helpShown; // the help window was already on the screen
+};
+
+// Takes the window's messages in place of message boxes, noting what was on the screen.
+MessageSink Intercept(std::vector<ShownMessage>& messages) {
+    return [&messages](const std::string& text, const std::string& caption) {
+        messages.push_back({caption, text, !ShownHelpWindows().empty()});
+    };
+}
+
+TEST_F(MainWindow, TheFirstStartGreetsAndThenOpensTheHelp) {
+    std::vector<ShownMessage> messages;
+    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Сонавис");
+    EXPECT_EQ(messages[0].text, kFirstStartGreeting);
+    EXPECT_EQ(messages[0].text.rfind("Здравствуйте\n\nСейчас будет запущена", 0), 0u);
+    EXPECT_FALSE(messages[0].helpShown) << "the greeting comes first";
+
+    const auto help = ShownHelpWindows();
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0]->findChild<QTextBrowser*>()->source(), QUrl(QString::fromLatin1(kHelpContentsUrl)));
+}
+
+TEST_F(MainWindow, ALaterStartShowsNeitherGreetingNorHelpAndRegistersWithTheDesktop) {
+    SaveSettings(); // the main window has been closed once
+    std::vector<ShownMessage> messages;
+    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(ShownHelpWindows().empty());
+
+    QFile entry(UserDataHome() + QStringLiteral("/applications/example.lorvant.Sonavis.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("Exec=\"" + QApplication::applicationFilePath().toUtf8() + "\" %f"));
+}
+
+TEST_F(MainWindow, TheHelpButtonOpensOneHelpWindowAndBringsItBack) {
+    SaveSettings();
+    sonavis::MainWindow& w = Open();
+    QTest::mouseClick(Child<QToolButton>(w, "helpButton"), Qt::LeftButton);
+    auto help = ShownHelpWindows();
+    ASSERT_EQ(help.size(), 1u);
+    QWidget* window = help[0];
+    auto* browser = window->findChild<QTextBrowser*>();
+    EXPECT_EQ(browser->source(), QUrl(QString::fromLatin1(kHelpContentsUrl)));
+
+    // The reader moves on and puts the window away; the button brings it back as it was.
+    browser->setSource(QUrl(QStringLiteral("qrc:/help/visual.html")));
+    window->showMinimized();
+    QTest::mouseClick(Child<QToolButton>(w, "helpButton"), Qt::LeftButton);
+    help = ShownHelpWindows();
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0], window);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(browser->source().path(), QStringLiteral("/help/visual.html"));
 }
 
 } // namespace

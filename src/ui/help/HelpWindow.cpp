@@ -9,14 +9,14 @@
 namespace sonavis {
 
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
-    setObjectName(QStringLiteral("HelpWindow"));
+    setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(760, 600);
 
     auto* tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     browser_ = new QTextBrowser(this);
-    browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    browser_->setObjectName(QStringLiteral("helpBrowser"));
     // Addresses outside the help (the maker's site) go to the desktop's opener.
     browser_->setOpenExternalLinks(true);
 
@@ -27,9 +27,9 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
         a->setShortcut(key);
         return a;
     };
-    QAction* back = action("HelpBack", "Назад", QStyle::SP_ArrowBack, QKeySequence::Back);
-    QAction* forward = action("HelpForward", "Вперёд", QStyle::SP_ArrowForward, QKeySequence::Forward);
-    QAction* contents = action("HelpContents", "Содержание", QStyle::SP_DirHomeIcon, QKeySequence::UnknownKey);
+    QAction* back = action("helpBack", "Назад", QStyle::SP_ArrowBack, QKeySequence::Back);
+    QAction* forward = action("helpForward", "Вперёд", QStyle::SP_ArrowForward, QKeySequence::Forward);
+    QAction* contents = action("helpContents", "Содержание", QStyle::SP_DirHomeIcon, QKeySequence::UnknownKey);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(back, &QAction::triggered, browser_, &QTextBrowser::backward);
