@@ -32,7 +32,8 @@ std::vector<RegisteredFile> Files() {
     return {
         {QStringLiteral("applications/%1.desktop").arg(id), QStringLiteral(":/desktop/desktop/%1.desktop").arg(id)},
         {QStringLiteral("mime/packages/%1.xml").arg(id), QStringLiteral(":/desktop/mime/%1.xml").arg(id)},
-        {QStringLiteral("icons/hicolor/scalable/apps/%1.svg").arg(id), QStringLiteral(":/desktop/icons/%1.svg").arg(id)},
+        {QStringLiteral("icons/hicolor/scalable/apps/%1.svg").arg(id),
+         QStringLiteral(":/desktop/icons/%1.svg").arg(id)},
         {QStringLiteral("icons/hicolor/scalable/mimetypes/%1.svg").arg(MimeIconName()),
          QStringLiteral(":/desktop/icons/%1.svg").arg(MimeIconName())},
     };
@@ -82,19 +83,27 @@ QString EscapeDesktopString(const QString& value) {
     QString escaped;
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '\\': escaped += QStringLiteral("\\\\"); break;
-        case '\n': escaped += QStringLiteral("\\n"); break;
-        case '\t': escaped += QStringLiteral("\\t"); break;
-        case '\r': escaped += QStringLiteral("\\r"); break;
-        default: escaped += c;
+        case '\\':
+            escaped += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            escaped += QStringLiteral("\\n");
+            break;
+        case '\t':
+            escaped += QStringLiteral("\\t");
+            break;
+        case '\r':
+            escaped += QStringLiteral("\\r");
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
 }
 
 QByteArray DesktopEntryFor(const QString& executable) {
-    const QByteArray exec =
-        "Exec=" + EscapeDesktopString(QuoteExecArgument(executable)).toUtf8() + " %f";
+    const QByteArray exec = "Exec=" + EscapeDesktopString(QuoteExecArgument(executable)).toUtf8() + " %f";
     QList<QByteArray> lines = ReadResource(Files().front().resource).split('\n');
     for (QByteArray& line : lines)
         if (line.startsWith("Exec=")) line = exec;

@@ -238,7 +238,8 @@ TEST_F(DesktopRegistration, TheDesktopKnowsProgramFilesAndTheirApplication) {
         Tool("update-desktop-database").isEmpty() || Tool("mimetype").isEmpty())
         GTEST_SKIP() << "xdg-utils, shared-mime-info, desktop-file-utils or libfile-mimeinfo-perl not installed "
                         "(scripts/install-deps.sh installs them)";
-    ASSERT_TRUE(WriteDesktopFiles(Home() + QStringLiteral("/share"), QStringLiteral("/usr/bin/sonavis")).error.isEmpty());
+    ASSERT_TRUE(
+        WriteDesktopFiles(Home() + QStringLiteral("/share"), QStringLiteral("/usr/bin/sonavis")).error.isEmpty());
     const std::vector<Command> refresh = DatabaseRefreshCommands(Home() + QStringLiteral("/share"));
     ASSERT_EQ(refresh.size(), 2u);
     for (const Command& command : refresh) {
@@ -256,8 +257,10 @@ TEST_F(DesktopRegistration, TheDesktopKnowsProgramFilesAndTheirApplication) {
         QByteArray contents;
         const char* type;
     } files[] = {
-        {"evening.snv", QByteArray("\x1f\0\0\0", 4) + signature + QByteArray("\x04\0\0\0Name", 8), "application/x-sonavis-program"},
-        {"evening", QByteArray("\x1f\0\0\0", 4) + signature + QByteArray("\x04\0\0\0Name", 8), "application/x-sonavis-program"},
+        {"evening.snv", QByteArray("\x1f\0\0\0", 4) + signature + QByteArray("\x04\0\0\0Name", 8),
+         "application/x-sonavis-program"},
+        {"evening", QByteArray("\x1f\0\0\0", 4) + signature + QByteArray("\x04\0\0\0Name", 8),
+         "application/x-sonavis-program"},
         {"short-signature", QByteArray("\x1e\0\0\0", 4) + signature.chopped(1) + QByteArray("\x04\0\0\0Name", 8),
          "application/x-sonavis-program"},
         {"empty.snv", QByteArray(), "application/x-sonavis-program"},
@@ -267,12 +270,13 @@ TEST_F(DesktopRegistration, TheDesktopKnowsProgramFilesAndTheirApplication) {
         SCOPED_TRACE(f.name);
         const QString path = Home() + QStringLiteral("/files/") + QString::fromLatin1(f.name);
         Write(path, f.contents);
-        const ProcessRun query = Execute(Tool("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), path}, env);
+        const ProcessRun query =
+            Execute(Tool("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), path}, env);
         EXPECT_EQ(query.out.trimmed(), QString::fromLatin1(f.type)) << query.err.toStdString();
     }
-    const ProcessRun application = Execute(
-        Tool("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QString::fromLatin1(kProgramMimeType)},
-        env);
+    const ProcessRun application =
+        Execute(Tool("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QString::fromLatin1(kProgramMimeType)}, env);
     EXPECT_EQ(application.out.trimmed(), QStringLiteral("example.lorvant.Sonavis.desktop"));
 }
 

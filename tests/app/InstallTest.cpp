@@ -63,9 +63,9 @@ TEST(Install, PutsEveryFileInItsStandardPlace) {
     QTemporaryDir stage;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DESTDIR"), stage.path());
-    const ProcessRun install = Execute(QStringLiteral(CMAKE_COMMAND),
-                                {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), QStringLiteral("/usr")},
-                                env);
+    const ProcessRun install =
+        Execute(QStringLiteral(CMAKE_COMMAND),
+                {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), QStringLiteral("/usr")}, env);
     ASSERT_EQ(install.exitCode, 0) << install.out.toStdString();
     EXPECT_EQ(FilesBelow(stage.path()), ExpectedFiles());
     EXPECT_TRUE(QFileInfo(stage.path() + QStringLiteral("/usr/bin/sonavis")).isExecutable());
@@ -78,8 +78,8 @@ TEST(Install, MakesADebianPackageWithItsDependencies) {
         GTEST_SKIP() << "dpkg-dev is not installed (scripts/install-deps.sh installs it)";
     QTemporaryDir out;
     const ProcessRun pack = Execute(QStringLiteral(CPACK_COMMAND),
-                             {QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake"),
-                              QStringLiteral("-B"), out.path()});
+                                    {QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake"),
+                                     QStringLiteral("-B"), out.path()});
     ASSERT_EQ(pack.exitCode, 0) << pack.out.toStdString();
     const QStringList debs = QDir(out.path()).entryList({QStringLiteral("sonavis_*.deb")}, QDir::Files);
     ASSERT_EQ(debs.size(), 1) << pack.out.toStdString();
@@ -87,7 +87,8 @@ TEST(Install, MakesADebianPackageWithItsDependencies) {
 
     const ProcessRun depends = Execute(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
     for (const char* library : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libpulse0", "libc6", "qt6-qpa-plugins"})
-        EXPECT_TRUE(depends.out.contains(QString::fromLatin1(library))) << library << " in " << depends.out.toStdString();
+        EXPECT_TRUE(depends.out.contains(QString::fromLatin1(library)))
+            << library << " in " << depends.out.toStdString();
 
     const ProcessRun contents = Execute(dpkgDeb, {QStringLiteral("--contents"), deb});
     for (const QString& file : ExpectedFiles())
