@@ -119,10 +119,9 @@ QStringList RegisteredFiles() {
 
 RegistrationResult WriteDesktopFiles(const QString& dataHome, const QString& executable) {
     RegistrationResult result;
-    bool first = true;
     for (const RegisteredFile& file : Files()) {
-        const QByteArray contents = first ? DesktopEntryFor(executable) : ReadResource(file.resource);
-        first = false;
+        const bool entry = file.path.endsWith(QStringLiteral(".desktop"));
+        const QByteArray contents = entry ? DesktopEntryFor(executable) : ReadResource(file.resource);
         result.error = WriteIfDifferent(dataHome + QLatin1Char('/') + file.path, contents, result.changed);
         if (!result.error.isEmpty()) break;
     }
