@@ -16,8 +16,8 @@
 
 #include <cmath>
 
-#include "audio/BackgroundSounds.h"
 #include "app/DesktopRegistration.h"
+#include "audio/BackgroundSounds.h"
 #include "audio/SoundThreads.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -144,6 +144,7 @@ void MainWindow::BuildControls() {
     help->setObjectName(QStringLiteral("helpButton"));
     connect(help, &QToolButton::clicked, this, [this] { ShowHelp(); });
     auto* about = SmallButton(this, 512, 35, "О программе", QStyle::SP_MessageBoxInformation);
+    about->setObjectName(QStringLiteral("aboutButton"));
     connect(about, &QToolButton::clicked, this, [this] {
         Message(std::string("Сонавис 2.5\n\n") + kMakerWebSite + "\n\nsupport@lorvant.example\n\nLorvant, 2006-2026",
                 "О программе");
@@ -152,6 +153,7 @@ void MainWindow::BuildControls() {
     site->setFont(QFont(QStringLiteral("Times New Roman"), 9));
     site->move(311, 33);
     site->setCursor(Qt::PointingHandCursor);
+    site->setObjectName(QStringLiteral("webSiteLabel"));
     connect(site, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
 
     label("Вид звукового воздействия:", 5, 69);

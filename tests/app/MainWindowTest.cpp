@@ -245,4 +245,24 @@ TEST_F(MainWindow, TheHelpButtonOpensOneHelpWindowAndBringsItBack) {
     EXPECT_EQ(browser->source().path(), QStringLiteral("/help/visual.html"));
 }
 
+TEST_F(MainWindow, TheAboutBoxNamesVersionAddressesAndMaker) {
+    SaveSettings();
+    std::vector<ShownMessage> messages;
+    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    QTest::mouseClick(Child<QToolButton>(*window_, "aboutButton"), Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "О программе");
+    const QStringList lines = QString::fromStdString(messages[0].text).split(QStringLiteral("\n\n"));
+    ASSERT_EQ(lines.size(), 4) << messages[0].text;
+    EXPECT_EQ(lines[0], QStringLiteral("Сонавис 2.5"));
+    EXPECT_EQ(lines[1], QString::fromLatin1(kMakerWebSite));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("@lorvant.example")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Lorvant, ")));
+
+    // The label shows the same address and hands it to the desktop's opener.
+    EXPECT_TRUE(Child<QLabel>(*window_, "webSiteLabel")
+                    ->text()
+                    .contains(QStringLiteral("href=\"%1\"").arg(QString::fromLatin1(kMakerWebSite))));
+}
+
 } // namespace
