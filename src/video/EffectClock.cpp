@@ -5,12 +5,13 @@
 namespace sonavis {
 
 uint32_t EffectClock::Tick(uint32_t nowMs) {
-    // A run that starts at a program position has its elapsed time far from 0 at the
-    // first frame; measuring from the first frame keeps the clock from leaping by the
-    // whole position. A run from the start sees the same as measuring from 0.
+    // A run that starts at a program position has its elapsed time away from 0 at the
+    // first frame; measured from 0, the first stretch would count the whole position as
+    // frame time and the clock would race (at 250 ms, 75 ms of effect time a frame).
+    // Measured from the first frame, a run from the start sees the same as from 0.
     if (!started_) {
         started_ = true;
-        lastSync_ = nowMs < 300 ? 0 : nowMs;
+        lastSync_ = nowMs;
     }
     const uint32_t sinceSync = nowMs - lastSync_;
     if (sinceSync >= 300) {

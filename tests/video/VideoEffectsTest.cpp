@@ -88,13 +88,19 @@ TEST(EffectClock, AdvancesByTheMeasuredFramePeriod) {
 }
 
 TEST(EffectClock, ARunFromAProgramPositionStartsAtItsFirstFrame) {
-    EffectClock clock;
-    EXPECT_EQ(clock.Tick(30000), 2u);
-    EXPECT_EQ(clock.Tick(30010), 4u);
-    uint32_t time = 0;
-    for (uint32_t now = 30020; now <= 30400; now += 10)
-        time = clock.Tick(now);
-    EXPECT_LT(time, 500u); // no leap by the whole position
+    // Positions below the first measurement's 300 ms too: at 60 frames a second the
+    // clock advances by about a frame's time, never by the position.
+    for (uint32_t position : {1u, 250u, 299u, 300u, 30000u}) {
+        EffectClock clock;
+        EXPECT_EQ(clock.Tick(position), 2u) << position;
+        uint32_t previous = 2, time = 0;
+        for (int frame = 1; frame <= 60; ++frame) {
+            time = clock.Tick(position + static_cast<uint32_t>(frame * 50 / 3));
+            EXPECT_LE(time - previous, 17u) << position << " frame " << frame;
+            previous = time;
+        }
+        EXPECT_LT(time, 1000u) << position; // about a second's effect time after a second
+    }
 }
 
 } // namespace

@@ -1,0 +1,160 @@
+#include "core/ProgramSession.h"
+
+#include "core/Status.h"
+#include "programs/ProgramEdits.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramSnapshot.h"
+
+namespace sonavis {
+
+std::string WithProgramExtension(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    // A leading dot names a hidden file, not an extension.
+    if (name.find('.', 1) == std::string::npos) return path + ".snv";
+    return path;
+}
+
+bool ProgramSession::ConfirmDropChanges(ProgramSessionView& view) {
+    return !ProgramModified || view.AskToDropChanges();
+}
+
+void ProgramSession::Replace(Change change) {
+    history_.Clear();
+    dragging_ = false;
+    ProgramPosition = 0;
+    if (changed) changed(change);
+}
+
+void ProgramSession::NewProgramHere(ProgramSessionView& view) {
+    if (!ConfirmDropChanges(view)) return;
+    NewProgram();
+    ProgramModified = false;
+    Replace(Change::Replaced);
+}
+
+bool ProgramSession::NewProgramInUse(ProgramSessionView& view) {
+    if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
+    NewProgram();
+    ProgramModified = false;
+    ProgramInUse = true;
+    Replace(Change::Replaced);
+    return true;
+}
+
+bool ProgramSession::Open(ProgramSessionView& view) {
+    if (!ConfirmDropChanges(view)) return false;
+    const std::string path = view.ChooseFileToOpen();
+    if (path.empty()) return false;
+    OpenChosenFile(view, path);
+    return ProgramInUse && CurrentProgram.FileName == path;
+}
+
+bool ProgramSession::OpenInUse(ProgramSessionView& view) {
+    if (RunStatus != RunState::Stopped) return false;
+    return Open(view);
+}
+
+void ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string& path) {
+    NewProgram();
+    try {
+        if (LoadProgram(path)) {
+            ProgramModified = false;
+            ProgramInUse = true;
+        } else {
+            ProgramModified = false;
+            view.ShowMessage(kUnknownFormatMessage, {});
+        }
+        Replace(Change::Replaced);
+    } catch (const ProgramFileError& error) {
+        // The model holds what was read; the controls show it rather than the program
+        // that was there before.
+        Replace(Change::Replaced);
+        view.ShowMessage(std::string("Не удалось прочитать программу воздействия из файла.\n\n") + error.what(),
+                         kErrorCaption);
+    }
+}
+
+bool ProgramSession::Save(ProgramSessionView& view, bool saveAs) {
+    const std::string previousName = CurrentProgram.FileName;
+    if (CurrentProgram.FileName.empty() || saveAs) {
+        const std::string chosen = view.ChooseFileToSave();
+        if (chosen.empty()) return false;
+        CurrentProgram.FileName = WithProgramExtension(chosen);
+    }
+    try {
+        SaveProgram();
+    } catch (const ProgramFileError& error) {
+        // The file name stays the one whose file holds the program as last saved.
+        CurrentProgram.FileName = previousName;
+        view.ShowMessage(std::string("Не удалось сохранить программу воздействия.\n\n") + error.what(), kErrorCaption);
+        return false;
+    }
+    PublishProgram();
+    ProgramModified = false;
+    return true;
+}
+
+bool ProgramSession::Close(ProgramSessionView& view) {
+    if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
+    NewProgram();
+    ProgramModified = false;
+    ProgramInUse = false;
+    Replace(Change::Closed);
+    return true;
+}
+
+void ProgramSession::Play() {
+    if (RunStatus != RunState::Stopped) return;
+    RunStart = RunStartForPosition(NowDateTime(), ProgramPosition);
+    RunStatus = RunState::Starting;
+}
+
+void ProgramSession::Stop() {
+    if (RunStatus == RunState::Started) RunStatus = RunState::Stopping;
+}
+
+void ProgramSession::Edit(const std::function<void()>& change, ProgramHistory::MergeKey key) {
+    ProgramState before = CaptureProgram();
+    change();
+    ProgramModified = true;
+    history_.Record(std::move(before), key);
+}
+
+void ProgramSession::BeginDrag() {
+    ProgramModified = true;
+    history_.CloseStep();
+    dragBefore_ = CaptureProgram();
+    dragging_ = true;
+}
+
+void ProgramSession::EndDrag() {
+    if (!dragging_) return;
+    dragging_ = false;
+    history_.Record(std::move(dragBefore_));
+    dragBefore_ = {};
+}
+
+bool ProgramSession::SetLength(uint32_t seconds) {
+    Edit([seconds] { SetProgramLong(seconds); }, 'L');
+    const uint32_t end = seconds * 1000u;
+    if (ProgramPosition <= end) return false;
+    ProgramPosition = end;
+    return true;
+}
+
+bool ProgramSession::Undo() {
+    if (!history_.Undo()) return false;
+    ProgramModified = true;
+    if (changed) changed(Change::Restored);
+    return true;
+}
+
+bool ProgramSession::Redo() {
+    if (!history_.Redo()) return false;
+    ProgramModified = true;
+    if (changed) changed(Change::Restored);
+    return true;
+}
+
+} // namespace sonavis

@@ -1,0 +1,91 @@
+#pragma once
+// The program editor's file commands and preview, shared by the editor and the main
+// window: new, open, save, save as, close, each asking once before it drops unsaved
+// changes, and play and stop from the editor's position. The edits of the editor go
+// through Edit, BeginDrag and EndDrag, which mark the program changed and keep the
+// undo history. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/ProgramHistory.h"
+
+namespace sonavis {
+
+inline constexpr const char* kDropChangesQuestion = "Последние изменения не были сохранены.\r\rПродолжить ?";
+inline constexpr const char* kDropChangesCaption = "Предупреждение";
+inline constexpr const char* kProgramFileFilter = "Программа воздействия (*.snv)";
+inline constexpr const char* kErrorCaption = "Ошибка";
+
+// What the session needs of the window that started a command.
+class ProgramSessionView {
+public:
+    virtual ~ProgramSessionView() = default;
+    // The unsaved-changes question with Yes and No; true for Yes (drop them).
+    virtual bool AskToDropChanges() = 0;
+    // A path (UTF-8), or empty when the user cancels.
+    virtual std::string ChooseFileToOpen() = 0;
+    virtual std::string ChooseFileToSave() = 0;
+    virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+};
+
+// `path` with ".snv" added when its file name has no extension.
+std::string WithProgramExtension(const std::string& path);
+
+class ProgramSession {
+public:
+    enum class Change {
+        Replaced, // another program: show it from position 0
+        Closed,   // the program is no longer in use: the editor goes away
+        Restored, // undo or redo: show the fields again, position and parameter kept
+    };
+    // Called after each change of the whole program.
+    std::function<void(Change)> changed;
+
+    // The question, asked only while ProgramModified is set; true to go on.
+    bool ConfirmDropChanges(ProgramSessionView& view);
+
+    // The editor's "Новый": ProgramInUse keeps its value.
+    void NewProgramHere(ProgramSessionView& view);
+    // The main window's "Создать новую": only while no run goes on; the new program is
+    // in use. Gives whether it went ahead.
+    bool NewProgramInUse(ProgramSessionView& view);
+    // The editor's "Открыть" and the main window's "Открыть с диска" (the latter only
+    // while no run goes on): the question, then the file. Give whether a file was read.
+    bool Open(ProgramSessionView& view);
+    bool OpenInUse(ProgramSessionView& view);
+    // "Сохранить" (asks for a path only for a program never saved) and "Сохранить
+    // как.."; no question. Gives whether the file was written; on a failure the old
+    // file stays whole, the error is shown and ProgramModified stays set.
+    bool Save(ProgramSessionView& view, bool saveAs);
+    // The main window's "Закрыть программу воздействия": only while no run goes on.
+    bool Close(ProgramSessionView& view);
+
+    // Preview from ProgramPosition: starts a run when none goes on, stops a started one.
+    void Play();
+    void Stop();
+
+    // An edit of the model: `change` runs, ProgramModified is set and the history keeps
+    // one step (edits with the same non-zero key in a row make one step).
+    void Edit(const std::function<void()>& change, ProgramHistory::MergeKey key = 0);
+    // A drag is one step: from the press on a marker to the release.
+    void BeginDrag();
+    void EndDrag();
+    // The length field: Long := seconds, and a position beyond the new end moves to it.
+    // Gives whether the position moved.
+    bool SetLength(uint32_t seconds);
+
+    bool Undo();
+    bool Redo();
+    ProgramHistory& History() { return history_; }
+
+private:
+    void OpenChosenFile(ProgramSessionView& view, const std::string& path);
+    void Replace(Change change);
+
+    ProgramHistory history_;
+    ProgramState dragBefore_;
+    bool dragging_ = false;
+};
+
+} // namespace sonavis

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+#include "core/ProgramSession.h"
+#include "core/Status.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramEdits.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramModel.h"
+#include "programs/ProgramSnapshot.h"
+
+using namespace sonavis;
+
+namespace {
+
+// Answers as a test tells it and counts what was asked.
+class ScriptedView : public ProgramSessionView {
+public:
+    bool AskToDropChanges() override {
+        ++questions;
+        return dropChanges;
+    }
+    std::string ChooseFileToOpen() override {
+        ++openDialogs;
+        return Next();
+    }
+    std::string ChooseFileToSave() override {
+        ++saveDialogs;
+        return Next();
+    }
+    void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
+
+    bool dropChanges = true;
+    std::deque<std::string> paths;
+    int questions = 0;
+    int openDialogs = 0;
+    int saveDialogs = 0;
+    std::vector<std::string> messages;
+
+private:
+    std::string Next() {
+        if (paths.empty()) return {};
+        std::string path = paths.front();
+        paths.pop_front();
+        return path;
+    }
+};
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStatus();
+        NewProgram();
+        session.changed = [this](ProgramSession::Change change) { changes.push_back(change); };
+    }
+    void TearDown() override { ResetStatus(); }
+    std::string Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
+    // A saved program with a break point, its file name and bytes.
+    std::string SavedProgram(const char* name) {
+        Parameters[kParamFreq].BreakPoints = {{300000, 600}};
+        CurrentProgram.FileName = Path(name);
+        SaveProgram();
+        return Bytes(CurrentProgram.FileName);
+    }
+
+    QTemporaryDir dir;
+    ProgramSession session;
+    ScriptedView view;
+    std::vector<ProgramSession::Change> changes;
+};
+
+TEST_F(Session, TheQuestionComesOnceOnEveryPathAndNoKeepsEverything) {
+    using Command = std::function<bool(ProgramSession&, ScriptedView&)>;
+    const struct {
+        const char* name;
+        Command command;
+    } commands[] = {
+        {"new here", [](ProgramSession& s, ScriptedView& v) { return s.NewProgramHere(v), true; }},
+        {"new in use", [](ProgramSession& s, ScriptedView& v) { return s.NewProgramInUse(v); }},
+        {"open", [](ProgramSession& s, ScriptedView& v) { return s.Open(v); }},
+        {"open in use", [](ProgramSession& s, ScriptedView& v) { return s.OpenInUse(v); }},
+        {"close", [](ProgramSession& s, ScriptedView& v) { return s.Close(v); }},
+    };
+    for (const auto& c : commands) {
+        NewProgram();
+        const std::string other = SavedProgram("other.snv");
+        CurrentProgram.FileName = Path("mine.snv");
+        ProgramInUse = true;
+        session.Edit([] { SetProgramAuthor("me"); });
+        const auto before = TakeProgramSnapshot();
+        view = ScriptedView{};
+        view.dropChanges = false;
+        view.paths = {Path("other.snv")};
+        c.command(session, view);
+        EXPECT_EQ(view.questions, 1) << c.name;
+        EXPECT_EQ(view.openDialogs, 0) << c.name;
+        EXPECT_EQ(CurrentProgram, before->Header) << c.name;
+        EXPECT_EQ(Parameters, before->Parameters) << c.name;
+        EXPECT_TRUE(ProgramModified) << c.name;
+        EXPECT_TRUE(ProgramInUse) << c.name;
+        EXPECT_TRUE(session.History().CanUndo()) << c.name;
+
+        view.dropChanges = true;
+        c.command(session, view);
+        EXPECT_EQ(view.questions, 2) << c.name;
+        EXPECT_FALSE(ProgramModified) << c.name;
+        EXPECT_FALSE(session.History().CanUndo()) << c.name;
+        // Unchanged now: no question the next time.
+        view.paths = {Path("other.snv")};
+        c.command(session, view);
+        EXPECT_EQ(view.questions, 2) << c.name;
+    }
+}
+
+TEST_F(Session, ProgramCommandsOfTheMainWindowWaitForTheRunToEnd) {
+    ProgramModified = true;
+    RunStatus = RunState::Started;
+    view.paths = {Path("x.snv")};
+    EXPECT_FALSE(session.NewProgramInUse(view));
+    EXPECT_FALSE(session.OpenInUse(view));
+    EXPECT_FALSE(session.Close(view));
+    EXPECT_EQ(view.questions, 0);
+    EXPECT_EQ(view.openDialogs, 0);
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(Session, NewAndCloseSetWhatIsInUse) {
+    ProgramInUse = false;
+    ProgramPosition = 5000;
+    EXPECT_TRUE(session.NewProgramInUse(view));
+    EXPECT_TRUE(ProgramInUse);
+    EXPECT_EQ(ProgramPosition, 0u);
+    session.NewProgramHere(view);
+    EXPECT_TRUE(ProgramInUse); // the editor's "Новый" keeps it
+    EXPECT_TRUE(session.Close(view));
+    EXPECT_FALSE(ProgramInUse);
+    EXPECT_EQ(changes, (std::vector{ProgramSession::Change::Replaced, ProgramSession::Change::Replaced,
+                                    ProgramSession::Change::Closed}));
+    EXPECT_EQ(view.questions, 0);
+}
+
+TEST_F(Session, SaveAndOpenRoundTripByteForByte) {
+    Parameters[kParamVolume].BreakPoints = {{1000, 5}, {2000, 7}};
+    SetProgramName(Cp1251FromUtf8("Утро"));
+    ProgramModified = true;
+    view.paths = {Path("typed")};
+    ASSERT_TRUE(session.Save(view, false));
+    EXPECT_EQ(CurrentProgram.FileName, Path("typed.snv")); // the extension added
+    EXPECT_EQ(TakeProgramSnapshot()->Header.FileName, Path("typed.snv"));
+    EXPECT_FALSE(ProgramModified);
+    const std::string saved = Bytes(Path("typed.snv"));
+
+    // "Сохранить" of a program with a file name asks for no path.
+    ProgramModified = true;
+    ASSERT_TRUE(session.Save(view, false));
+    EXPECT_EQ(view.saveDialogs, 1);
+    EXPECT_EQ(Bytes(Path("typed.snv")), saved);
+
+    session.NewProgramHere(view);
+    ProgramInUse = false;
+    view.paths = {Path("typed.snv")};
+    ASSERT_TRUE(session.Open(view));
+    EXPECT_TRUE(ProgramInUse);
+    EXPECT_FALSE(ProgramModified);
+    EXPECT_EQ(Parameters[kParamVolume].BreakPoints, (std::vector<BreakPoint>{{1000, 5}, {2000, 7}}));
+
+    // "Сохранить как.." always asks; a name with an extension keeps it.
+    view.paths = {Path("copy.prog")};
+    ASSERT_TRUE(session.Save(view, true));
+    EXPECT_EQ(Bytes(Path("copy.prog")), saved);
+    EXPECT_EQ(view.saveDialogs, 2);
+}
+
+TEST_F(Session, CancelledDialogsChangeNothing) {
+    ProgramModified = true;
+    CurrentProgram.FileName = Path("kept.snv");
+    EXPECT_FALSE(session.Save(view, true));
+    EXPECT_TRUE(ProgramModified);
+    EXPECT_FALSE(std::filesystem::exists(Path("kept.snv")));
+    EXPECT_EQ(CurrentProgram.FileName, Path("kept.snv"));
+    ProgramModified = false;
+    SetProgramAuthor("still here");
+    EXPECT_FALSE(session.Open(view));
+    EXPECT_EQ(CurrentProgram.Author, "still here");
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(Session, AFailedSaveKeepsTheOldFileAndSaysSo) {
+    const std::string old = SavedProgram("old.snv");
+    std::filesystem::create_directory(Path("folder.snv")); // cannot be written as a file
+    ProgramModified = true;
+    SetProgramAuthor("new");
+    view.paths = {Path("folder.snv")};
+    EXPECT_FALSE(session.Save(view, true));
+    EXPECT_TRUE(ProgramModified);
+    EXPECT_EQ(Bytes(Path("old.snv")), old);
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].rfind("Не удалось сохранить", 0), 0u);
+    // The file name stays that of the last save, so "Сохранить" writes there.
+    EXPECT_EQ(CurrentProgram.FileName, Path("old.snv"));
+    EXPECT_TRUE(session.Save(view, false));
+    EXPECT_NE(Bytes(Path("old.snv")), old);
+}
+
+TEST_F(Session, UnreadableAndForeignFiles) {
+    ProgramInUse = false;
+    std::ofstream(Path("foreign.snv"), std::ios::binary) << std::string("\x05\0\0\0hello", 9);
+    view.paths = {Path("foreign.snv")};
+    EXPECT_FALSE(session.Open(view));
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0], kUnknownFormatMessage);
+    EXPECT_FALSE(ProgramInUse);
+    EXPECT_FALSE(ProgramModified);
+    EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
+    EXPECT_EQ(changes.size(), 1u); // the editor shows the new program
+
+    // A file cut short: the error is shown and the controls show what was read.
+    const std::string whole = SavedProgram("whole.snv");
+    std::ofstream(Path("cut.snv"), std::ios::binary) << whole.substr(0, whole.size() - 3);
+    view.paths = {Path("cut.snv")};
+    EXPECT_FALSE(session.Open(view));
+    ASSERT_EQ(view.messages.size(), 2u);
+    EXPECT_NE(view.messages[1].find("Не удалось прочитать"), std::string::npos);
+    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_FALSE(ProgramInUse);
+}
+
+TEST_F(Session, PlayAndStopFromThePosition) {
+    ProgramPosition = 120000;
+    session.Play();
+    EXPECT_EQ(RunStatus.load(), RunState::Starting);
+    EXPECT_GE(ElapsedMs(), 120000);
+    EXPECT_LT(ElapsedMs(), 130000);
+    const double start = RunStart;
+    session.Play(); // pressed again: nothing
+    EXPECT_EQ(RunStart.load(), start);
+    session.Stop(); // not started yet: nothing
+    EXPECT_EQ(RunStatus.load(), RunState::Starting);
+    RunStatus = RunState::Started;
+    session.Stop();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopping);
+}
+
+TEST_F(Session, LengthChangesMoveThePositionToTheNewEnd) {
+    ProgramPosition = 100000;
+    EXPECT_TRUE(session.SetLength(30));
+    EXPECT_EQ(ProgramPosition, 30000u);
+    EXPECT_EQ(TakeProgramSnapshot()->Header.Long, 30u);
+    EXPECT_FALSE(session.SetLength(300));
+    EXPECT_EQ(ProgramPosition, 30000u);
+    EXPECT_TRUE(ProgramModified);
+    // Typed digit by digit, one step to undo.
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(CurrentProgram.Long, 600u);
+    EXPECT_FALSE(session.History().CanUndo());
+}
+
+TEST_F(Session, UndoAndRedoWholeEdits) {
+    CurrentProgram.FileName = Path("kept.snv");
+    session.Edit([] { AddNode(kParamVolume, 300000, 0); });
+    session.BeginDrag();
+    const CurveScale scale = ScaleFor(Parameters[kParamVolume], 600, 5, 589, 258);
+    for (int y = 200; y > 100; y -= 10)
+        DragPoint(kParamVolume, 0, scale, 297, y);
+    session.EndDrag();
+    session.BeginDrag(); // a press without a move: no step
+    session.EndDrag();
+    session.Edit([] { SetProgramName("a"); }, 'N');
+    session.Edit([] { SetProgramName("ab"); }, 'N');
+    session.Edit([] { DeleteNode(kParamVolume, 0); });
+
+    EXPECT_TRUE(Parameters[kParamVolume].BreakPoints.empty());
+    ASSERT_TRUE(session.Undo());
+    ASSERT_EQ(Parameters[kParamVolume].BreakPoints.size(), 1u);
+    EXPECT_EQ(Parameters[kParamVolume].BreakPoints[0].Value, YToValue(scale, 110));
+    ASSERT_TRUE(session.Undo()); // both letters of the name at once
+    EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
+    ASSERT_TRUE(session.Undo()); // the whole drag
+    EXPECT_EQ(Parameters[kParamVolume].BreakPoints, (std::vector<BreakPoint>{{300000, 95}}));
+    EXPECT_EQ(TakeProgramSnapshot()->Parameters[kParamVolume].BreakPoints[0].Value, 95);
+    ASSERT_TRUE(session.Undo());
+    EXPECT_TRUE(Parameters[kParamVolume].BreakPoints.empty());
+    EXPECT_FALSE(session.Undo());
+    EXPECT_EQ(CurrentProgram.FileName, Path("kept.snv"));
+
+    ASSERT_TRUE(session.Redo());
+    ASSERT_TRUE(session.Redo());
+    EXPECT_EQ(Parameters[kParamVolume].BreakPoints[0].Value, YToValue(scale, 110));
+    // A new edit drops what could have been redone.
+    session.Edit([] { SetProgramAuthor("x"); });
+    EXPECT_FALSE(session.Redo());
+    EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
+    EXPECT_EQ(changes.size(), 6u);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "programs/CurveGeometry.h"
+#include "programs/ProgramModel.h"
+
+using namespace sonavis;
+
+namespace {
+
+// The curve view of 594 x 258 pixels: graphLeft 5, graphRight 589.
+CurveScale View(int p, uint32_t longSec = 600) {
+    return ScaleFor(DefaultParameters()[p], longSec, 5, 589, 258);
+}
+
+TEST(CurveGeometry, LayoutFollowsTheWindowSize) {
+    const CurvePageLayout page = LayOutPageControl(650, 480);
+    EXPECT_EQ(page.pageControlWidth, 640);
+    EXPECT_EQ(page.pageControlHeight, 440);
+    const CurvePageLayout layout = LayOutCurvePage(page, 620, 280);
+    EXPECT_EQ(layout.trackBarWidth, 555);
+    EXPECT_EQ(layout.valueAxisWidth, 25); // 640 div 25
+    EXPECT_EQ(layout.curveWidth, 595);
+    EXPECT_EQ(layout.timeAxisHeight, 22); // 440 div 20
+    EXPECT_EQ(layout.curveHeight, 258);
+    EXPECT_EQ(layout.graphLeft, 5);
+    EXPECT_EQ(layout.graphRight, 590);
+    const CurvePageLayout wide = LayOutCurvePage(LayOutPageControl(1290, 800), 1260, 600);
+    EXPECT_EQ(wide.valueAxisWidth, 51);
+    EXPECT_EQ(wide.graphLeft, 12);
+    EXPECT_EQ(wide.graphRight, 1209 - 12);
+}
+
+TEST(CurveGeometry, RoundsHalvesToEven) {
+    const struct {
+        int64_t num, den, expected;
+    } cases[] = {{5, 2, 2}, {7, 2, 4}, {-5, 2, -2}, {-7, 2, -4}, {9, 10, 1}, {-1, 3, 0}, {0, 7, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundDivHalfEven(c.num, c.den), c.expected) << c.num << "/" << c.den;
+}
+
+TEST(CurveGeometry, TimeAndXConvertBothWays) {
+    const CurveScale scale = View(kParamVolume);
+    const struct {
+        int64_t t;
+        int x;
+    } toX[] = {{0, 5}, {150000, 151}, {300000, 297}, {600000, 589}};
+    for (const auto& c : toX)
+        EXPECT_EQ(TimeToX(scale, c.t), c.x) << c.t;
+    const struct {
+        int x;
+        int64_t t;
+    } toTime[] = {{4, 0}, {5, 0}, {6, 1027}, {297, 300000}, {589, 600000}, {600, 611301}, {-20, 0}};
+    for (const auto& c : toTime)
+        EXPECT_EQ(XToTime(scale, c.x), c.t) << c.x;
+}
+
+TEST(CurveGeometry, TheProgramEndStaysAtGraphRightForEveryLength) {
+    for (uint32_t longSec : {10u, 600u, 3677u, 3678u, 50000u, 99999u}) {
+        const CurveScale scale = View(kParamFreq, longSec);
+        EXPECT_EQ(TimeToX(scale, int64_t{longSec} * 1000), 589) << longSec;
+        EXPECT_EQ(XToTime(scale, 589), int64_t{longSec} * 1000) << longSec;
+    }
+}
+
+TEST(CurveGeometry, ValuesAndYConvertBothWays) {
+    const CurveScale volume = View(kParamVolume);
+    for (const auto& [v, y] : {std::pair{100, 0}, {50, 129}, {0, 258}})
+        EXPECT_EQ(ValueToY(volume, v), y) << v;
+    for (const auto& [y, v] : {std::pair{0, 100}, {129, 50}, {300, 0}, {-10, 100}, {258, 0}})
+        EXPECT_EQ(YToValue(volume, y), v) << y;
+
+    const CurveScale effect = View(kParamAudioEffect); // six bands of 43 pixels
+    const int bandCentres[] = {236, 194, 150, 108, 64, 22};
+    for (int v = 0; v < 6; ++v)
+        EXPECT_EQ(ValueToY(effect, v), bandCentres[v]) << v;
+    for (const auto& [y, v] : {std::pair{43, 5}, {44, 4}, {257, 0}, {0, 5}, {-50, 5}, {400, 0}})
+        EXPECT_EQ(YToValue(effect, y), v) << y;
+
+    const CurveScale freq = View(kParamFreq);
+    EXPECT_EQ(YToValue(freq, 258), 1);
+    EXPECT_EQ(YToValue(freq, 0), 3000);
+}
+
+TEST(CurveGeometry, MarkersAndBars) {
+    EXPECT_DOUBLE_EQ(MarkerRadius(258, false), 4.5);
+    EXPECT_DOUBLE_EQ(MarkerRadius(258, true), 6.5);
+    // x - 4.5 = 0.5 rounds to 0, x + 4.5 = 9.5 to 10.
+    EXPECT_EQ(MarkerBox(5, 129, 4.5), (PixelBox{0, 124, 10, 134}));
+    EXPECT_EQ(MarkerBox(6, 22, 6.5), (PixelBox{0, 16, 12, 28}));
+
+    const CurveScale effect = View(kParamAudioEffect);
+    // Band 1 from 0 to the end: from the band's lower border to one pixel inside its
+    // upper one.
+    EXPECT_EQ(StepBar(effect, 0, 600000, 1), (PixelBox{6, 215, 589, 173}));
+    EXPECT_EQ(GridLineY(effect, 0, 6), 258);
+    EXPECT_EQ(GridLineY(effect, 1, 6), 215);
+    EXPECT_EQ(GridLineY(View(kParamVolume), 3, 6), 129);
+    EXPECT_EQ(GridLineY(View(kParamVolume), 6, 6), 0);
+}
+
+} // namespace
