@@ -19,6 +19,7 @@
 #include "app/DesktopRegistration.h"
 #include "audio/BackgroundSounds.h"
 #include "audio/SoundThreads.h"
+#include "core/ProgramSession.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/Status.h"
@@ -26,6 +27,9 @@
 #include "programs/ProgramModel.h"
 #include "ui/audio/AudioDialogs.h"
 #include "ui/help/HelpWindow.h"
+#include "ui/editor/DialogSessionView.h"
+#include "ui/editor/ProgramDescriptionWindow.h"
+#include "ui/editor/ProgramEditorWindow.h"
 #include "ui/video/VideoDialogs.h"
 #include "ui/widgets/DialogLayout.h"
 #include "video/FullScreenWindow.h"
@@ -87,6 +91,12 @@ MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOut
     controller_ = std::make_unique<RunController>(static_cast<RunControllerView&>(*this));
 
     LoadSettingsAndProgram(programFile);
+    // The editor after a program named on the command line has been read.
+    programSession_ = std::make_unique<ProgramSession>();
+    programDialogs_ = std::make_unique<DialogSessionView>(this);
+    programEditor_ = std::make_unique<ProgramEditorWindow>(*programSession_);
+    programDescription_ = std::make_unique<ProgramDescriptionWindow>(this);
+    editProgramButton_->setEnabled(ProgramInUse);
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("tickTimer"));
     tickTimer_->setInterval(200);
@@ -195,19 +205,25 @@ void MainWindow::BuildControls() {
     groupTitle->setFont(BoldLabelFont());
     groupTitle->move(12, 148);
     groupTitle->setAutoFillBackground(true);
-    // The program buttons belong to the program editor, which comes next.
     const struct {
         int x;
         const char* hint;
+        const char* name;
         QStyle::StandardPixmap picture;
-    } programButtons[] = {{7, "Создать новую", QStyle::SP_FileIcon},
-                          {34, "Открыть с диска", QStyle::SP_DialogOpenButton},
-                          {449, "Описание программы воздействия", QStyle::SP_FileDialogInfoView},
-                          {476, "Редактировать программу воздействия", QStyle::SP_FileDialogContentsView},
-                          {503, "Закрыть программу воздействия", QStyle::SP_DialogCloseButton}};
+        void (MainWindow::*command)();
+    } programButtons[] = {
+        {7, "Создать новую", "newProgramButton", QStyle::SP_FileIcon, &MainWindow::CreateProgram},
+        {34, "Открыть с диска", "openProgramButton", QStyle::SP_DialogOpenButton, &MainWindow::OpenProgram},
+        {449, "Описание программы воздействия", "describeProgramButton", QStyle::SP_FileDialogInfoView,
+         &MainWindow::DescribeProgram},
+        {476, "Редактировать программу воздействия", "editProgramButton", QStyle::SP_FileDialogContentsView,
+         &MainWindow::EditProgram},
+        {503, "Закрыть программу воздействия", "closeProgramButton", QStyle::SP_DialogCloseButton,
+         &MainWindow::CloseProgram}};
     for (const auto& b : programButtons) {
         QToolButton* button = SmallButton(this, 5 + b.x, 155 + 20, b.hint, b.picture);
-        button->setEnabled(false);
+        button->setObjectName(QString::fromUtf8(b.name));
+        connect(button, &QToolButton::clicked, this, [this, command = b.command] { (this->*command)(); });
         if (b.x == 476) editProgramButton_ = button;
     }
     programNameLabel_ = new QLabel(U(kNoProgramCaption), this);
@@ -233,7 +249,6 @@ void MainWindow::BuildControls() {
     backgroundSoundBox_->setObjectName(QStringLiteral("backgroundSoundBox"));
     programNameLabel_->setObjectName(QStringLiteral("programNameLabel"));
     startButton_->setObjectName(QStringLiteral("startButton"));
-    editProgramButton_->setObjectName(QStringLiteral("editProgramButton"));
 }
 
 void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
@@ -332,6 +347,30 @@ void MainWindow::ShowHelp() {
     help_->ShowInFront();
 }
 
+void MainWindow::CreateProgram() {
+    if (!programSession_->NewProgramInUse(*programDialogs_)) return;
+    editProgramButton_->setEnabled(true);
+    programEditor_->ShowModal();
+}
+
+void MainWindow::OpenProgram() {
+    programSession_->OpenInUse(*programDialogs_);
+    if (ProgramInUse) editProgramButton_->setEnabled(true);
+}
+
+void MainWindow::CloseProgram() {
+    programSession_->Close(*programDialogs_);
+    if (!ProgramInUse) editProgramButton_->setEnabled(false);
+}
+
+void MainWindow::EditProgram() {
+    programEditor_->ShowOrdinary();
+}
+
+void MainWindow::DescribeProgram() {
+    programDescription_->exec();
+}
+
 void MainWindow::Message(const std::string& text, const std::string& caption) {
     if (messages_) {
         messages_(text, caption);
@@ -361,6 +400,7 @@ void MainWindow::SetProgramName(const std::string& utf8) {
 }
 
 void MainWindow::ShowAppliedProgram(const AppliedProgramStep& step) {
+    programEditor_->ShowPosition();
     if (step.freq) ShowFreq();
     if (step.audioEffect) soundEffectBox_->setCurrentIndex(Settings.AudioEffect);
     if (step.videoEffect) visualEffectBox_->setCurrentIndex(Settings.VideoEffect);

@@ -23,6 +23,10 @@ class QToolButton;
 namespace sonavis {
 
 class AudioSettingsDialog;
+class DialogSessionView;
+class ProgramDescriptionWindow;
+class ProgramEditorWindow;
+class ProgramSession;
 class BackgroundSoundDialog;
 class FullScreenWindow;
 class HelpWindow;
@@ -63,6 +67,12 @@ public:
     void OpenVisualEffectDialog();
     // Opens the help window on its contents page, or brings the open one to the front.
     void ShowHelp();
+    // The program commands: none acts during a run but showing the editor.
+    void CreateProgram();
+    void OpenProgram();
+    void CloseProgram();
+    void EditProgram();
+    void DescribeProgram();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +114,10 @@ private:
     std::unique_ptr<VisualEffectDialog> visualEffectDialog_;
     std::unique_ptr<BackgroundSoundDialog> backgroundSoundDialog_;
     HelpWindow* help_ = nullptr; // made on first use; a child window, deleted with this one
+    std::unique_ptr<ProgramSession> programSession_;
+    std::unique_ptr<DialogSessionView> programDialogs_;
+    std::unique_ptr<ProgramEditorWindow> programEditor_;
+    std::unique_ptr<ProgramDescriptionWindow> programDescription_;
     // Last, so it is destroyed first: its workers end before the windows they use.
     std::unique_ptr<RunController> controller_;
 };

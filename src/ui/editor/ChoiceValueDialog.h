@@ -1,0 +1,26 @@
+#pragma once
+// The small dialog that sets a point of a discrete curve to one of the parameter's
+// choices. Main thread only.
+#include <QDialog>
+
+#include <cstdint>
+
+#include "programs/ProgramModel.h"
+
+class QComboBox;
+
+namespace sonavis {
+
+class ChoiceValueDialog final : public QDialog {
+public:
+    explicit ChoiceValueDialog(QWidget* parent);
+
+    // Shows the choices of `parameter` with `*value` selected; on acceptance with an
+    // item selected stores its index in `*value` and gives true.
+    static bool Ask(QWidget* parent, const ProgramParameter& parameter, int32_t* value);
+
+private:
+    QComboBox* valueBox_;
+};
+
+} // namespace sonavis

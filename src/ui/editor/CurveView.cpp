@@ -1,0 +1,146 @@
+#include "ui/editor/CurveView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include "core/ProgramSession.h"
+#include "core/Status.h"
+#include "ui/editor/ChoiceValueDialog.h"
+#include "ui/editor/CurvePainter.h"
+#include "ui/editor/NumericValueDialog.h"
+
+namespace sonavis {
+
+CurveView::CurveView(ProgramSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+    setObjectName(QStringLiteral("curveView"));
+    setMouseTracking(true);
+    setCursor(Qt::ArrowCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    // Only the items a click allows are shown; the menu closes by a click elsewhere or
+    // by Escape, so it needs no item of its own for that.
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("popupMenu"));
+    editItem_ = popup_->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                  QString::fromUtf8(kEditPointItem), this, [this] { EditPointValue(); });
+    addItem_ = popup_->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder),
+                                 QString::fromUtf8(kAddPointItem), this, [this] { AddPoint(); });
+    deleteItem_ = popup_->addAction(style()->standardIcon(QStyle::SP_TrashIcon), QString::fromUtf8(kDeletePointItem),
+                                    this, [this] { DeletePoint(); });
+    editItem_->setObjectName(QStringLiteral("editNodeItem"));
+    addItem_->setObjectName(QStringLiteral("addNodeItem"));
+    deleteItem_->setObjectName(QStringLiteral("deleteNodeItem"));
+}
+
+void CurveView::SetSpan(int graphLeft, int graphRight) {
+    graphLeft_ = graphLeft;
+    graphRight_ = graphRight;
+}
+
+CurveScale CurveView::Scale() const {
+    return ScaleFor(Parameters[parameter_], CurrentProgram.Long, graphLeft_, graphRight_, height());
+}
+
+void CurveView::Redraw() {
+    image_ = PaintCurve(Parameters[parameter_], Scale(), width(), ProgramPosition);
+    update();
+}
+
+void CurveView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void CurveView::resizeEvent(QResizeEvent*) {
+    Redraw();
+}
+
+bool CurveView::ShowsMarker(int x, int y) const {
+    return image_.valid(x, y) && image_.pixel(x, y) == kMarkerColour;
+}
+
+bool CurveView::ShowsBackground(int x, int y) const {
+    return image_.valid(x, y) && image_.pixel(x, y) == kBackgroundColour;
+}
+
+bool CurveView::MarkerNear(int x, int y) const {
+    for (int dy = -5; dy <= 5; ++dy)
+        for (int dx = -5; dx <= 5; ++dx)
+            if (ShowsMarker(x + dx, y + dy)) return true;
+    return false;
+}
+
+void CurveView::mousePressEvent(QMouseEvent* event) {
+    const int x = event->position().toPoint().x();
+    const int y = event->position().toPoint().y();
+    const CurveScale scale = Scale();
+    if (event->button() == Qt::LeftButton) {
+        if (!ShowsMarker(x, y)) return;
+        session_.BeginDrag();
+        draggedPoint_ =
+            NearestBreakPoint(parameter_, static_cast<int32_t>(std::min<int64_t>(XToTime(scale, x), INT32_MAX)));
+    } else if (event->button() == Qt::RightButton) {
+        menu_ = MenuForRightClick(parameter_, scale, x, y, ShowsMarker(x, y), ShowsBackground(x, y));
+        editItem_->setVisible(menu_.edit);
+        addItem_->setVisible(menu_.add);
+        deleteItem_->setVisible(menu_.remove);
+        if (menu_.Any()) popup_->popup(event->globalPosition().toPoint());
+    }
+}
+
+void CurveView::mouseMoveEvent(QMouseEvent* event) {
+    const int x = event->position().toPoint().x();
+    const int y = event->position().toPoint().y();
+    setCursor(MarkerNear(x, y) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    const CurveScale scale = Scale();
+    if (draggedPoint_ != kNoPoint) {
+        const auto shape = [this] {
+            const ProgramParameter& parameter = Parameters[parameter_];
+            const BreakPoint point = draggedPoint_ >= 0 ? parameter.BreakPoints[draggedPoint_]
+                                                        : BreakPoint{0, PointValue(parameter_, draggedPoint_)};
+            return std::pair{point, std::pair{parameter.StartValue, parameter.EndValue}};
+        };
+        const auto before = shape();
+        if (DragPoint(parameter_, draggedPoint_, scale, x, y)) ProgramModified = true;
+        if (shape() != before) Redraw(); // a move within the same pixel changes nothing
+    }
+    if (readoutChanged) readoutChanged(PointerReadout(Parameters[parameter_], CurrentProgram.Long, scale, x, y));
+}
+
+void CurveView::mouseReleaseEvent(QMouseEvent*) {
+    if (draggedPoint_ == kNoPoint) return;
+    draggedPoint_ = kNoPoint;
+    session_.EndDrag();
+}
+
+void CurveView::EditPointValue() {
+    const ProgramParameter& parameter = Parameters[parameter_];
+    const int point = menu_.point;
+    if (!menu_.edit || point >= static_cast<int>(parameter.BreakPoints.size())) return; // gone since the click
+    int32_t value = PointValue(parameter_, point);
+    bool accepted;
+    if (parameter.Discrete)
+        accepted = ChoiceValueDialog::Ask(window(), parameter, &value);
+    else
+        accepted = NumericValueDialog::Ask(window(), parameter, &value);
+    if (!accepted) return;
+    session_.Edit([this, point, value] { SetPointValue(parameter_, point, value); });
+    Redraw();
+}
+
+void CurveView::AddPoint() {
+    if (!menu_.add) return;
+    session_.Edit([this] { AddNode(parameter_, menu_.timeMs, menu_.value); });
+    Redraw();
+}
+
+void CurveView::DeletePoint() {
+    if (!menu_.remove || menu_.point >= static_cast<int>(Parameters[parameter_].BreakPoints.size())) return;
+    session_.Edit([this] { DeleteNode(parameter_, menu_.point); });
+    Redraw();
+}
+
+} // namespace sonavis

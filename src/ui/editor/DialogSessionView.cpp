@@ -1,0 +1,58 @@
+#include "ui/editor/DialogSessionView.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace sonavis {
+namespace {
+
+// Texts of the design break lines with CR; the message box breaks them with LF.
+QString BoxText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+std::string ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const char* objectName) {
+    // Qt's own dialog, the same on every desktop, found by tests like any other window.
+    QFileDialog dialog(owner);
+    dialog.setObjectName(QString::fromUtf8(objectName));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setNameFilter(QString::fromUtf8(kProgramFileFilter));
+    if (mode == QFileDialog::AcceptSave) {
+        // The session adds ".snv" to a name typed without an extension, and a program
+        // file is replaced without asking.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+} // namespace
+
+bool DialogSessionView::AskToDropChanges() {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kDropChangesCaption), BoxText(kDropChangesQuestion),
+                    QMessageBox::Yes | QMessageBox::No, owner_);
+    box.setObjectName(QStringLiteral("dropChangesQuestion"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::string DialogSessionView::ChooseFileToOpen() {
+    return ChooseFile(owner_, QFileDialog::AcceptOpen, "openDialog");
+}
+
+std::string DialogSessionView::ChooseFileToSave() {
+    return ChooseFile(owner_, QFileDialog::AcceptSave, "saveDialog");
+}
+
+void DialogSessionView::ShowMessage(const std::string& text, const std::string& caption) {
+    QMessageBox box(caption.empty() ? QMessageBox::NoIcon : QMessageBox::Critical, QString::fromStdString(caption),
+                    BoxText(text), QMessageBox::Ok, owner_);
+    box.setObjectName(QStringLiteral("sessionMessage"));
+    box.exec();
+}
+
+} // namespace sonavis

@@ -1,0 +1,188 @@
+#include "ui/editor/ProgramEditorWindow.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "core/ProgramSession.h"
+#include "core/Status.h"
+#include "programs/CurveGeometry.h"
+#include "ui/editor/CurvePage.h"
+#include "ui/editor/PropertiesPage.h"
+
+namespace sonavis {
+namespace {
+
+QFont WindowFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    return font;
+}
+
+} // namespace
+
+ProgramEditorWindow::ProgramEditorWindow(ProgramSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), dialogs_(this) {
+    setObjectName(QStringLiteral("programEditorWindow"));
+    setWindowTitle(QString::fromUtf8("Редактор программ воздействия"));
+    setFont(WindowFont());
+    setMinimumSize(650, 480);
+    resize(650, 480);
+
+    client_ = new QWidget(this);
+    client_->setMouseTracking(true);
+    client_->installEventFilter(this);
+    setCentralWidget(client_);
+    pages_ = new QTabWidget(client_);
+    pages_->setObjectName(QStringLiteral("pageControl"));
+    pages_->move(kPageControlLeft, kPageControlTop);
+    properties_ = new PropertiesPage(session_, pages_);
+    curves_ = new CurvePage(session_, pages_);
+    pages_->addTab(properties_, QString::fromUtf8("Статические параметры"));
+    pages_->addTab(curves_, QString::fromUtf8("Динамические параметры"));
+    pages_->tabBar()->setMouseTracking(true);
+    pages_->tabBar()->installEventFilter(this);
+    pages_->setMouseTracking(true);
+    pages_->installEventFilter(this);
+    connect(pages_, &QTabWidget::currentChanged, this, [this] { curves_->TrimSelected(); });
+    properties_->positionMoved = [this] { curves_->SetPosition(); };
+
+    BuildMenus();
+    session_.changed = [this](ProgramSession::Change change) { ShowChange(static_cast<int>(change)); };
+    RefreshControls();
+    ProgramModified = false;
+}
+
+void ProgramEditorWindow::BuildMenus() {
+    const struct {
+        int x;
+        const char* hint;
+        const char* name;
+        QStyle::StandardPixmap picture;
+    } buttons[] = {{5, "Создать новую программу", "newProgramButton", QStyle::SP_FileIcon},
+                   {32, "Открыть из файла", "openProgramButton", QStyle::SP_DialogOpenButton},
+                   {59, "Сохранить", "saveProgramButton", QStyle::SP_DialogSaveButton}};
+    QToolButton* tools[3];
+    for (int i = 0; i < 3; ++i) {
+        tools[i] = new QToolButton(client_);
+        tools[i]->setGeometry(buttons[i].x, 5, 23, 22);
+        tools[i]->setToolTip(QString::fromUtf8(buttons[i].hint));
+        tools[i]->setObjectName(QString::fromUtf8(buttons[i].name));
+        tools[i]->setIcon(style()->standardIcon(buttons[i].picture));
+        tools[i]->setAutoRaise(true);
+    }
+    const auto newProgram = [this] { session_.NewProgramHere(dialogs_); };
+    const auto open = [this] { session_.Open(dialogs_); };
+    const auto save = [this] { session_.Save(dialogs_, false); };
+    connect(tools[0], &QToolButton::clicked, this, newProgram);
+    connect(tools[1], &QToolButton::clicked, this, open);
+    connect(tools[2], &QToolButton::clicked, this, save);
+
+    QMenu* file = menuBar()->addMenu(QString::fromUtf8("Файл"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    file->addAction(style()->standardIcon(QStyle::SP_FileIcon), QString::fromUtf8("Новый"), this, newProgram)
+        ->setObjectName(QStringLiteral("newProgramItem"));
+    file->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), QString::fromUtf8("Открыть"), this, open)
+        ->setObjectName(QStringLiteral("openProgramItem"));
+    file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить"), this, save)
+        ->setObjectName(QStringLiteral("saveProgramItem"));
+    file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить как.."), this,
+                    [this] { session_.Save(dialogs_, true); })
+        ->setObjectName(QStringLiteral("saveProgramAsItem"));
+
+    QMenu* edit = menuBar()->addMenu(QString::fromUtf8("Правка"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    QAction* undo = edit->addAction(QString::fromUtf8("Отменить"), this, [this] { session_.Undo(); });
+    undo->setObjectName(QStringLiteral("undoItem"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = edit->addAction(QString::fromUtf8("Повторить"), this, [this] { session_.Redo(); });
+    redo->setObjectName(QStringLiteral("redoItem"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo] {
+        undo->setEnabled(session_.History().CanUndo());
+        redo->setEnabled(session_.History().CanRedo());
+    });
+}
+
+void ProgramEditorWindow::RefreshControls() {
+    properties_->ShowProgram();
+    curves_->ShowNewProgram();
+}
+
+void ProgramEditorWindow::ShowChange(int change) {
+    switch (static_cast<ProgramSession::Change>(change)) {
+    case ProgramSession::Change::Replaced:
+        RefreshControls();
+        break;
+    case ProgramSession::Change::Closed:
+        RefreshControls();
+        hide();
+        break;
+    case ProgramSession::Change::Restored:
+        properties_->ShowProgram();
+        curves_->ShowChangedProgram();
+        break;
+    }
+}
+
+void ProgramEditorWindow::ShowModal() {
+    if (isVisible()) { // the platform cannot make a shown window modal: bring it up
+        raise();
+        activateWindow();
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    show();
+}
+
+void ProgramEditorWindow::ShowOrdinary() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void ProgramEditorWindow::ShowPosition() {
+    if (isVisible()) curves_->SetPosition();
+}
+
+void ProgramEditorWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (centred_) return;
+    centred_ = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void ProgramEditorWindow::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous()) setWindowModality(Qt::NonModal);
+}
+
+void ProgramEditorWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayOut();
+}
+
+void ProgramEditorWindow::LayOut() {
+    const CurvePageLayout layout = LayOutPageControl(client_->width(), client_->height());
+    curves_->SetPageControlSize(layout.pageControlWidth, layout.pageControlHeight);
+    pages_->resize(layout.pageControlWidth, layout.pageControlHeight);
+}
+
+bool ProgramEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Over the window's own background or the tabs, the readout forgets the curve.
+    if (event->type() == QEvent::MouseMove) curves_->ClearReadout();
+    if (watched == client_ && event->type() == QEvent::Resize) LayOut();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace sonavis

@@ -1,0 +1,135 @@
+#include "ui/editor/PropertiesPage.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include "core/ProgramSession.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramDate.h"
+#include "programs/ProgramEdits.h"
+
+namespace sonavis {
+namespace {
+
+// Steps of the undo history that run together while the user types into one field.
+enum FieldStep : int { kNameStep = 1, kDateStep, kAuthorStep, kDescriptionStep, kLengthStep = 'L' };
+
+QString FromModel(const std::string& cp1251) {
+    return QString::fromStdString(Utf8FromCp1251(cp1251));
+}
+
+std::string ToModel(const QString& text) {
+    return Cp1251FromUtf8(text.toStdString());
+}
+
+QLabel* FieldLabel(QWidget* parent, const char* text, int x, int y) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    label->setFont(font);
+    label->move(x, y);
+    return label;
+}
+
+} // namespace
+
+PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+    setObjectName(QStringLiteral("propertiesPage"));
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(0, 0, 621, 353);
+
+    FieldLabel(panel, "Название программы:", 10, 13);
+    nameEdit_ = new QLineEdit(panel);
+    nameEdit_->setObjectName(QStringLiteral("nameEdit"));
+    nameEdit_->setGeometry(165, 10, 445, 24);
+    nameEdit_->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0)"));
+    connect(nameEdit_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { session_.Edit([&text] { SetProgramName(ToModel(text)); }, kNameStep); });
+
+    FieldLabel(panel, "Дата создания или модификации:", 10, 48);
+    datePicker_ = new QDateEdit(panel);
+    datePicker_->setObjectName(QStringLiteral("datePicker"));
+    datePicker_->setGeometry(240, 45, 96, 24);
+    datePicker_->setCalendarPopup(true);
+    datePicker_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    connect(datePicker_, &QDateEdit::dateChanged, this, [this](QDate date) {
+        const std::chrono::year_month_day day{std::chrono::year{date.year()},
+                                              std::chrono::month{static_cast<unsigned>(date.month())},
+                                              std::chrono::day{static_cast<unsigned>(date.day())}};
+        session_.Edit([day] { SetProgramDate(day); }, kDateStep);
+    });
+
+    FieldLabel(panel, "Автор:", 10, 83);
+    authorEdit_ = new QLineEdit(panel);
+    authorEdit_->setObjectName(QStringLiteral("authorEdit"));
+    authorEdit_->setGeometry(60, 80, 300, 24);
+    connect(authorEdit_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { session_.Edit([&text] { SetProgramAuthor(ToModel(text)); }, kAuthorStep); });
+
+    FieldLabel(panel, "Описание:", 10, 115);
+    descriptionMemo_ = new QPlainTextEdit(panel);
+    descriptionMemo_->setObjectName(QStringLiteral("descriptionMemo"));
+    descriptionMemo_->setGeometry(10, 135, 600, 135);
+    descriptionMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(descriptionMemo_, &QPlainTextEdit::textChanged, this, [this] {
+        // Lines are kept with CR LF, as program files hold them.
+        QString text = descriptionMemo_->toPlainText();
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        if (ToModel(text) == CurrentProgram.Description) return; // shown, not edited
+        session_.Edit([&text] { SetProgramDescription(ToModel(text)); }, kDescriptionStep);
+    });
+
+    FieldLabel(panel, "Длительность программы воздействия:", 10, 289);
+    lengthEdit_ = new QSpinBox(panel);
+    lengthEdit_->setObjectName(QStringLiteral("lengthEdit"));
+    lengthEdit_->setGeometry(280, 285, 80, 26);
+    lengthEdit_->setRange(static_cast<int>(kShortestProgram), static_cast<int>(kLongestProgram));
+    connect(lengthEdit_, &QSpinBox::textChanged, this, [this] { ChangeLength(); });
+    FieldLabel(panel, "секунд", 363, 288);
+
+    repeatingBox_ = new QCheckBox(QString::fromUtf8("Перезапускать программу после её завершения"), panel);
+    repeatingBox_->setObjectName(QStringLiteral("repeatingBox"));
+    repeatingBox_->setGeometry(10, 325, 344, 17);
+    QFont bold = repeatingBox_->font();
+    bold.setBold(true);
+    repeatingBox_->setFont(bold);
+    connect(repeatingBox_, &QCheckBox::clicked, this,
+            [this](bool checked) { session_.Edit([checked] { SetProgramRepeating(checked); }); });
+}
+
+void PropertiesPage::ShowProgram() {
+    const QSignalBlocker quietName(nameEdit_), quietDate(datePicker_), quietAuthor(authorEdit_),
+        quietMemo(descriptionMemo_), quietLength(lengthEdit_), quietRepeating(repeatingBox_);
+    nameEdit_->setText(FromModel(CurrentProgram.Name));
+    // A date that is not three numbers of a real day shows as today; Date itself stays
+    // as it is until the user picks one.
+    QDate shown = QDate::currentDate();
+    try {
+        const auto date = ParseProgramDate(CurrentProgram.Date);
+        shown = QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                      static_cast<int>(static_cast<unsigned>(date.day())));
+    } catch (const DateConversionError&) {
+    }
+    datePicker_->setDate(shown);
+    authorEdit_->setText(FromModel(CurrentProgram.Author));
+    QString description = FromModel(CurrentProgram.Description);
+    description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    descriptionMemo_->setPlainText(description);
+    lengthEdit_->setValue(static_cast<int>(CurrentProgram.Long));
+    repeatingBox_->setChecked(CurrentProgram.Repeating);
+}
+
+void PropertiesPage::ChangeLength() {
+    const uint32_t seconds = ProgramLengthFromText(lengthEdit_->cleanText().toStdString());
+    if (seconds == CurrentProgram.Long) return;
+    if (session_.SetLength(seconds) && positionMoved) positionMoved();
+}
+
+} // namespace sonavis

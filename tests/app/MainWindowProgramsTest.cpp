@@ -1,0 +1,188 @@
+// The main window's program commands and the editor's preview, on the offscreen
+// platform.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "EditorTestSupport.h"
+#include "app/MainWindow.h"
+#include "audio/FileOutput.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
+#include "core/Status.h"
+#include "programs/Cp1251.h"
+#include "programs/ProgramEdits.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramModel.h"
+#include "programs/ProgramSnapshot.h"
+
+using namespace sonavis;
+using namespace sonavis::test;
+
+namespace {
+
+class MainWindowPrograms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove(SettingsFilePath());
+        ResetSettings();
+        ResetStatus();
+        NewProgram();
+        window = std::make_unique<MainWindow>(
+            std::string(),
+            [] {
+                return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
+            },
+            [](const std::string&, const std::string&) {});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QStringLiteral("programEditorWindow")) editor = top;
+        ASSERT_NE(editor, nullptr);
+    }
+    void TearDown() override {
+        window.reset();
+        ResetSettings();
+        ResetStatus();
+    }
+    QToolButton* Button(const char* name) { return window->findChild<QToolButton*>(QString::fromUtf8(name)); }
+    std::vector<std::string> Click(const char* name, const std::function<void(QDialog*)>& answer) {
+        return WithDialogs([&] { Button(name)->click(); }, answer);
+    }
+    bool EditButtonEnabled() { return Button("editProgramButton")->isEnabled(); }
+
+    std::unique_ptr<MainWindow> window;
+    QWidget* editor = nullptr;
+};
+
+TEST_F(MainWindowPrograms, CreateEditAndCloseTheProgramInUse) {
+    EXPECT_FALSE(EditButtonEnabled());
+    EXPECT_TRUE(Click("newProgramButton", Press(QMessageBox::No)).empty());
+    EXPECT_TRUE(ProgramInUse);
+    EXPECT_TRUE(EditButtonEnabled());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowModality(), Qt::ApplicationModal);
+    editor->close(); // its close box only hides it
+    EXPECT_TRUE(ProgramInUse);
+    EXPECT_EQ(editor->windowModality(), Qt::NonModal);
+    // Unchanged after "Создать новую": no question the next time.
+    EXPECT_TRUE(Click("newProgramButton", Press(QMessageBox::No)).empty());
+    editor->close();
+
+    Click("editProgramButton", Press(QMessageBox::No));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowModality(), Qt::NonModal);
+    // "Создать новую" while the editor is an ordinary window brings it up with the new
+    // program.
+    SetProgramAuthor("x");
+    ProgramModified = true;
+    EXPECT_EQ(Click("newProgramButton", Press(QMessageBox::Yes)), std::vector<std::string>{"dropChangesQuestion"});
+    EXPECT_TRUE(CurrentProgram.Author.empty());
+    EXPECT_TRUE(editor->isVisible());
+
+    EXPECT_TRUE(Click("closeProgramButton", Press(QMessageBox::No)).empty());
+    EXPECT_FALSE(ProgramInUse);
+    EXPECT_FALSE(EditButtonEnabled());
+    EXPECT_FALSE(editor->isVisible());
+    window->Tick();
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("programNameLabel"))->text(),
+              QStringLiteral("Не используется"));
+}
+
+TEST_F(MainWindowPrograms, TheQuestionComesOnceOnEveryPathAndNoKeepsEverything) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p.snv"));
+    CurrentProgram.FileName = file.toStdString();
+    SaveProgram();
+    for (const char* button : {"newProgramButton", "openProgramButton", "closeProgramButton"}) {
+        NewProgram();
+        ProgramInUse = true;
+        SetProgramAuthor("mine");
+        ProgramModified = true;
+        const auto before = TakeProgramSnapshot();
+        EXPECT_EQ(Click(button, Press(QMessageBox::No)), std::vector<std::string>{"dropChangesQuestion"}) << button;
+        EXPECT_EQ(CurrentProgram, before->Header) << button;
+        EXPECT_TRUE(ProgramModified) << button;
+        EXPECT_TRUE(ProgramInUse) << button;
+        EXPECT_FALSE(editor->isVisible()) << button;
+        // During a run the buttons do nothing at all.
+        RunStatus = RunState::Started;
+        EXPECT_TRUE(Click(button, Press(QMessageBox::Yes)).empty()) << button;
+        RunStatus = RunState::Stopped;
+        EXPECT_EQ(CurrentProgram, before->Header) << button;
+    }
+    ProgramModified = true;
+    ProgramInUse = false;
+    EXPECT_EQ(Click("openProgramButton", InTurn({Press(QMessageBox::Yes), ChooseFile(file)})),
+              (std::vector<std::string>{"dropChangesQuestion", "openDialog"}));
+    EXPECT_TRUE(ProgramInUse);
+    EXPECT_TRUE(EditButtonEnabled());
+    EXPECT_FALSE(editor->isVisible()); // opening shows no window
+    EXPECT_EQ(CurrentProgram.FileName, file.toStdString());
+}
+
+TEST_F(MainWindowPrograms, TheDescriptionWindowShowsTheProgramInUse) {
+    const auto shownText = [&] {
+        QString text;
+        Click("describeProgramButton", [&](QDialog* dialog) {
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("programDescriptionWindow"));
+            text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("memo"))->toPlainText();
+            dialog->close();
+        });
+        return text;
+    };
+    EXPECT_TRUE(shownText().startsWith(QStringLiteral("     На данный момент программа воздействия не используется.")));
+    ProgramInUse = true;
+    EXPECT_TRUE(shownText().isEmpty()); // an empty description shows as such
+    SetProgramDescription(Cp1251FromUtf8("первая\r\nвторая"));
+    EXPECT_EQ(shownText(), QStringLiteral("первая\nвторая"));
+    Click("closeProgramButton", Press(QMessageBox::No));
+    EXPECT_TRUE(shownText().contains(QStringLiteral("http://www.lorvant.example/")));
+}
+
+TEST_F(MainWindowPrograms, PreviewFromThePositionWithTheLineFollowing) {
+    Click("newProgramButton", Press(QMessageBox::No));
+    Parameters[kParamVideoEffect].StartValue = 0; // no full-screen window here
+    PublishProgram();
+    auto* trackBar = editor->findChild<QSlider*>(QStringLiteral("trackBar"));
+    auto* play = editor->findChild<QToolButton*>(QStringLiteral("playButton"));
+    auto* stop = editor->findChild<QToolButton*>(QStringLiteral("stopButton"));
+    trackBar->setValue(120000);
+
+    play->click();
+    EXPECT_EQ(RunStatus.load(), RunState::Starting);
+    window->Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_GE(ProgramPosition, 120000u);
+    EXPECT_LT(ProgramPosition, 121000u);
+    EXPECT_EQ(trackBar->value(), static_cast<int>(ProgramPosition.load()));
+    const double start = RunStart;
+    play->click(); // during the run: nothing
+    EXPECT_EQ(RunStart.load(), start);
+
+    QTest::qWait(450);
+    window->Tick();
+    EXPECT_GE(ProgramPosition, 120400u);
+    EXPECT_EQ(trackBar->value(), static_cast<int>(ProgramPosition.load()));
+
+    stop->click();
+    window->Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    const uint32_t stoppedAt = ProgramPosition;
+    EXPECT_EQ(trackBar->value(), static_cast<int>(stoppedAt));
+    play->click(); // and on from there
+    EXPECT_GE(ElapsedMs(), stoppedAt);
+    EXPECT_LT(ElapsedMs(), stoppedAt + 1000);
+    window->Tick();
+    stop->click();
+    window->Tick();
+}
+
+} // namespace
