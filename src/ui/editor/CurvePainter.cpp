@@ -5,6 +5,7 @@
 #include <QPolygon>
 
 #include <climits>
+#include <unordered_set>
 #include <vector>
 
 #include "programs/Cp1251.h"
@@ -24,25 +25,91 @@ QImage BlackImage(int width, int height) {
     return image;
 }
 
-// Markers are copied from prepared pictures: ten thousand points cost ten thousand
-// copies rather than ten thousand rasterised ellipses. Half-even rounding of the box
-// makes its size depend on the parity of x and y, so there are up to four pictures.
+// Writes straight into the image's rows: ten thousand markers and bars cost ten
+// thousand short row fills rather than ten thousand trips through the paint engine.
+class RowWriter {
+public:
+    explicit RowWriter(QImage& image) : image_(image), bits_(image.bits()), stride_(image.bytesPerLine()) {}
+
+    void Fill(int y, int x0, int x1, QRgb colour) { // x0..x1 inclusive
+        if (y < 0 || y >= image_.height()) return;
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, image_.width() - 1);
+        auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y) * stride_);
+        for (int x = x0; x <= x1; ++x)
+            row[x] = colour;
+    }
+
+    // A one-pixel line including both ends (Bresenham); a column's vertical run is
+    // filled directly.
+    void Line(int x0, int y0, int x1, int y1, QRgb colour) {
+        if (x0 == x1) {
+            if (x0 < 0 || x0 >= image_.width()) return;
+            for (int y = std::max(std::min(y0, y1), 0), last = std::min(std::max(y0, y1), image_.height() - 1);
+                 y <= last; ++y)
+                reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y) * stride_)[x0] = colour;
+            return;
+        }
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int error = dx + dy;
+        while (true) {
+            if (x0 >= 0 && x0 < image_.width() && y0 >= 0 && y0 < image_.height())
+                reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y0) * stride_)[x0] = colour;
+            if (x0 == x1 && y0 == y1) return;
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x0 += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y0 += sy;
+            }
+        }
+    }
+
+    void FillRect(int left, int top, int right, int bottom, QRgb colour) { // right, bottom outside
+        if (right <= left) return;
+        for (int y = top; y < bottom; ++y)
+            Fill(y, left, right - 1, colour);
+    }
+
+private:
+    QImage& image_;
+    uchar* bits_;
+    qsizetype stride_;
+};
+
+// A marker as the paint engine draws it, kept as runs of one colour per row. Half-even
+// rounding of the box makes its size depend on the parity of x and y, so there are up
+// to four shapes.
 class MarkerPictures {
 public:
     MarkerPictures(double radius, bool square) : radius_(radius), square_(square) {}
 
-    void Draw(QPainter& painter, int x, int y) {
+    void Draw(RowWriter& rows, int x, int y) {
         const PixelBox box = MarkerBox(x, y, radius_);
-        painter.drawImage(box.left, box.top, Picture(box.right - box.left, box.bottom - box.top));
+        for (const Run& run : Shape(box.right - box.left, box.bottom - box.top))
+            rows.Fill(box.top + run.y, box.left + run.x0, box.left + run.x1, run.colour);
     }
 
 private:
-    const QImage& Picture(int width, int height) {
-        for (const QImage& picture : pictures_)
-            if (picture.width() == width && picture.height() == height) return picture;
-        QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
+    struct Run {
+        int y, x0, x1;
+        QRgb colour;
+    };
+    struct Picture {
+        int width, height;
+        std::vector<Run> runs;
+    };
+
+    const std::vector<Run>& Shape(int width, int height) {
+        for (const Picture& picture : pictures_)
+            if (picture.width == width && picture.height == height) return picture.runs;
+        QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
         const QRect rect(0, 0, width - 1, height - 1); // the outline covers width x height
         painter.setBrush(QColor::fromRgb(kMarkerColour));
         painter.setPen(QColor::fromRgb(square_ ? kCurveColour : kMarkerColour));
@@ -51,14 +118,65 @@ private:
         else
             painter.drawEllipse(rect);
         painter.end();
+        Picture picture{width, height, {}};
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width();) {
+                const QRgb colour = image.pixel(x, y);
+                int end = x;
+                while (end + 1 < image.width() && image.pixel(end + 1, y) == colour)
+                    ++end;
+                if (qAlpha(colour) == 255) picture.runs.push_back(Run{y, x, end, colour});
+                x = end + 1;
+            }
+        }
         pictures_.push_back(std::move(picture));
-        return pictures_.back();
+        return pictures_.back().runs;
     }
 
     double radius_;
     bool square_;
-    std::vector<QImage> pictures_;
+    std::vector<Picture> pictures_;
 };
+
+// The polyline through `points` with every run of points in one pixel column reduced
+// to its first point, its lowest and highest point and its last point: the lines
+// between points of one column only fill that column between its extremes, so the
+// pixels are the same, and a curve of ten thousand points draws as a few lines per
+// column.
+QPolygon ColumnReduced(const QPolygon& points) {
+    QPolygon reduced;
+    reduced.reserve(std::min<qsizetype>(points.size(), 4096));
+    qsizetype i = 0;
+    while (i < points.size()) {
+        qsizetype j = i;
+        int low = points[i].y(), high = points[i].y();
+        while (j + 1 < points.size() && points[j + 1].x() == points[i].x()) {
+            ++j;
+            low = std::min(low, points[j].y());
+            high = std::max(high, points[j].y());
+        }
+        const int x = points[i].x();
+        reduced << points[i];
+        if (j > i) reduced << QPoint(x, low) << QPoint(x, high) << points[j];
+        i = j + 1;
+    }
+    return reduced;
+}
+
+// Markers drawn again later at the same place: the later one covers every pixel of the
+// earlier one and of whatever was drawn over it in between, so the earlier need not be
+// drawn at all.
+std::vector<bool> HiddenByLaterTwins(const QPolygon& places) {
+    std::vector<bool> hidden(static_cast<std::size_t>(places.size()), false);
+    std::unordered_set<uint64_t> later;
+    later.reserve(static_cast<std::size_t>(places.size()));
+    for (qsizetype i = places.size() - 1; i >= 0; --i) {
+        const uint64_t key =
+            uint64_t{static_cast<uint32_t>(places[i].x())} << 32 | static_cast<uint32_t>(places[i].y());
+        hidden[static_cast<std::size_t>(i)] = !later.insert(key).second;
+    }
+    return hidden;
+}
 
 } // namespace
 
@@ -85,41 +203,45 @@ QImage PaintCurve(const ProgramParameter& parameter, const CurveScale& scale, in
     const auto& points = parameter.BreakPoints;
     if (!parameter.Discrete) {
         QPolygon line;
-        line.reserve(static_cast<int>(points.size()) + 2);
+        line.reserve(static_cast<qsizetype>(points.size()) + 2);
         line << QPoint(scale.graphLeft, ValueToY(scale, parameter.StartValue));
         for (const BreakPoint& point : points)
             line << QPoint(TimeToX(scale, point.Time), ValueToY(scale, point.Value));
         line << QPoint(scale.graphRight, ValueToY(scale, parameter.EndValue));
-        painter.setPen(QColor::fromRgb(kCurveColour));
-        painter.drawPolyline(line);
+        painter.end();
 
+        RowWriter rows(image);
+        const QPolygon reduced = ColumnReduced(line);
+        for (qsizetype i = 1; i < reduced.size(); ++i)
+            rows.Line(reduced[i - 1].x(), reduced[i - 1].y(), reduced[i].x(), reduced[i].y(), kCurveColour);
         MarkerPictures markers(MarkerRadius(h, false), false);
-        QPoint last(INT_MIN, INT_MIN);
-        for (const QPoint& at : line) {
-            // A marker on the same pixel as the one before it would draw the same pixels.
-            if (at == last) continue;
-            markers.Draw(painter, at.x(), at.y());
-            last = at;
-        }
+        const std::vector<bool> hidden = HiddenByLaterTwins(line);
+        for (qsizetype i = 0; i < line.size(); ++i)
+            if (!hidden[static_cast<std::size_t>(i)]) markers.Draw(rows, line[i].x(), line[i].y());
         return image;
     }
 
+    painter.end();
+    RowWriter rows(image);
     MarkerPictures markers(MarkerRadius(h, true), true);
-    int64_t tp = 0;
-    int32_t vp = parameter.StartValue;
-    const auto step = [&](int64_t until) {
-        const PixelBox bar = StepBar(scale, tp, until, vp);
-        painter.fillRect(QRect(QPoint(std::min(bar.left, bar.right), std::min(bar.top, bar.bottom)),
-                               QPoint(std::max(bar.left, bar.right) - 1, std::max(bar.top, bar.bottom) - 1)),
-                         QColor::fromRgb(kCurveColour));
-        markers.Draw(painter, TimeToX(scale, tp), ValueToY(scale, vp));
-    };
-    for (const BreakPoint& point : points) {
-        step(point.Time);
-        tp = point.Time;
-        vp = point.Value;
+    QPolygon starts; // the marker of each stretch, at its start
+    starts.reserve(static_cast<qsizetype>(points.size()) + 1);
+    starts << QPoint(TimeToX(scale, 0), ValueToY(scale, parameter.StartValue));
+    for (const BreakPoint& point : points)
+        starts << QPoint(TimeToX(scale, point.Time), ValueToY(scale, point.Value));
+    const std::vector<bool> hidden = HiddenByLaterTwins(starts);
+    // Each stretch's bar, then the marker at its start; the next bar covers the
+    // marker's right half, as the design draws it.
+    for (std::size_t i = 0; i <= points.size(); ++i) {
+        const int64_t from = i == 0 ? 0 : int64_t{points[i - 1].Time};
+        const int64_t until = i == points.size() ? int64_t{scale.lengthMs} : int64_t{points[i].Time};
+        const int32_t value = i == 0 ? parameter.StartValue : points[i - 1].Value;
+        const PixelBox bar = StepBar(scale, from, until, value);
+        rows.FillRect(std::min(bar.left, bar.right), std::min(bar.top, bar.bottom), std::max(bar.left, bar.right),
+                      std::max(bar.top, bar.bottom), kCurveColour);
+        if (!hidden[i])
+            markers.Draw(rows, starts[static_cast<qsizetype>(i)].x(), starts[static_cast<qsizetype>(i)].y());
     }
-    step(scale.lengthMs);
     return image;
 }
 
