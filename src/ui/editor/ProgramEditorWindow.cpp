@@ -59,6 +59,10 @@ ProgramEditorWindow::ProgramEditorWindow(ProgramSession& session, QWidget* paren
     ProgramModified = false;
 }
 
+ProgramEditorWindow::~ProgramEditorWindow() {
+    session_.changed = nullptr; // the session may outlive the window
+}
+
 void ProgramEditorWindow::BuildMenus() {
     const struct {
         int x;

@@ -18,6 +18,7 @@ class PropertiesPage;
 class ProgramEditorWindow final : public QMainWindow {
 public:
     ProgramEditorWindow(ProgramSession& session, QWidget* parent = nullptr);
+    ~ProgramEditorWindow() override;
 
     // Shows the program in memory in every control, from position 0.
     void RefreshControls();
