@@ -5,6 +5,7 @@
 #include <QPolygon>
 
 #include <climits>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -29,24 +30,32 @@ QImage BlackImage(int width, int height) {
 // thousand short row fills rather than ten thousand trips through the paint engine.
 class RowWriter {
 public:
-    explicit RowWriter(QImage& image) : image_(image), bits_(image.bits()), stride_(image.bytesPerLine()) {}
+    explicit RowWriter(QImage& image)
+        : image_(image), bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()),
+          height_(image.height()) {}
 
     void Fill(int y, int x0, int x1, QRgb colour) { // x0..x1 inclusive
-        if (y < 0 || y >= image_.height()) return;
+        if (y < 0 || y >= height_) return;
         x0 = std::max(x0, 0);
-        x1 = std::min(x1, image_.width() - 1);
-        auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y) * stride_);
-        for (int x = x0; x <= x1; ++x)
-            row[x] = colour;
+        x1 = std::min(x1, width_ - 1);
+        if (x1 < x0) return;
+        QRgb* row = reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y) * stride_);
+        if (x1 - x0 < 16) {
+            for (int x = x0; x <= x1; ++x)
+                row[x] = colour;
+            return;
+        }
+        // A long run is copied from a row of the colour: the library's copy moves many
+        // pixels a step.
+        std::memcpy(row + x0, SolidRow(colour) + x0, static_cast<std::size_t>(x1 - x0 + 1) * sizeof(QRgb));
     }
 
     // A one-pixel line including both ends (Bresenham); a column's vertical run is
     // filled directly.
     void Line(int x0, int y0, int x1, int y1, QRgb colour) {
         if (x0 == x1) {
-            if (x0 < 0 || x0 >= image_.width()) return;
-            for (int y = std::max(std::min(y0, y1), 0), last = std::min(std::max(y0, y1), image_.height() - 1);
-                 y <= last; ++y)
+            if (x0 < 0 || x0 >= width_) return;
+            for (int y = std::max(std::min(y0, y1), 0), last = std::min(std::max(y0, y1), height_ - 1); y <= last; ++y)
                 reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y) * stride_)[x0] = colour;
             return;
         }
@@ -54,7 +63,7 @@ public:
         const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
         int error = dx + dy;
         while (true) {
-            if (x0 >= 0 && x0 < image_.width() && y0 >= 0 && y0 < image_.height())
+            if (x0 >= 0 && x0 < width_ && y0 >= 0 && y0 < height_)
                 reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y0) * stride_)[x0] = colour;
             if (x0 == x1 && y0 == y1) return;
             const int twice = 2 * error;
@@ -76,9 +85,19 @@ public:
     }
 
 private:
+    const QRgb* SolidRow(QRgb colour) {
+        for (auto& [rowColour, row] : solidRows_)
+            if (rowColour == colour) return row.data();
+        solidRows_.emplace_back(colour, std::vector<QRgb>(static_cast<std::size_t>(std::max(width_, 1)), colour));
+        return solidRows_.back().second.data();
+    }
+
     QImage& image_;
     uchar* bits_;
     qsizetype stride_;
+    int width_;
+    int height_;
+    std::vector<std::pair<QRgb, std::vector<QRgb>>> solidRows_;
 };
 
 // A marker as the paint engine draws it, kept as runs of one colour per row. Half-even
