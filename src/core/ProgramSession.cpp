@@ -46,8 +46,7 @@ bool ProgramSession::Open(ProgramSessionView& view) {
     if (!ConfirmDropChanges(view)) return false;
     const std::string path = view.ChooseFileToOpen();
     if (path.empty()) return false;
-    OpenChosenFile(view, path);
-    return ProgramInUse && CurrentProgram.FileName == path;
+    return OpenChosenFile(view, path);
 }
 
 bool ProgramSession::OpenInUse(ProgramSessionView& view) {
@@ -55,23 +54,24 @@ bool ProgramSession::OpenInUse(ProgramSessionView& view) {
     return Open(view);
 }
 
-void ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string& path) {
+bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string& path) {
     NewProgram();
     try {
-        if (LoadProgram(path)) {
-            ProgramModified = false;
+        const bool read = LoadProgram(path);
+        ProgramModified = false;
+        if (read)
             ProgramInUse = true;
-        } else {
-            ProgramModified = false;
+        else
             view.ShowMessage(kUnknownFormatMessage, {});
-        }
         Replace(Change::Replaced);
+        return read;
     } catch (const ProgramFileError& error) {
         // The model holds what was read; the controls show it rather than the program
         // that was there before.
         Replace(Change::Replaced);
         view.ShowMessage(std::string("Не удалось прочитать программу воздействия из файла.\n\n") + error.what(),
                          kErrorCaption);
+        return false;
     }
 }
 

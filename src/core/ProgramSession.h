@@ -80,7 +80,7 @@ public:
     ProgramHistory& History() { return history_; }
 
 private:
-    void OpenChosenFile(ProgramSessionView& view, const std::string& path);
+    bool OpenChosenFile(ProgramSessionView& view, const std::string& path);
     void Replace(Change change);
 
     ProgramHistory history_;

@@ -91,7 +91,9 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
     lengthEdit_->setObjectName(QStringLiteral("lengthEdit"));
     lengthEdit_->setGeometry(280, 285, 80, 26);
     lengthEdit_->setRange(static_cast<int>(kShortestProgram), static_cast<int>(kLongestProgram));
-    connect(lengthEdit_, &QSpinBox::textChanged, this, [this] { ChangeLength(); });
+    // Only whole values within the range reach the program: a length typed digit by
+    // digit does not pass through 10 s on its way to 30 s.
+    connect(lengthEdit_, &QSpinBox::valueChanged, this, [this] { ChangeLength(); });
     FieldLabel(panel, "секунд", 363, 288);
 
     repeatingBox_ = new QCheckBox(QString::fromUtf8("Перезапускать программу после её завершения"), panel);
