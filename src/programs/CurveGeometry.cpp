@@ -92,8 +92,8 @@ PixelBox MarkerBox(int x, int y, double radius) {
 PixelBox StepBar(const CurveScale& scale, int64_t fromMs, int64_t toMs, int32_t value) {
     const int64_t h = scale.height;
     const int64_t n = std::max(scale.Choices(), 1);
-    // The corners as the design gives them: the band's lower border and one pixel
-    // inside its upper one, Round((v + 1) x H / n - 1) taken as one fraction.
+    // From the band's lower border to one pixel inside its upper one, Round((v + 1) x
+    // H / n - 1) taken as one fraction so the rounding is that of the whole.
     return PixelBox{TimeToX(scale, fromMs) + 1, static_cast<int>(h - RoundDivHalfEven(int64_t{value} * h, n)),
                     TimeToX(scale, toMs), static_cast<int>(h - RoundDivHalfEven((int64_t{value} + 1) * h - n, n))};
 }

@@ -250,7 +250,7 @@ QImage PaintCurve(const ProgramParameter& parameter, const CurveScale& scale, in
         starts << QPoint(TimeToX(scale, point.Time), ValueToY(scale, point.Value));
     const std::vector<bool> hidden = HiddenByLaterTwins(starts);
     // Each stretch's bar, then the marker at its start; the next bar covers the
-    // marker's right half, as the design draws it.
+    // marker's right half.
     for (std::size_t i = 0; i <= points.size(); ++i) {
         const int64_t from = i == 0 ? 0 : int64_t{points[i - 1].Time};
         const int64_t until = i == points.size() ? int64_t{scale.lengthMs} : int64_t{points[i].Time};

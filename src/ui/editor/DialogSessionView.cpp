@@ -6,7 +6,7 @@
 namespace sonavis {
 namespace {
 
-// Texts of the design break lines with CR; the message box breaks them with LF.
+// The program's texts break lines with CR (and CR LF); the message box breaks them with LF.
 QString BoxText(const std::string& text) {
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
