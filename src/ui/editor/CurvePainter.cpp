@@ -50,6 +50,22 @@ public:
         std::memcpy(row + x0, SolidRow(colour) + x0, static_cast<std::size_t>(x1 - x0 + 1) * sizeof(QRgb));
     }
 
+    // `pixels` into row y from x on, clipped to the image.
+    void Copy(int y, int x, const std::vector<QRgb>& pixels) {
+        if (y < 0 || y >= height_) return;
+        const int from = std::max(x, 0);
+        const int to = std::min(x + static_cast<int>(pixels.size()), width_); // exclusive
+        if (to <= from) return;
+        QRgb* row = reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y) * stride_);
+        const QRgb* source = pixels.data() - x;
+        if (to - from < 16) {
+            for (int i = from; i < to; ++i)
+                row[i] = source[i];
+            return;
+        }
+        std::memcpy(row + from, source + from, static_cast<std::size_t>(to - from) * sizeof(QRgb));
+    }
+
     // A one-pixel line including both ends (Bresenham); a column's vertical run is
     // filled directly.
     void Line(int x0, int y0, int x1, int y1, QRgb colour) {
@@ -79,9 +95,18 @@ public:
     }
 
     void FillRect(int left, int top, int right, int bottom, QRgb colour) { // right, bottom outside
-        if (right <= left) return;
-        for (int y = top; y < bottom; ++y)
-            Fill(y, left, right - 1, colour);
+        left = std::max(left, 0);
+        right = std::min(right, width_);
+        top = std::max(top, 0);
+        bottom = std::min(bottom, height_);
+        if (right <= left || bottom <= top) return;
+        // Row by row: most bars of a long discrete curve are a pixel or two wide.
+        uchar* line = bits_ + static_cast<std::ptrdiff_t>(top) * stride_;
+        for (int y = top; y < bottom; ++y, line += stride_) {
+            QRgb* row = reinterpret_cast<QRgb*>(line);
+            for (int x = left; x < right; ++x)
+                row[x] = colour;
+        }
     }
 
 private:
@@ -100,32 +125,32 @@ private:
     std::vector<std::pair<QRgb, std::vector<QRgb>>> solidRows_;
 };
 
-// A marker as the paint engine draws it, kept as runs of one colour per row. Half-even
-// rounding of the box makes its size depend on the parity of x and y, so there are up
-// to four shapes.
+// A marker as the paint engine draws it, kept as the opaque stretches of its rows, each
+// copied in one step. Half-even rounding of the box makes its size depend on the
+// parity of x and y, so there are up to four shapes.
 class MarkerPictures {
 public:
     MarkerPictures(double radius, bool square) : radius_(radius), square_(square) {}
 
     void Draw(RowWriter& rows, int x, int y) {
         const PixelBox box = MarkerBox(x, y, radius_);
-        for (const Run& run : Shape(box.right - box.left, box.bottom - box.top))
-            rows.Fill(box.top + run.y, box.left + run.x0, box.left + run.x1, run.colour);
+        for (const Stretch& stretch : Shape(box.right - box.left, box.bottom - box.top))
+            rows.Copy(box.top + stretch.y, box.left + stretch.x, stretch.pixels);
     }
 
 private:
-    struct Run {
-        int y, x0, x1;
-        QRgb colour;
+    struct Stretch {
+        int y, x;
+        std::vector<QRgb> pixels;
     };
     struct Picture {
         int width, height;
-        std::vector<Run> runs;
+        std::vector<Stretch> stretches;
     };
 
-    const std::vector<Run>& Shape(int width, int height) {
+    const std::vector<Stretch>& Shape(int width, int height) {
         for (const Picture& picture : pictures_)
-            if (picture.width == width && picture.height == height) return picture.runs;
+            if (picture.width == width && picture.height == height) return picture.stretches;
         QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter painter(&image);
@@ -139,17 +164,16 @@ private:
         painter.end();
         Picture picture{width, height, {}};
         for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width();) {
-                const QRgb colour = image.pixel(x, y);
-                int end = x;
-                while (end + 1 < image.width() && image.pixel(end + 1, y) == colour)
-                    ++end;
-                if (qAlpha(colour) == 255) picture.runs.push_back(Run{y, x, end, colour});
-                x = end + 1;
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) != 255) continue;
+                Stretch stretch{y, x, {}};
+                for (; x < image.width() && qAlpha(image.pixel(x, y)) == 255; ++x)
+                    stretch.pixels.push_back(image.pixel(x, y));
+                picture.stretches.push_back(std::move(stretch));
             }
         }
         pictures_.push_back(std::move(picture));
-        return pictures_.back().runs;
+        return pictures_.back().stretches;
     }
 
     double radius_;
