@@ -96,6 +96,8 @@ void CurveView::mouseMoveEvent(QMouseEvent* event) {
     const int y = event->position().toPoint().y();
     setCursor(MarkerNear(x, y) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     const CurveScale scale = Scale();
+    // An undo while the button is held may take the dragged point away.
+    if (draggedPoint_ >= static_cast<int>(Parameters[parameter_].BreakPoints.size())) draggedPoint_ = kNoPoint;
     if (draggedPoint_ != kNoPoint) {
         const auto shape = [this] {
             const ProgramParameter& parameter = Parameters[parameter_];
