@@ -54,7 +54,7 @@ ProgramEditorWindow::ProgramEditorWindow(ProgramSession& session, QWidget* paren
     properties_->positionMoved = [this] { curves_->SetPosition(); };
 
     BuildMenus();
-    session_.changed = [this](ProgramSession::Change change) { ShowChange(static_cast<int>(change)); };
+    session_.changed = [this](ProgramSession::Change change) { ShowChange(change); };
     RefreshControls();
     ProgramModified = false;
 }
@@ -119,8 +119,8 @@ void ProgramEditorWindow::RefreshControls() {
     curves_->ShowNewProgram();
 }
 
-void ProgramEditorWindow::ShowChange(int change) {
-    switch (static_cast<ProgramSession::Change>(change)) {
+void ProgramEditorWindow::ShowChange(ProgramSession::Change change) {
+    switch (change) {
     case ProgramSession::Change::Replaced:
         RefreshControls();
         break;

@@ -5,6 +5,7 @@
 // the main window. Closing it only hides it. Main thread only.
 #include <QMainWindow>
 
+#include "core/ProgramSession.h"
 #include "ui/editor/DialogSessionView.h"
 
 class QTabWidget;
@@ -12,7 +13,6 @@ class QTabWidget;
 namespace sonavis {
 
 class CurvePage;
-class ProgramSession;
 class PropertiesPage;
 
 class ProgramEditorWindow final : public QMainWindow {
@@ -37,7 +37,7 @@ protected:
 
 private:
     void BuildMenus();
-    void ShowChange(int change);
+    void ShowChange(ProgramSession::Change change);
     void LayOut();
 
     ProgramSession& session_;
