@@ -137,8 +137,30 @@ struct SinkList {
     std::vector<std::string> names;
     std::vector<std::string> descriptions;
     bool done = false;
+    std::string defaultName; // the desktop's default output
+    bool serverDone = false;
     Connection* connection = nullptr;
 };
+
+void CollectServer(pa_context*, const pa_server_info* info, void* userdata) {
+    auto* list = static_cast<SinkList*>(userdata);
+    if (info && info->default_sink_name) list->defaultName = info->default_sink_name;
+    list->serverDone = true;
+    list->connection->Notify();
+}
+
+// The desktop's default output first, then the others in the server's order: device 0,
+// the initial setting, plays where the desktop plays.
+void DefaultFirst(SinkList& list) {
+    for (std::size_t i = 1; i < list.names.size(); ++i)
+        if (list.names[i] == list.defaultName) {
+            std::rotate(list.names.begin(), list.names.begin() + static_cast<std::ptrdiff_t>(i),
+                        list.names.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            std::rotate(list.descriptions.begin(), list.descriptions.begin() + static_cast<std::ptrdiff_t>(i),
+                        list.descriptions.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return;
+        }
+}
 
 void CollectSink(pa_context*, const pa_sink_info* info, int eol, void* userdata) {
     auto* list = static_cast<SinkList*>(userdata);
@@ -165,8 +187,23 @@ bool ListSinks(Connection& connection, SinkList& list, std::string& error) {
     if (!finished) pa_operation_cancel(operation);
     pa_operation_unref(operation);
     connection.Unlock();
-    if (!finished) error = "the sound server did not list its outputs in time";
-    return finished;
+    if (!finished) {
+        error = "the sound server did not list its outputs in time";
+        return false;
+    }
+    // Without an answer about the default, the server's order stands.
+    connection.Lock();
+    pa_operation* server = pa_context_get_server_info(connection.Context(), CollectServer, &list);
+    connection.Unlock();
+    if (server) {
+        const bool answered = connection.WaitFor(kConnectTimeout, [&list] { return list.serverDone; });
+        connection.Lock();
+        if (!answered) pa_operation_cancel(server);
+        pa_operation_unref(server);
+        connection.Unlock();
+    }
+    DefaultFirst(list);
+    return true;
 }
 
 pa_sample_format_t SampleFormat(uint16_t bits) {

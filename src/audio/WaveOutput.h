@@ -43,8 +43,9 @@ public:
 
 using WaveOutputFactory = std::function<std::unique_ptr<WaveOutput>()>;
 
-// The sound server's outputs, in the server's order, by description; empty with
-// `error` set when there is no server.
+// The sound server's outputs by description: the desktop's default first, then the
+// others in the server's order (the numbers Open takes); empty with `error` set when
+// there is no server.
 std::vector<std::string> ListOutputDevices(std::string* error = nullptr);
 
 // Outputs to the desktop's sound server (PulseAudio, or PipeWire speaking its protocol).

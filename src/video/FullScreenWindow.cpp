@@ -66,8 +66,15 @@ FullScreenWindow::FullScreenWindow() {
         backingStore_ = std::make_unique<QBackingStore>(this);
     }
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
-    width_ = width();
-    height_ = height();
+    TakeSize();
+}
+
+void FullScreenWindow::TakeSize() {
+    // The effects' sizes (the circles' spacing and pen) are screen pixels, so the video
+    // thread draws in device pixels, also on a scaled desktop.
+    const qreal ratio = devicePixelRatio();
+    width_ = qRound(width() * ratio);
+    height_ = qRound(height() * ratio);
 }
 
 FullScreenWindow::~FullScreenWindow() {
@@ -129,8 +136,7 @@ bool FullScreenWindow::DrawFrame(const FramePicture& picture, int width, int hei
         }
     }
     if (!context_->makeCurrent(this)) return false;
-    const qreal ratio = devicePixelRatio();
-    glViewport(0, 0, static_cast<GLsizei>(width * ratio), static_cast<GLsizei>(height * ratio));
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glClearColor(Red(picture.background) / 255.0f, Green(picture.background) / 255.0f,
                  Blue(picture.background) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -163,8 +169,7 @@ void FullScreenWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void FullScreenWindow::resizeEvent(QResizeEvent*) {
-    width_ = width();
-    height_ = height();
+    TakeSize();
     if (backingStore_) backingStore_->resize(size());
 }
 

@@ -28,6 +28,7 @@ public:
 
     // FrameTarget, on the video thread.
     bool DrawFrame(const FramePicture& picture, int width, int height) override;
+    // In device pixels.
     void Size(int& width, int& height) const override;
     void ThreadEnds() override;
 
@@ -40,6 +41,7 @@ private:
     void BeginShowing();
     void EndShowing();
     void PaintBackground();
+    void TakeSize();
 
     bool openGL_ = false;
     bool cursorShown_ = true;

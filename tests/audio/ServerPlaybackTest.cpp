@@ -3,6 +3,8 @@
 // scripts/with-test-servers.sh starts (the README's test command does).
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -115,6 +117,30 @@ TEST_F(ServerPlayback, AStopFadesOutWithoutAClickAndSoon) {
         EXPECT_LE(static_cast<double>(lastSound) - static_cast<double>(requestedAt), 0.070 * 44100)
             << "the sound went on " << (static_cast<double>(lastSound) - requestedAt) / 44.1 << " ms after the stop";
     }
+}
+
+// Device 0 is the desktop's default output, wherever the server lists it.
+TEST_F(ServerPlayback, TheDefaultOutputComesFirst) {
+    QProcess load;
+    load.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                         QStringLiteral("sink_name=sonavis_second"),
+                                         QStringLiteral("sink_properties=device.description=Second-output")});
+    ASSERT_TRUE(load.waitForFinished(10000));
+    const QString module = QString::fromUtf8(load.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(module.isEmpty()) << "pactl could not add a second output";
+    const auto pactl = [](QStringList arguments) {
+        QProcess process;
+        process.start(QStringLiteral("pactl"), arguments);
+        process.waitForFinished(10000);
+    };
+    pactl({QStringLiteral("set-default-sink"), QStringLiteral("sonavis_second")});
+    const auto devices = ListOutputDevices();
+    pactl({QStringLiteral("set-default-sink"), QStringLiteral("sonavis_test")});
+    pactl({QStringLiteral("unload-module"), module});
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0], "Second-output");
+    EXPECT_EQ(devices[1], "Sonavis-test-output");
+    EXPECT_EQ(ListOutputDevices().at(0), "Sonavis-test-output");
 }
 
 TEST_F(ServerPlayback, AMissingDeviceGivesARunWithoutSoundAndAReason) {

@@ -51,7 +51,7 @@ void OpenVolumeControl() {
 
 AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent) : QDialog(parent) {
     MakeFixedDialog(this, "Настройки аудио", 420, 215);
-    PlaceLabel(this, "Аудиоустройство:", 10, 12);
+    deviceLabel_ = PlaceLabel(this, "Аудиоустройство:", 10, 12);
     deviceBox_ = Place(new QComboBox(this), 120, 8, 255, 23);
     for (const std::string& name : devices)
         deviceBox_->addItem(QString::fromStdString(name));
@@ -74,15 +74,17 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
 
     auto* volumeGroup = Place(new QGroupBox(U("Громкость"), this), 290, 40, 120, 120);
     volumeSlider_ = Place(new QSlider(Qt::Vertical, volumeGroup), 10, 20, 24, 92);
+    // The slider's value is the volume: loud at the top, and Up, Page Up and the wheel
+    // turn it up, as the picture says.
     volumeSlider_->setRange(0, 100);
-    volumeSlider_->setInvertedAppearance(true); // position 0 at the top: loud
     volumeSlider_->setTickPosition(QSlider::NoTicks);
     PlaceLabel(volumeGroup, "максимум", 40, 20);
     PlaceLabel(volumeGroup, "------------", 40, 58);
     PlaceLabel(volumeGroup, "минимум", 40, 96);
     connect(volumeSlider_, &QSlider::valueChanged, this,
-            [](int position) { Settings.Volume = static_cast<uint8_t>(100 - position); });
+            [](int volume) { Settings.Volume = static_cast<uint8_t>(volume); });
 
+    deviceLabel_->setObjectName(QStringLiteral("deviceLabel"));
     deviceBox_->setObjectName(QStringLiteral("deviceBox"));
     rateBox_->setObjectName(QStringLiteral("rateBox"));
     bitsBox_->setObjectName(QStringLiteral("bitsBox"));
@@ -101,10 +103,11 @@ void AudioSettingsDialog::LoadFromSettings() {
     deviceBox_->setCurrentIndex(device < deviceBox_->count() ? device : -1);
     rateBox_->setCurrentIndex(rateBox_->findText(QString::number(Settings.nSamplesPerSec.load())));
     bitsBox_->setCurrentIndex(Settings.BitsPerSample / 8 - 1);
-    volumeSlider_->setValue(100 - Settings.Volume);
+    volumeSlider_->setValue(Settings.Volume);
     // The device and the format apply from the next run; they stay as they are during one.
     const bool stopped = RunStatus == RunState::Stopped;
     formatGroup_->setEnabled(stopped);
+    deviceLabel_->setEnabled(stopped);
     deviceBox_->setEnabled(stopped);
 }
 

@@ -31,6 +31,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* deviceLabel_;
     QComboBox* deviceBox_;
     QComboBox* rateBox_;
     QComboBox* bitsBox_;

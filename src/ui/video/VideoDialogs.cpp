@@ -2,10 +2,14 @@
 
 #include <QColorDialog>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTabWidget>
 
 #include "core/Settings.h"
@@ -34,6 +38,7 @@ public:
         setLineWidth(4);
         setAutoFillBackground(true);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus); // reachable with Tab; Enter or Space opens the dialog
     }
     int32_t Colour() const { return colour_; }
     void SetColour(int32_t colour) {
@@ -44,7 +49,26 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent*) override {
+    void mousePressEvent(QMouseEvent*) override { ChooseColour(); }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+            ChooseColour();
+        else
+            QFrame::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this); // where the keyboard is, as a button shows it
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(6, 6, -6, -6);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+
+private:
+    void ChooseColour() {
         // The dialog opens with the colour last confirmed in it, as the system dialog does.
         static QColor lastConfirmed = Qt::black;
         const QColor chosen = QColorDialog::getColor(lastConfirmed, this);
@@ -54,7 +78,6 @@ protected:
                                            static_cast<uint8_t>(chosen.blue()))));
     }
 
-private:
     int32_t colour_ = 0;
 };
 

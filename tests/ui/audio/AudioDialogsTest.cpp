@@ -2,12 +2,16 @@
 // them on OK.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <fstream>
 
@@ -41,9 +45,8 @@ TEST_F(AudioDialogs, AudioDialogLoadsAndStores) {
     EXPECT_EQ(Child<QComboBox>(dialog, "bitsBox")->currentIndex(), 2);
     EXPECT_EQ(Child<QComboBox>(dialog, "rateBox")->currentText(), QStringLiteral("44100"));
     EXPECT_EQ(Child<QComboBox>(dialog, "deviceBox")->currentIndex(), 1);
-    EXPECT_EQ(Child<QSlider>(dialog, "volumeSlider")->value(),
-              0); // Volume 100: at the top
-    Child<QSlider>(dialog, "volumeSlider")->setValue(100);
+    EXPECT_EQ(Child<QSlider>(dialog, "volumeSlider")->value(), 100); // Volume 100: at the top
+    Child<QSlider>(dialog, "volumeSlider")->setValue(0);
     EXPECT_EQ(Settings.Volume, 0); // at once
     Child<QComboBox>(dialog, "bitsBox")->setCurrentIndex(0);
     Child<QComboBox>(dialog, "rateBox")->setCurrentIndex(0);
@@ -55,11 +58,13 @@ TEST_F(AudioDialogs, AudioDialogLoadsAndStores) {
     RunStatus = RunState::Started;
     dialog.LoadFromSettings();
     EXPECT_FALSE(Child<QGroupBox>(dialog, "formatGroup")->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(dialog, "deviceLabel")->isEnabled());
+    EXPECT_FALSE(Child<QComboBox>(dialog, "deviceBox")->isEnabled());
     Child<QComboBox>(dialog, "bitsBox")->setCurrentIndex(3);
     dialog.StoreToSettings();
     EXPECT_EQ(Settings.BitsPerSample, 8);
     Child<QSlider>(dialog, "volumeSlider")->setValue(40);
-    EXPECT_EQ(Settings.Volume, 60);
+    EXPECT_EQ(Settings.Volume, 40);
     RunStatus = RunState::Stopped;
 
     Settings.AudioDevice = 9; // a device gone since
@@ -67,6 +72,31 @@ TEST_F(AudioDialogs, AudioDialogLoadsAndStores) {
     EXPECT_EQ(Child<QComboBox>(dialog, "deviceBox")->currentIndex(), -1);
     dialog.StoreToSettings();
     EXPECT_EQ(Settings.AudioDevice, 9);
+}
+
+// The slider is drawn loud at the top: the keys and the wheel that point up turn the
+// volume up.
+TEST_F(AudioDialogs, VolumeKeysAndWheelFollowThePicture) {
+    AudioSettingsDialog dialog({"Output"});
+    Settings.Volume = 50;
+    dialog.LoadFromSettings();
+    auto* slider = Child<QSlider>(dialog, "volumeSlider");
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(slider, Qt::Key_Up);
+    EXPECT_EQ(Settings.Volume, 53);
+    QTest::keyClick(slider, Qt::Key_Down);
+    EXPECT_EQ(Settings.Volume, 52);
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    EXPECT_GT(Settings.Volume, 52);
+    const int beforeWheel = Settings.Volume;
+    QWheelEvent up(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(slider, &up);
+    EXPECT_GT(Settings.Volume, beforeWheel);
+    QTest::keyClick(slider, Qt::Key_Home);
+    EXPECT_EQ(Settings.Volume, 0);
+    QTest::keyClick(slider, Qt::Key_End);
+    EXPECT_EQ(Settings.Volume, 100);
 }
 
 TEST_F(AudioDialogs, EffectDialogBoundsFollowTheRate) {

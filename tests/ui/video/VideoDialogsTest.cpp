@@ -2,13 +2,18 @@
 // them on OK.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QFrame>
 #include <QSpinBox>
+#include <QTest>
+#include <QTimer>
 
 #include "FindChild.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "ui/video/VideoDialogs.h"
+#include "video/VideoEffects.h"
 
 using namespace sonavis;
 
@@ -55,6 +60,30 @@ TEST_F(VideoDialogs, VideoDialogsLoadAndStore) {
     effects.StoreToSettings();
     EXPECT_EQ(Settings.DiscretStroboscopeSettings.Color2, 0x00FF00);
     EXPECT_EQ(Settings.MovingCirclesSettings.Width, 30);
+}
+
+// The colour panels can be reached with Tab and chosen with Space or Enter, as buttons can.
+TEST_F(VideoDialogs, ColourPanelsWorkFromTheKeyboard) {
+    VisualEffectDialog effects;
+    effects.LoadFromSettings();
+    for (const char* name : {"colour1", "colour2"}) {
+        QFrame* panel = Child<QFrame>(effects, name);
+        EXPECT_TRUE(panel->focusPolicy() & Qt::TabFocus) << name;
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            bool picked = false;
+            QTimer::singleShot(0, [&picked] {
+                if (auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                    picker->setCurrentColor(QColor(10, 20, 30));
+                    picker->accept();
+                    picked = true;
+                }
+            });
+            SetPanelColour(effects, name, 0);
+            QTest::keyClick(panel, key);
+            EXPECT_TRUE(picked) << name << " did not open the colour dialog";
+            EXPECT_EQ(PanelColour(effects, name), static_cast<int>(Rgb(10, 20, 30))) << name;
+        }
+    }
 }
 
 } // namespace

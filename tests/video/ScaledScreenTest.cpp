@@ -1,0 +1,87 @@
+// The full-screen effects on a desktop scaled by two (QT_SCALE_FACTOR=2), under the test
+// X server: their sizes are screen pixels, as on an unscaled one.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "video/FullScreenWindow.h"
+#include "video/VideoEffects.h"
+#include "video/VideoThread.h"
+
+using namespace sonavis;
+
+namespace {
+
+// The runs of white along the middle row of the screen, right of the centre, as
+// (first column, length) pairs.
+std::vector<std::pair<int, int>> WhiteRuns(const QImage& image) {
+    std::vector<std::pair<int, int>> runs;
+    const int y = image.height() / 2;
+    for (int x = image.width() / 2; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) < 200) continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == x)
+            ++runs.back().second;
+        else
+            runs.emplace_back(x, 1);
+    }
+    return runs;
+}
+
+TEST(ScaledScreen, MovingCirclesAreMeasuredInScreenPixels) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "run under the test X server";
+    ASSERT_DOUBLE_EQ(qGuiApp->devicePixelRatio(), 2.0) << "the scale did not take";
+    ResetSettings();
+    ResetStatus();
+    Settings.VideoEffect = 3;
+    Settings.MovingCirclesSettings.Interval = 30;
+    Settings.MovingCirclesSettings.Width = 5;
+    Settings.Freq = 1; // 0.01 Hz: the circles hardly move while the screen is read
+
+    FullScreenWindow window;
+    if (!window.OpenGLAvailable()) GTEST_SKIP() << "no OpenGL from this X server";
+    int width = 0, height = 0;
+    window.Size(width, height);
+    const QSize screen = QGuiApplication::primaryScreen()->size() * 2;
+    EXPECT_EQ(QSize(width, height), screen);
+
+    const uint64_t run = ++RunNumber;
+    RunStatus = RunState::Started;
+    window.SetShown(true);
+    QImage image;
+    {
+        VideoThread video(run, window);
+        EXPECT_TRUE(QTest::qWaitFor([&video] { return video.FramesDrawn() > 5; }, 10000));
+        QTest::qWait(100);
+        image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        RunStatus = RunState::Stopping;
+    }
+    window.SetShown(false);
+    RunStatus = RunState::Stopped;
+
+    const MovingCircles expected = LayOutCircles(0, 30, 5, width, height);
+    const auto runs = WhiteRuns(image);
+    ASSERT_GE(runs.size(), 3u) << "no rings on the screen (" << image.width() << "x" << image.height() << ")";
+    for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
+        EXPECT_NEAR(runs[k].second, expected.penWidth, 1.5) << "ring " << k;
+        EXPECT_NEAR(runs[k + 1].first - runs[k].first, expected.spacing, 1.5) << "ring " << k;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Listing the tests (at build time) needs no display.
+    if (!std::getenv("DISPLAY")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("QT_SCALE_FACTOR", "2", 1); // the desktop these tests are about
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
