@@ -18,6 +18,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.lorvant.example/")
 # Libraries the binaries link come from dpkg-shlibdeps; the Qt platform plugins are
 # loaded at run time, so no link names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, pavucontrol, shared-mime-info, desktop-file-utils")
 include(CPack)

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -17,6 +18,7 @@
 #include <cmath>
 
 #include "app/DesktopRegistration.h"
+#include "app/KeyRepeatGuard.h"
 #include "audio/BackgroundSounds.h"
 #include "audio/SoundThreads.h"
 #include "core/ProgramSession.h"
@@ -53,6 +55,20 @@ QToolButton* SmallButton(QWidget* parent, int x, int y, const char* hint, QStyle
     return button;
 }
 
+// The run length in minutes; an emptied field means no limit (0).
+class MinutesBox final : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& text, int& position) const override {
+        return text.trimmed().isEmpty() ? QValidator::Acceptable : QSpinBox::validate(text, position);
+    }
+    int valueFromText(const QString& text) const override {
+        return text.trimmed().isEmpty() ? 0 : QSpinBox::valueFromText(text);
+    }
+};
+
 QComboBox* List(QWidget* parent, int x, int y, std::initializer_list<const char*> items) {
     auto* box = new QComboBox(parent);
     box->setGeometry(x, y, 290, 22);
@@ -76,8 +92,9 @@ MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOut
     : messages_(std::move(messages)), makeOutput_(std::move(makeOutput)) {
     setWindowTitle(U("Сонавис"));
     setFixedSize(550, 280);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    // Its size is fixed: no maximise button (the hints count only when customised).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Arial"), 8));
     BuildControls();
 
@@ -118,10 +135,13 @@ void MainWindow::BuildControls() {
     label("Частота воздействия:", 5, 8);
     freqEdit_ = new QLineEdit(this);
     freqEdit_->setGeometry(140, 5, 38, 23);
-    // Unfilled places show the blank character '0', so " 7.80" reads 07.80.
-    freqEdit_->setInputMask(QStringLiteral("99.99;0"));
+    // Hertz as a user types them ("5", "7.8", "12.34"); the field shows the two-digit
+    // form "07.80" again once the typing is done.
+    freqEdit_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,4}|\\d{0,2}[.,]\\d{0,2}")), freqEdit_));
     freqEdit_->setMaxLength(5);
-    connect(freqEdit_, &QLineEdit::textChanged, this, [this] { TakeFreqFromText(); });
+    connect(freqEdit_, &QLineEdit::textEdited, this, [this] { TakeFreqFromText(); });
+    connect(freqEdit_, &QLineEdit::editingFinished, this, [this] { ShowFreq(); });
     label("Гц", 182, 7);
     freqUp_ = new QToolButton(this);
     freqUp_->setGeometry(206, 5, 15, 11);
@@ -145,7 +165,7 @@ void MainWindow::BuildControls() {
     connect(freqSlider_, &QSlider::valueChanged, this, [this] { TakeFreqFromSlider(); });
 
     label("Длительность воздействия:", 5, 38);
-    minutesEdit_ = new QSpinBox(this);
+    minutesEdit_ = new MinutesBox(this);
     minutesEdit_->setGeometry(175, 35, 60, 23);
     minutesEdit_->setRange(0, 10000);
     connect(minutesEdit_, &QSpinBox::valueChanged, this, [this] { TakeRunLength(); });
@@ -163,6 +183,9 @@ void MainWindow::BuildControls() {
     site->setFont(QFont(QStringLiteral("Times New Roman"), 9));
     site->move(311, 33);
     site->setCursor(Qt::PointingHandCursor);
+    // Reachable with Tab; Enter opens it, as a click does.
+    site->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    site->setFocusPolicy(Qt::StrongFocus);
     site->setObjectName(QStringLiteral("webSiteLabel"));
     connect(site, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
 
@@ -236,6 +259,7 @@ void MainWindow::BuildControls() {
     startButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), U(kStartCaption), this);
     startButton_->setGeometry(7, 210, 105, 30);
     startButton_->setFont(QFont(QStringLiteral("Arial"), 9));
+    startButton_->installEventFilter(new KeyRepeatGuard(startButton_));
     connect(startButton_, &QPushButton::clicked, this, [this] { StartOrStop(); });
 
     // The names by which accessibility tools and tests find the controls.
@@ -278,23 +302,34 @@ void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
 
 void MainWindow::ShowFreq() {
     const QString text = FreqText(Settings.Freq).replace(QLatin1Char(' '), QLatin1Char('0'));
-    if (freqEdit_->displayText() != text) freqEdit_->setText(text);
+    // Not while the user types there: "5" stays "5" until the typing is done.
+    const bool typing = freqEdit_->hasFocus() && FreqFromTyping(freqEdit_->text()) == Settings.Freq;
+    if (freqEdit_->text() != text && !typing) freqEdit_->setText(text);
     if (freqSlider_->value() != Settings.Freq) freqSlider_->setValue(Settings.Freq);
 }
 
+int32_t FreqFromTyping(const QString& typed) {
+    const QString text = typed.trimmed();
+    qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0) point = text.indexOf(QLatin1Char(','));
+    QString whole = point < 0 ? text : text.left(point);
+    QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    if (point < 0 && whole.size() > 2) { // typed on past the whole hertz: the hundredths follow
+        fraction = whole.mid(2);
+        whole = whole.left(2);
+    }
+    if (whole.size() > 2 || fraction.size() > 2) return 0;
+    for (const QString& part : {whole, fraction})
+        for (QChar c : part)
+            if (!c.isDigit()) return 0;
+    return whole.toInt() * 100 + fraction.leftJustified(2, QLatin1Char('0')).toInt();
+}
+
 void MainWindow::TakeFreqFromText() {
-    const QString shown = freqEdit_->displayText();
-    QString digits = shown.mid(0, 2) + shown.mid(3, 2);
-    int i = 0;
-    while (i < digits.size() && digits[i] == QLatin1Char(' '))
-        ++i;
-    uint32_t value = 0;
-    for (; i < digits.size() && digits[i].isDigit(); ++i)
-        value = value * 10 + digits[i].digitValue();
-    value &= 0xFFFF;
-    if (value == 0) return; // emptied while typing: the frequency stays
-    Settings.Freq = static_cast<int32_t>(value);
-    ShowFreq();
+    const int32_t value = FreqFromTyping(freqEdit_->text());
+    if (value < 1 || value > 9999) return; // emptied while typing: the frequency stays
+    Settings.Freq = value;
+    if (freqSlider_->value() != Settings.Freq) freqSlider_->setValue(Settings.Freq);
 }
 
 void MainWindow::StepFreqUp() {
@@ -308,8 +343,10 @@ void MainWindow::StepFreqDown() {
 }
 
 void MainWindow::TakeFreqFromSlider() {
-    if (freqSlider_->value() != Settings.Freq) Settings.Freq = freqSlider_->value();
-    ShowFreq();
+    if (freqSlider_->value() != Settings.Freq) {
+        Settings.Freq = freqSlider_->value();
+        ShowFreq();
+    }
 }
 
 void MainWindow::TakeRunLength() {

@@ -43,6 +43,10 @@ inline constexpr const char* kFirstStartGreeting =
 
 // " 7.80" for 780: the digits right-aligned in four places, a point after the second.
 QString FreqText(int32_t freq);
+// Hundredths of a hertz from what a user typed in the frequency field: the digits before
+// the point are whole hertz ("5" 500, "7.8" 780, "12.34" 1234, "1234" 1234); 0 when
+// it holds no frequency.
+int32_t FreqFromTyping(const QString& typed);
 
 // Where the window's messages go: a message box unless someone else (a test) takes them.
 using MessageSink = std::function<void(const std::string& text, const std::string& caption)>;

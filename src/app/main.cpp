@@ -2,11 +2,15 @@
 #include <QApplication>
 
 #include "app/MainWindow.h"
+#include "app/QtTranslations.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8("Сонавис"));
+    // No application display name: Qt would add it to every window title and cut the
+    // dialogs' titles. The desktop entry's name tells the desktop which program this is.
     QApplication::setApplicationName(QStringLiteral("Sonavis"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.lorvant.Sonavis"));
+    sonavis::LoadQtTranslations(app);
     QApplication::setOrganizationName(QStringLiteral("Lorvant"));
     const QStringList arguments = QApplication::arguments();
     sonavis::MainWindow window(arguments.size() > 1 ? arguments.at(1).toStdString() : std::string());
