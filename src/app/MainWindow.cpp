@@ -21,6 +21,7 @@
 #include "app/KeyRepeatGuard.h"
 #include "audio/BackgroundSounds.h"
 #include "audio/SoundThreads.h"
+#include "core/ProgramFileMessages.h"
 #include "core/ProgramSession.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -28,12 +29,14 @@
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "ui/audio/AudioDialogs.h"
-#include "ui/help/HelpWindow.h"
 #include "ui/editor/DialogSessionView.h"
 #include "ui/editor/ProgramDescriptionWindow.h"
 #include "ui/editor/ProgramEditorWindow.h"
+#include "ui/help/HelpWindow.h"
 #include "ui/video/VideoDialogs.h"
 #include "ui/widgets/DialogLayout.h"
+#include "ui/widgets/ReadableColours.h"
+#include "ui/widgets/ToolIcons.h"
 #include "video/FullScreenWindow.h"
 #include "video/VideoThread.h"
 
@@ -46,11 +49,14 @@ QFont BoldLabelFont() {
     return font;
 }
 
-QToolButton* SmallButton(QWidget* parent, int x, int y, const char* hint, QStyle::StandardPixmap picture) {
+// A picture from the desktop's icon theme by `themeName`, Qt's own `picture` where the
+// theme has none.
+QToolButton* SmallButton(QWidget* parent, int x, int y, const char* hint, const char* themeName,
+                         QStyle::StandardPixmap picture) {
     auto* button = new QToolButton(parent);
     button->setGeometry(x, y, 23, 22);
     button->setToolTip(U(hint));
-    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIcon(ToolIcon(themeName, picture, *parent->style()));
     button->setAutoRaise(true);
     return button;
 }
@@ -75,8 +81,9 @@ QComboBox* List(QWidget* parent, int x, int y, std::initializer_list<const char*
     for (const char* item : items)
         box->addItem(U(item));
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, QColor(0, 0, 128)); // navy
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    const QColor navy(0, 0, 128); // the design's; a lighter navy on a dark palette
+    palette.setColor(QPalette::Text, ReadableTone(navy, palette.color(QPalette::Base)));
+    palette.setColor(QPalette::ButtonText, ReadableTone(navy, palette.color(QPalette::Button)));
     box->setPalette(palette);
     return box;
 }
@@ -170,10 +177,10 @@ void MainWindow::BuildControls() {
     minutesEdit_->setRange(0, 10000);
     connect(minutesEdit_, &QSpinBox::valueChanged, this, [this] { TakeRunLength(); });
     label("мин.", 238, 36);
-    auto* help = SmallButton(this, 485, 35, "Справка", QStyle::SP_DialogHelpButton);
+    auto* help = SmallButton(this, 485, 35, "Справка", "help-contents", QStyle::SP_MessageBoxQuestion);
     help->setObjectName(QStringLiteral("helpButton"));
     connect(help, &QToolButton::clicked, this, [this] { ShowHelp(); });
-    auto* about = SmallButton(this, 512, 35, "О программе", QStyle::SP_MessageBoxInformation);
+    auto* about = SmallButton(this, 512, 35, "О программе", "help-about", QStyle::SP_MessageBoxInformation);
     about->setObjectName(QStringLiteral("aboutButton"));
     connect(about, &QToolButton::clicked, this, [this] {
         Message(std::string("Сонавис 2.5\n\n") + kMakerWebSite + "\n\nsupport@lorvant.example\n\nLorvant, 2006-2026",
@@ -195,10 +202,11 @@ void MainWindow::BuildControls() {
                             "3. Частотная модуляция", "4. Биения белого шума", "5. Модуляция белого шума"});
     connect(soundEffectBox_, &QComboBox::activated, this,
             [](int index) { Settings.AudioEffect = static_cast<uint8_t>(index); });
-    connect(SmallButton(this, 485, 65, "Настройки звукового воздействия", QStyle::SP_FileDialogDetailedView),
+    connect(SmallButton(this, 485, 65, "Настройки звукового воздействия", "preferences-other",
+                        QStyle::SP_FileDialogDetailedView),
             &QToolButton::clicked, this, [this] { OpenSoundEffectDialog(); });
-    connect(SmallButton(this, 512, 65, "Настройки аудио", QStyle::SP_MediaVolume), &QToolButton::clicked, this,
-            [this] { audioSettingsDialog_->exec(); });
+    connect(SmallButton(this, 512, 65, "Настройки аудио", "audio-volume-high", QStyle::SP_MediaVolume),
+            &QToolButton::clicked, this, [this] { audioSettingsDialog_->exec(); });
 
     label("Вид зрительного воздействия:", 5, 98);
     visualEffectBox_ =
@@ -206,10 +214,11 @@ void MainWindow::BuildControls() {
              {"0. Отсутствует", "1. Плавный стробоскоп", "2. Дискретный стробоскоп", "3. Движущиеся окружности"});
     connect(visualEffectBox_, &QComboBox::activated, this,
             [](int index) { Settings.VideoEffect = static_cast<uint8_t>(index); });
-    connect(SmallButton(this, 485, 95, "Настройки зрительного воздействия", QStyle::SP_FileDialogDetailedView),
+    connect(SmallButton(this, 485, 95, "Настройки зрительного воздействия", "preferences-other",
+                        QStyle::SP_FileDialogDetailedView),
             &QToolButton::clicked, this, [this] { OpenVisualEffectDialog(); });
-    connect(SmallButton(this, 512, 95, "Настройки видео", QStyle::SP_ComputerIcon), &QToolButton::clicked, this,
-            [this] { videoSettingsDialog_->exec(); });
+    connect(SmallButton(this, 512, 95, "Настройки видео", "video-display", QStyle::SP_ComputerIcon),
+            &QToolButton::clicked, this, [this] { videoSettingsDialog_->exec(); });
 
     label("Фоновое звучание (шум):", 5, 128);
     backgroundSoundBox_ = List(this, 190, 125, {});
@@ -218,8 +227,9 @@ void MainWindow::BuildControls() {
     backgroundSoundBox_->setMaxVisibleItems(14);
     connect(backgroundSoundBox_, &QComboBox::activated, this,
             [](int index) { Settings.BackSound = static_cast<uint8_t>(index); });
-    connect(SmallButton(this, 485, 125, "Настройки фонового шума", QStyle::SP_FileDialogDetailedView),
-            &QToolButton::clicked, this, [this] { backgroundSoundDialog_->exec(); });
+    connect(
+        SmallButton(this, 485, 125, "Настройки фонового шума", "preferences-other", QStyle::SP_FileDialogDetailedView),
+        &QToolButton::clicked, this, [this] { backgroundSoundDialog_->exec(); });
 
     auto* group = new QLabel(this); // a frame with a title, as a group box shows it
     group->setGeometry(5, 155, 533, 50);
@@ -232,19 +242,21 @@ void MainWindow::BuildControls() {
         int x;
         const char* hint;
         const char* name;
+        const char* themeName;
         QStyle::StandardPixmap picture;
         void (MainWindow::*command)();
     } programButtons[] = {
-        {7, "Создать новую", "newProgramButton", QStyle::SP_FileIcon, &MainWindow::CreateProgram},
-        {34, "Открыть с диска", "openProgramButton", QStyle::SP_DialogOpenButton, &MainWindow::OpenProgram},
-        {449, "Описание программы воздействия", "describeProgramButton", QStyle::SP_FileDialogInfoView,
-         &MainWindow::DescribeProgram},
-        {476, "Редактировать программу воздействия", "editProgramButton", QStyle::SP_FileDialogContentsView,
-         &MainWindow::EditProgram},
-        {503, "Закрыть программу воздействия", "closeProgramButton", QStyle::SP_DialogCloseButton,
+        {7, "Создать новую", "newProgramButton", "document-new", QStyle::SP_FileIcon, &MainWindow::CreateProgram},
+        {34, "Открыть с диска", "openProgramButton", "document-open", QStyle::SP_DialogOpenButton,
+         &MainWindow::OpenProgram},
+        {449, "Описание программы воздействия", "describeProgramButton", "document-properties",
+         QStyle::SP_FileDialogInfoView, &MainWindow::DescribeProgram},
+        {476, "Редактировать программу воздействия", "editProgramButton", "document-edit",
+         QStyle::SP_FileDialogContentsView, &MainWindow::EditProgram},
+        {503, "Закрыть программу воздействия", "closeProgramButton", "document-close", QStyle::SP_DialogCloseButton,
          &MainWindow::CloseProgram}};
     for (const auto& b : programButtons) {
-        QToolButton* button = SmallButton(this, 5 + b.x, 155 + 20, b.hint, b.picture);
+        QToolButton* button = SmallButton(this, 5 + b.x, 155 + 20, b.hint, b.themeName, b.picture);
         button->setObjectName(QString::fromUtf8(b.name));
         connect(button, &QToolButton::clicked, this, [this, command = b.command] { (this->*command)(); });
         if (b.x == 476) editProgramButton_ = button;
@@ -254,9 +266,13 @@ void MainWindow::BuildControls() {
     programNameLabel_->setAlignment(Qt::AlignCenter);
     QFont nameFont = BoldLabelFont();
     programNameLabel_->setFont(nameFont);
-    programNameLabel_->setStyleSheet(QStringLiteral("color: #800000"));
+    QPalette namePalette = programNameLabel_->palette();
+    namePalette.setColor(QPalette::WindowText, // maroon, or a lighter one on a dark palette
+                         ReadableTone(QColor(0x80, 0, 0), namePalette.color(QPalette::Window)));
+    programNameLabel_->setPalette(namePalette);
 
-    startButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), U(kStartCaption), this);
+    startButton_ =
+        new QPushButton(ToolIcon("media-playback-start", QStyle::SP_MediaPlay, *style()), U(kStartCaption), this);
     startButton_->setGeometry(7, 210, 105, 30);
     startButton_->setFont(QFont(QStringLiteral("Arial"), 9));
     startButton_->installEventFilter(new KeyRepeatGuard(startButton_));
@@ -276,9 +292,13 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
+    // What start-up has to say waits until the window is on the screen, so the boxes
+    // stand over it rather than in a corner.
     if (!LoadSettings()) { // the first start: no settings saved yet
-        Message(kFirstStartGreeting, "Сонавис");
-        ShowHelp();
+        WhenShown([this] {
+            Message(kFirstStartGreeting, "Сонавис");
+            ShowHelp();
+        });
     }
     RegisterWithDesktop();
     if (!programFile.empty()) {
@@ -286,10 +306,11 @@ void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
             if (LoadProgram(programFile)) {
                 ProgramInUse = true;
             } else {
-                Message(kUnknownFormatMessage);
+                WhenShown([this] { Message(kUnknownFormatMessage); });
             }
         } catch (const ProgramFileError& error) {
-            Message(error.what(), "Ошибка");
+            const std::string text = ProgramReadMessage(programFile, error);
+            WhenShown([this, text] { Message(text, "Ошибка"); });
         }
     }
     ShowFreq();
@@ -406,6 +427,26 @@ void MainWindow::EditProgram() {
 
 void MainWindow::DescribeProgram() {
     programDescription_->exec();
+}
+
+void MainWindow::WhenShown(std::function<void()> action) {
+    if (messages_ || isVisible()) { // a test's sink takes messages at once
+        action();
+        return;
+    }
+    whenShown_.push_back(std::move(action));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (whenShown_.empty()) return;
+    // After the window manager has placed the window.
+    QTimer::singleShot(0, this, [this] {
+        std::vector<std::function<void()>> actions;
+        actions.swap(whenShown_);
+        for (auto& action : actions)
+            action();
+    });
 }
 
 void MainWindow::Message(const std::string& text, const std::string& caption) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/WaveOutput.h"
 #include "core/RunController.h"
@@ -80,6 +81,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void LoadSettingsAndProgram(const std::string& programFile);
@@ -88,6 +90,8 @@ private:
     void TakeFreqFromSlider();
     void TakeRunLength();
     void Message(const std::string& text, const std::string& caption = {});
+    // Runs `action` once the window is on the screen (at once when it is, or for a test).
+    void WhenShown(std::function<void()> action);
 
     // RunControllerView
     void SetStartCaption(const char* caption) override;
@@ -110,6 +114,7 @@ private:
     QTimer* tickTimer_;
 
     MessageSink messages_;
+    std::vector<std::function<void()>> whenShown_;
     WaveOutputFactory makeOutput_;
     std::unique_ptr<FullScreenWindow> fullScreen_;
     std::unique_ptr<AudioSettingsDialog> audioSettingsDialog_;

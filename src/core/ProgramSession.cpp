@@ -1,5 +1,7 @@
 #include "core/ProgramSession.h"
 
+#include "core/ProgramFileMessages.h"
+
 #include "core/Status.h"
 #include "programs/ProgramEdits.h"
 #include "programs/ProgramFile.h"
@@ -69,8 +71,7 @@ bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string&
         // The model holds what was read; the controls show it rather than the program
         // that was there before.
         Replace(Change::Replaced);
-        view.ShowMessage(std::string("Не удалось прочитать программу воздействия из файла.\n\n") + error.what(),
-                         kErrorCaption);
+        view.ShowMessage(ProgramReadMessage(path, error), kErrorCaption);
         return false;
     }
 }

@@ -50,7 +50,8 @@ private:
         const qint64 remaining = file_.size() - file_.pos();
         if (remaining < 0 || bytes > static_cast<uint64_t>(remaining))
             throw ProgramFileError(path_ + ": the file ends before " + what + " (" + std::to_string(bytes) +
-                                   " bytes needed, " + std::to_string(remaining < 0 ? 0 : remaining) + " left)");
+                                       " bytes needed, " + std::to_string(remaining < 0 ? 0 : remaining) + " left)",
+                                   ProgramFileError::Problem::Damaged);
     }
 
     void ReadExactly(char* into, uint64_t bytes, const char* what) {
@@ -58,7 +59,9 @@ private:
         uint64_t done = 0;
         while (done < bytes) {
             const qint64 got = file_.read(into + done, static_cast<qint64>(bytes - done));
-            if (got <= 0) throw ProgramFileError(path_ + ": cannot read " + what + ": " + Describe(file_));
+            if (got <= 0)
+                throw ProgramFileError(path_ + ": cannot read " + what + ": " + Describe(file_),
+                                       ProgramFileError::Problem::CannotOpen);
             done += static_cast<uint64_t>(got);
         }
     }
@@ -156,7 +159,9 @@ void SaveProgram() {
 
 bool LoadProgram(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) throw ProgramFileError(path + ": cannot open the file: " + Describe(file));
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProgramFileError(path + ": cannot open the file: " + Describe(file),
+                               ProgramFileError::Problem::CannotOpen);
     FileReader reader(file, path);
 
     const std::string signature = reader.ReadString("the signature");

@@ -28,10 +28,17 @@ inline constexpr const char* kMakerWebSite = "http://www.lorvant.example/";
 inline constexpr const char* kUnknownFormatMessage = "Файл имеет неизвестный формат";
 
 // A file that cannot be opened, read or written, or that ends early. what() names the
-// file and what was missing or failed.
+// file and what was missing or failed (in English, for sonavis-cli); Problem() says which
+// of these it was, for the windows to say it in the user's words.
 class ProgramFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Problem { CannotOpen, Damaged, CannotWrite };
+    explicit ProgramFileError(const std::string& what, Problem problem = Problem::CannotWrite)
+        : std::runtime_error(what), problem_(problem) {}
+    Problem WhatWentWrong() const { return problem_; }
+
+private:
+    Problem problem_;
 };
 
 // Writes CurrentProgram and Parameters to CurrentProgram.FileName. The new contents go

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 
 #include "FindChild.h"
 #include "app/KeyRepeatGuard.h"
@@ -22,6 +27,7 @@
 #include "core/SettingsStore.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
+#include "ui/widgets/ReadableColours.h"
 
 using namespace sonavis;
 
@@ -137,6 +143,64 @@ TEST(QtTranslations, StandardButtonsSpeakRussian) {
     ASSERT_TRUE(LoadQtTranslations(*QCoreApplication::instance())) << "Qt's Russian translations are not installed";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Open"), QString::fromUtf8("Открыть"));
+}
+
+// A damaged program named on the command line: said in Russian, naming the file, in a
+// box over the main window once it is on the screen.
+TEST(MainWindowStartUp, ADamagedProgramIsExplainedOverTheWindow) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("cut.snv")).toStdString();
+    std::ofstream(path, std::ios::binary) << std::string("\x1f\0\0\0http://www.lorvant.example/snv/\x04\0", 37);
+    ResetSettings();
+    SaveSettings();
+    QString text;
+    QRect box, main;
+    {
+        sonavis::MainWindow window(path, [] { return MakeFileOutput(FileOutputOptions{"", true, nullptr, false}); });
+        window.show();
+        QTimer::singleShot(100, [&] {
+            if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = shown->text();
+                box = shown->frameGeometry();
+                main = window.frameGeometry();
+                shown->accept();
+            }
+        });
+        QTest::qWait(300);
+    }
+    std::filesystem::remove(SettingsFilePath());
+    ResetSettings();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("повреждён"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(path))) << text.toStdString();
+    EXPECT_LE((box.center() - main.center()).manhattanLength(), 40) << "the box stands away from the window";
+}
+
+// On a dark palette the list texts and the program's name take lighter tones of the
+// design's navy and maroon, readable at 4.5:1 at least.
+TEST(MainWindowColours, ReadableOnADarkPalette) {
+    const QPalette saved = QApplication::palette();
+    QPalette dark;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        dark.setColor(role, QColor(0x2B, 0x2B, 0x2B));
+    QApplication::setPalette(dark);
+    ResetSettings();
+    SaveSettings();
+    {
+        sonavis::MainWindow window(
+            std::string(),
+            [] {
+                return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
+            },
+            [](const std::string&, const std::string&) {});
+        auto* list = Child<QComboBox>(window, "soundEffectBox");
+        EXPECT_GE(ContrastRatio(list->palette().color(QPalette::Text), list->palette().color(QPalette::Base)), 4.5);
+        auto* name = Child<QLabel>(window, "programNameLabel");
+        EXPECT_GE(ContrastRatio(name->palette().color(QPalette::WindowText), name->palette().color(QPalette::Window)),
+                  4.5);
+    }
+    QApplication::setPalette(saved);
+    std::filesystem::remove(SettingsFilePath());
+    ResetSettings();
 }
 
 } // namespace

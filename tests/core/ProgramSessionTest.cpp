@@ -230,7 +230,8 @@ TEST_F(Session, UnreadableAndForeignFiles) {
     view.paths = {Path("cut.snv")};
     EXPECT_FALSE(session.Open(view));
     ASSERT_EQ(view.messages.size(), 2u);
-    EXPECT_NE(view.messages[1].find("Не удалось прочитать"), std::string::npos);
+    EXPECT_NE(view.messages[1].find("повреждён"), std::string::npos) << view.messages[1];
+    EXPECT_NE(view.messages[1].find(Path("cut.snv")), std::string::npos) << view.messages[1];
     EXPECT_EQ(changes.size(), 2u);
     EXPECT_FALSE(ProgramInUse);
 }

@@ -1,0 +1,20 @@
+#include "core/ProgramFileMessages.h"
+
+#include <QFileInfo>
+
+namespace sonavis {
+
+std::string ProgramReadMessage(const std::string& path, const ProgramFileError& error) {
+    const std::string file = "«" + path + "»";
+    if (error.WhatWentWrong() == ProgramFileError::Problem::Damaged)
+        return "Файл " + file +
+               " повреждён: он обрывается раньше, чем заканчивается программа воздействия. "
+               "Прочитанная часть программы загружена.";
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.exists()) return "Файл " + file + " не найден.";
+    if (info.isDir()) return file + " — это папка, а не файл программы воздействия.";
+    if (!info.isReadable()) return "Нет прав на чтение файла " + file + ".";
+    return "Не удалось прочитать файл " + file + ".";
+}
+
+} // namespace sonavis

@@ -1,0 +1,53 @@
+// What the windows say when a program file cannot be read: the file's name and what is
+// wrong with it, in Russian, never the reader's English details.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <fstream>
+
+#include "core/ProgramFileMessages.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramModel.h"
+
+using namespace sonavis;
+
+namespace {
+
+std::string ReadError(const std::string& path) {
+    try {
+        NewProgram();
+        LoadProgram(path);
+    } catch (const ProgramFileError& error) {
+        return ProgramReadMessage(path, error);
+    }
+    return {};
+}
+
+TEST(ProgramFileMessages, SayWhatIsWrongInRussian) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    NewProgram();
+    CurrentProgram.FileName = folder + "/whole.snv";
+    SaveProgram();
+    std::ifstream in(CurrentProgram.FileName, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(folder + "/cut.snv", std::ios::binary) << whole.substr(0, whole.size() / 2);
+
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {folder + "/none.snv", "не найден"},
+        {folder, "папка"},
+        {folder + "/cut.snv", "повреждён"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = ReadError(c.path);
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_NE(message.find("«" + c.path + "»"), std::string::npos) << message;
+        EXPECT_EQ(message.find("the file"), std::string::npos) << message;
+    }
+}
+
+} // namespace
