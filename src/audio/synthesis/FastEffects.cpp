@@ -36,46 +36,43 @@ bool FastSynthesisAvailable() {
     return BestFastSynthesisLevel() != FastSynthesisLevel::Plain;
 }
 
-bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer) {
-    if (kind < 1 || kind > 5) return false;
-    if (uint64_t{state.SamplePosition} + state.BufferSamples > (uint64_t{1} << 32))
-        return false; // the clock wraps inside: once a day
+namespace {
+
+// Runs the copy of a fast road for this processor's widest instructions; false where
+// there is none, or where the buffer passes the 32-bit wrap of the sample clock (once a
+// day), which the roads leave to the plain formulas.
+template <typename Avx512, typename Avx2> bool OnBestLevel(const SynthState& state, Avx512 avx512Road, Avx2 avx2Road) {
+    if (uint64_t{state.SamplePosition} + state.BufferSamples > (uint64_t{1} << 32)) return false;
     switch (CurrentFastSynthesisLevel()) {
     case FastSynthesisLevel::Avx512:
-        return avx512::FillEffectFast(state, kind, buffer);
+        return avx512Road();
     case FastSynthesisLevel::Avx2:
-        return avx2::FillEffectFast(state, kind, buffer);
+        return avx2Road();
     case FastSynthesisLevel::Plain:
         break;
     }
     return false;
+}
+
+} // namespace
+
+bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer) {
+    if (kind < 1 || kind > 5) return false;
+    return OnBestLevel(
+        state, [&] { return avx512::FillEffectFast(state, kind, buffer); },
+        [&] { return avx2::FillEffectFast(state, kind, buffer); });
 }
 
 bool FillMovingFast(SynthState& state, int kind, uint8_t* buffer) {
     if (kind < 1 || kind > 5) return false;
-    if (uint64_t{state.SamplePosition} + state.BufferSamples > (uint64_t{1} << 32)) return false;
-    switch (CurrentFastSynthesisLevel()) {
-    case FastSynthesisLevel::Avx512:
-        return avx512::FillMovingFast(state, kind, buffer);
-    case FastSynthesisLevel::Avx2:
-        return avx2::FillMovingFast(state, kind, buffer);
-    case FastSynthesisLevel::Plain:
-        break;
-    }
-    return false;
+    return OnBestLevel(
+        state, [&] { return avx512::FillMovingFast(state, kind, buffer); },
+        [&] { return avx2::FillMovingFast(state, kind, buffer); });
 }
 
 bool SumSweepFast(SynthState& state) {
-    if (uint64_t{state.SamplePosition} + state.BufferSamples > (uint64_t{1} << 32)) return false;
-    switch (CurrentFastSynthesisLevel()) {
-    case FastSynthesisLevel::Avx512:
-        return avx512::SumSweepFast(state);
-    case FastSynthesisLevel::Avx2:
-        return avx2::SumSweepFast(state);
-    case FastSynthesisLevel::Plain:
-        break;
-    }
-    return false;
+    return OnBestLevel(
+        state, [&] { return avx512::SumSweepFast(state); }, [&] { return avx2::SumSweepFast(state); });
 }
 
 } // namespace sonavis

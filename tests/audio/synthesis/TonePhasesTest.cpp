@@ -198,21 +198,20 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+// Each test starts and ends with the initial settings, the default program not in use
+// and the fast road at the processor's best.
+void ResetAll() {
+    LimitFastSynthesis(FastSynthesisLevel::Avx512);
+    ResetSettings();
+    ResetStatus();
+    NewProgram();
+    PublishProgram();
+}
+
 class TonePhasesDefinition : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override {
-        ResetSettings();
-        ResetStatus();
-        NewProgram();
-        PublishProgram();
-    }
-    void TearDown() override {
-        LimitFastSynthesis(FastSynthesisLevel::Avx512);
-        ResetSettings();
-        ResetStatus();
-        NewProgram();
-        PublishProgram();
-    }
+    void SetUp() override { ResetAll(); }
+    void TearDown() override { ResetAll(); }
 };
 
 std::vector<FastSynthesisLevel> Levels() {
@@ -269,13 +268,8 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, TonePhasesDefinition, ::testing::ValuesIn(Ca
 
 class TonePhases : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSettings();
-        ResetStatus();
-        NewProgram();
-        PublishProgram();
-    }
-    void TearDown() override { SetUp(); }
+    void SetUp() override { ResetAll(); }
+    void TearDown() override { ResetAll(); }
 
     // Renders `seconds` of sound from the run's start and keeps the frames from `keepFrom`
     // seconds on, one channel as doubles.
