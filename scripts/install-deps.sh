@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libpulse-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libpulse-dev libsndfile1-dev libsoxr-dev bash-completion
   libgtest-dev libgmock-dev libbenchmark-dev
   pulseaudio pulseaudio-utils xvfb xauth sox python3
   fonts-liberation fonts-dejavu-core libgl1-mesa-dri libglx-mesa0 qt6-translations-l10n

@@ -12,7 +12,11 @@ BackgroundSource::BackgroundSource(int choice, const std::string& fileName) {
         sound_ = std::make_unique<WavFormat>(BuiltInSound(choice));
     } else if (choice == 1 && !fileName.empty()) {
         std::error_code ignored;
-        if (!std::filesystem::is_regular_file(fileName, ignored) || !IsPCMWaveFile(fileName)) return;
+        if (!std::filesystem::is_regular_file(fileName, ignored)) return;
+        if (!IsPCMWaveFile(fileName)) {
+            decoded_ = DecodedBackground::Open(fileName);
+            return;
+        }
         sound_ = std::make_unique<WavFormat>(fileName);
     }
     if (!sound_) return;
@@ -26,11 +30,24 @@ BackgroundSource::BackgroundSource(int choice, const std::string& fileName) {
 }
 
 PcmFormat BackgroundSource::Format() const {
+    if (decoded_) return decoded_->Format();
     if (!sound_) return PcmFormat{2, 44100, 16};
     return PcmFormat{sound_->NumChannels, sound_->SampleRate, sound_->BitsPerSample};
 }
 
 void BackgroundSource::Fill(uint8_t* buffer, const std::atomic<uint8_t>& volume) {
+    FillUnscaled(buffer);
+    if (decoded_)
+        ScaleSamples(buffer, BackBufferSize, decoded_->Format().BytesPerSample(), false, volume);
+    else if (sound_)
+        ScaleSamples(buffer, BackBufferSize, bytesPerSample_, sound_->BitsPerSample <= 8, volume);
+}
+
+void BackgroundSource::FillUnscaled(uint8_t* buffer) {
+    if (decoded_) {
+        decoded_->Read(buffer, BackBufferSize);
+        return;
+    }
     if (!sound_) {
         std::memset(buffer, 0, BackBufferSize);
         return;
@@ -43,7 +60,6 @@ void BackgroundSource::Fill(uint8_t* buffer, const std::atomic<uint8_t>& volume)
         filled += static_cast<uint32_t>(run);
         if (position_ == end) position_ = sound_->DataStart;
     }
-    ScaleSamples(buffer, BackBufferSize, bytesPerSample_, sound_->BitsPerSample <= 8, volume);
 }
 
 namespace {

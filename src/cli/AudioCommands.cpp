@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "audio/BackgroundSource.h"
+#include "audio/SessionMixer.h"
+#include "audio/SoundFileWriter.h"
 #include "audio/SoundThreads.h"
-#include "audio/WavWriter.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "cli/CliSupport.h"
+#include "cli/OutputFiles.h"
 #include "cli/Progress.h"
 #include "cli/SoundOptions.h"
 #include "core/ProgramApplication.h"
@@ -28,11 +30,13 @@ uint64_t FramesToRender(const SoundOptions& options, const PcmFormat& format, ui
     throw CliError("say how long: --seconds S or --buffers N");
 }
 
-// Writes `frames` frames produced buffer by buffer by `fill` into a WAV file.
+// Writes `frames` frames produced buffer by buffer by `fill` into the output file.
 template <typename Fill>
-void RenderFrames(const std::string& path, const PcmFormat& format, uint32_t bufferBytes, uint64_t frames, Fill fill) {
-    WavWriter writer;
-    if (!writer.Begin(path, format)) throw CliError(writer.Error());
+void RenderFrames(const OutputFile& file, const PcmFormat& format, uint32_t bufferBytes, uint64_t frames, Fill fill) {
+    CheckWritable(file, format);
+    const std::unique_ptr<SoundFileWriter> output = MakeSoundFileWriter(file.type, file.quality);
+    SoundFileWriter& writer = *output;
+    if (!writer.Begin(file.path, format)) throw CliError(writer.Error());
     std::vector<uint8_t> buffer(bufferBytes);
     const uint64_t total = frames * format.BlockAlign();
     ProgressBar progress("Rendering", total);
@@ -71,16 +75,18 @@ std::string Clock(double seconds) {
 
 int RenderCommand(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.addOption(
-        QCommandLineOption(QStringLiteral("o"), QStringLiteral("The WAV file to write."), QStringLiteral("OUT.wav")));
+    AddOutputOptions(parser);
     AddSoundOptions(parser);
     if (!ParseCommand(parser, arguments,
-                      "Renders the stimulation sound, or with --background the background sound, to a WAV file."))
+                      "Renders the stimulation sound to a sound file; with --program or sound options and "
+                      "--background, the session as it is heard (the two mixed); with --background alone, the "
+                      "background sound."))
         return 0;
-    const std::string out = RequireOption(parser, "o", "the output file");
+    const OutputFile out = ChooseOutputFile(parser);
     const SoundOptions options = ApplySoundOptions(parser);
+    PreferOutputRate(out, parser);
 
-    if (options.background) {
+    if (options.background && !options.stimulationGiven) {
         BackgroundSource source(*options.background, options.backgroundFile);
         const PcmFormat format = source.Format();
         if (!format.Playable() || format.BlockAlign() == 0)
@@ -97,6 +103,17 @@ int RenderCommand(const QStringList& arguments) {
     ResetSampleClock(state, options.startMs);
     const uint64_t frames = FramesToRender(options, state.Format, BufferFrames(state.Format));
     const bool followProgram = ProgramInUse && !options.effectGiven;
+    if (options.background) {
+        BackgroundSource background(*options.background, options.backgroundFile);
+        SessionMixer mixer(background, state.Format);
+        const uint32_t bufferFrames = BufferFrames(state.Format);
+        RenderFrames(out, state.Format, AudioBufferSize, frames, [&](uint8_t* buffer) {
+            if (followProgram) FollowProgramEffect(state);
+            RenderBuffer(state, buffer);
+            mixer.MixInto(buffer, bufferFrames, Settings.BackSoundVolume);
+        });
+        return 0;
+    }
     RenderFrames(out, state.Format, AudioBufferSize, frames, [&state, followProgram](uint8_t* buffer) {
         if (followProgram) FollowProgramEffect(state);
         RenderBuffer(state, buffer);

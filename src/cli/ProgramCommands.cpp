@@ -10,7 +10,6 @@
 #include "programs/ProgramModel.h"
 
 namespace sonavis::cli {
-namespace {
 
 void LoadProgramFile(const std::string& path) {
     NewProgram();
@@ -20,6 +19,8 @@ void LoadProgramFile(const std::string& path) {
         throw CliError(error.what());
     }
 }
+
+namespace {
 
 void SaveProgramFile(const std::string& path) {
     CurrentProgram.FileName = path;
@@ -39,10 +40,9 @@ std::string ShownValue(const ProgramParameter& parameter, int32_t value) {
     return std::to_string(value);
 }
 
+// "300000 ms (5:00)": the stored milliseconds and the minutes:seconds a user reads.
 std::string ShownTime(uint32_t ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u:%02u:%02u.%03u", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
-    return text;
+    return std::to_string(ms) + " ms (" + MinutesSeconds(ms) + ")";
 }
 
 void PrintTable() {
@@ -57,7 +57,7 @@ void PrintTable() {
     for (std::size_t at = 0; (at = description.find("\r\n", at)) != std::string::npos;)
         description.replace(at, 2, "\n              ");
     line("Description:", description);
-    line("Length:", std::to_string(CurrentProgram.Long) + " s (" + ShownTime(CurrentProgram.Long * 1000u) + ")");
+    line("Length:", std::to_string(CurrentProgram.Long) + " s (" + MinutesSeconds(CurrentProgram.Long * 1000ll) + ")");
     line("Repeating:", CurrentProgram.Repeating ? "yes" : "no");
     std::printf("\n");
     for (const ProgramParameter& parameter : Parameters) {

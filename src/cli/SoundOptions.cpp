@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "audio/DecodedBackground.h"
+#include "audio/WavFormat.h"
 #include "cli/CliSupport.h"
+#include "cli/Hertz.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramFile.h"
@@ -12,6 +15,9 @@
 
 namespace sonavis::cli {
 namespace {
+
+// What the background dialog says of such a file, so the two read alike.
+constexpr const char* kWrongFormatText = "Неверный формат файла";
 
 QCommandLineOption Option(const char* name, const char* help, const char* value) {
     return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help), QString::fromLatin1(value));
@@ -41,7 +47,8 @@ void AddSoundOptions(QCommandLineParser& parser) {
                             "Sound effect: 0 none, 1 binaural beats, 2 amplitude modulation, 3 frequency "
                             "modulation, 4 white-noise beats, 5 white-noise modulation (default 1).",
                             "0..5"));
-    parser.addOption(Option("freq", "Stimulation frequency in hundredths of a hertz (default 780).", "HUNDREDTHS"));
+    parser.addOption(
+        Option("freq", "Stimulation frequency in hertz, two decimals at most (default 7.8).", "0.01..99.99"));
     parser.addOption(Option("volume", "Volume in percent (default 100).", "0..100"));
     parser.addOption(Option("rate", "Sample rate in Hz (default 44100).", "HZ"));
     parser.addOption(Option("bits", "Bits per sample (default 16).", "8|16|24|32"));
@@ -52,7 +59,8 @@ void AddSoundOptions(QCommandLineParser& parser) {
     parser.addOption(Option("fm-offset", "Width of the frequency sweep in Hz (default 8).", "HZ"));
     parser.addOption(Option("program", "Follow a stimulation program's curves.", "FILE.snv"));
     parser.addOption(Option("start-ms", "Start the program at this position (default 0).", "MS"));
-    parser.addOption(Option("background", "Background sound: 0..13, or a WAV file.", "N|FILE.wav"));
+    parser.addOption(
+        Option("background", "Background sound: 0..13, or a sound file (WAV, FLAC, Ogg, Opus, MP3, ...).", "N|FILE"));
     parser.addOption(Option("bg-volume", "Background volume in percent (default 60).", "0..100"));
     parser.addOption(Option("seconds", "Length in seconds.", "S"));
     parser.addOption(Option("buffers", "Length in whole buffers.", "N"));
@@ -61,8 +69,18 @@ void AddSoundOptions(QCommandLineParser& parser) {
 SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
     SoundOptions options;
     options.effectGiven = parser.isSet(QStringLiteral("effect"));
+    for (const char* name : {"effect", "freq", "volume", "rate", "bits", "channels", "carrier", "am-carrier", "fm-base",
+                             "fm-offset", "program", "start-ms"})
+        options.stimulationGiven = options.stimulationGiven || parser.isSet(QString::fromLatin1(name));
     Store(parser, "effect", 0, 5, Settings.AudioEffect);
-    Store(parser, "freq", 1, 9999, Settings.Freq);
+    if (parser.isSet(QStringLiteral("freq"))) {
+        const std::string text = parser.value(QStringLiteral("freq")).toStdString();
+        const std::optional<int> hundredths = ParseHertz(text);
+        if (!hundredths)
+            throw CliError("--freq takes hertz from 0.01 to 99.99 with two decimals at most, as 7.8 or 12 (got '" +
+                           text + "')");
+        Settings.Freq = static_cast<uint16_t>(*hundredths);
+    }
     Store(parser, "volume", 0, 100, Settings.Volume);
     Store(parser, "rate", 1000, 384000, Settings.nSamplesPerSec);
     if (auto bits = Number(parser, "bits", 8, 32)) {
@@ -97,6 +115,13 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
             options.background = number;
         } else {
             if (!QFileInfo(value).isFile()) throw CliError(value.toStdString() + ": no such file");
+            const std::string path = value.toStdString();
+            try {
+                if (!IsPCMWaveFile(path) && !CanDecodeSoundFile(path))
+                    throw CliError(path + ": not a sound file that can be played (" + kWrongFormatText + ")");
+            } catch (const WavFileError& error) {
+                throw CliError(error.what());
+            }
             options.background = 1;
             options.backgroundFile = QFileInfo(value).absoluteFilePath().toStdString();
             Settings.BS_WAV_FileName.Set(options.backgroundFile);

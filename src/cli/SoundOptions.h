@@ -15,6 +15,9 @@ struct SoundOptions {
     std::optional<double> seconds;
     std::optional<uint32_t> buffers;
     bool effectGiven = false;
+    // --program or any option of the stimulation sound: with --background, render mixes
+    // the two as they are heard rather than writing the background alone.
+    bool stimulationGiven = false;
 };
 
 void AddSoundOptions(QCommandLineParser& parser);

@@ -1,28 +1,36 @@
 // sonavis-cli: the program's files and sound without windows.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "cli/AudioCommands.h"
 #include "cli/CliSupport.h"
+#include "cli/PlotCommand.h"
 #include "cli/ProgramCommands.h"
 
 namespace {
 
-constexpr const char* kUsage = "Usage: sonavis-cli COMMAND [OPTIONS]\n"
-                               "\n"
-                               "Commands:\n"
-                               "  info FILE.snv [--json]   show a stimulation program\n"
-                               "  new -o FILE.snv          write the default program\n"
-                               "  convert IN OUT           .snv to .json or .json to .snv\n"
-                               "  render -o OUT.wav ...    the stimulation or background sound to a WAV file\n"
-                               "  play ...                 a session through the sound server\n"
-                               "  devices                  the sound server's output devices\n"
-                               "\n"
-                               "'sonavis-cli COMMAND --help' tells more about each command.\n";
+constexpr const char* kUsage =
+    "Usage: sonavis-cli COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  info FILE.snv [--json]        show a stimulation program\n"
+    "  new -o FILE.snv               write the default program\n"
+    "  convert IN OUT                .snv to .json or .json to .snv\n"
+    "  render -o OUT ...             the stimulation sound, the background, or both mixed, to\n"
+    "                                a .wav, .flac, .ogg, .opus or .mp3 file\n"
+    "  play ...                      a session through the sound server\n"
+    "  devices                       the sound server's output devices\n"
+    "  plot FILE.snv -o OUT.png      a program's curves as a picture (.png or .svg)\n"
+    "\n"
+    "'sonavis-cli COMMAND --help' tells more about each command.\n";
 
 using Command = int (*)(const QStringList&);
 
@@ -35,20 +43,31 @@ constexpr NamedCommand kCommands[] = {
     {"info", sonavis::cli::InfoCommand},       {"new", sonavis::cli::NewCommand},
     {"convert", sonavis::cli::ConvertCommand}, {"render", sonavis::cli::RenderCommand},
     {"play", sonavis::cli::PlayCommand},       {"devices", sonavis::cli::DevicesCommand},
+    {"plot", sonavis::cli::PlotCommand},
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("sonavis-cli"));
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         std::fputs(kUsage, argc < 2 ? stderr : stdout);
         return argc < 2 ? 1 : 0;
     }
+    // Pictures need fonts, hence a GUI application; the offscreen platform needs no
+    // display, so plot works over SSH and in scripts alike.
+    std::unique_ptr<QCoreApplication> app;
+    if (std::strcmp(argv[1], "plot") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("sonavis-cli"));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst(); // the command name stands where the parser expects the program's
+    std::vector<std::string> names;
     for (const NamedCommand& command : kCommands) {
+        names.push_back(command.name);
         if (std::strcmp(argv[1], command.name) != 0) continue;
         try {
             return command.run(arguments);
@@ -57,6 +76,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::fprintf(stderr, "sonavis-cli: unknown command '%s'\n\n%s", argv[1], kUsage);
+    const std::string nearest = sonavis::cli::NearestName(argv[1], names);
+    if (!nearest.empty())
+        std::fprintf(stderr, "sonavis-cli: unknown command '%s'; did you mean '%s'?\n\n%s", argv[1], nearest.c_str(),
+                     kUsage);
+    else
+        std::fprintf(stderr, "sonavis-cli: unknown command '%s'\n\n%s", argv[1], kUsage);
     return 1;
 }

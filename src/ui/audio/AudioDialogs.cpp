@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "audio/DecodedBackground.h"
 #include "audio/WavFormat.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -214,7 +215,7 @@ void BackgroundSoundDialog::LoadFromSettings() {
 }
 
 void BackgroundSoundDialog::BrowseForFile() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), U("WAV (PCM) - файлы (*.wav)"));
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), U(kBackgroundFileFilter));
     if (path.isEmpty()) return;
     const std::string message = ChooseFile(path.toStdString());
     if (message.empty()) return;
@@ -225,7 +226,7 @@ void BackgroundSoundDialog::BrowseForFile() {
 std::string BackgroundSoundDialog::ChooseFile(const std::string& path) {
     if (!QFileInfo(QString::fromStdString(path)).isFile()) return kFileNotFoundMessage;
     try {
-        if (!IsPCMWaveFile(path)) return kWrongFormatMessage;
+        if (!IsPCMWaveFile(path) && !CanDecodeSoundFile(path)) return kWrongFormatMessage;
     } catch (const WavFileError& error) {
         return error.what();
     }

@@ -63,6 +63,11 @@ private:
 
 inline constexpr const char* kFileNotFoundMessage = "Файл не найден";
 inline constexpr const char* kWrongFormatMessage = "Неверный формат файла";
+// The open dialog's choices: every kind the background decodes first, plain WAV as
+// before, and any file (libsndfile knows a few more kinds by their content).
+inline constexpr const char* kBackgroundFileFilter =
+    "Звуковые файлы (*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff);;"
+    "WAV (PCM) - файлы (*.wav);;Все файлы (*)";
 
 class BackgroundSoundDialog final : public QDialog {
     Q_OBJECT

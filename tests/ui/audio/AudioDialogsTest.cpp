@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "FindChild.h"
+#include "SoundFiles.h"
 #include "audio/WavWriter.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -132,6 +133,29 @@ TEST_F(AudioDialogs, BackgroundDialogChecksTheFile) {
     EXPECT_EQ(Child<QLineEdit>(dialog, "fileEdit")->text().toStdString(), good);
     Child<QSlider>(dialog, "volumeSlider")->setValue(35);
     EXPECT_EQ(Settings.BackSoundVolume, 35);
+}
+
+TEST_F(AudioDialogs, BackgroundDialogTakesEveryKindItCanPlay) {
+    QTemporaryDir dir;
+    BackgroundSoundDialog dialog;
+    for (const char* kind : {"*.wav", "*.flac", "*.ogg", "*.opus", "*.mp3"})
+        EXPECT_NE(std::string(kBackgroundFileFilter).find(kind), std::string::npos) << kind;
+    const struct {
+        const char* name;
+        int format;
+    } files[] = {{"rain.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                 {"rain.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+                 {"rain.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+                 {"rain.wav", SF_FORMAT_WAVEX | SF_FORMAT_FLOAT}};
+    for (const auto& file : files) {
+        const std::string path = dir.filePath(QString::fromLatin1(file.name)).toStdString();
+        ASSERT_TRUE(WriteLoopingCosine(path, file.format, 44100, 2, 4410, 10));
+        EXPECT_EQ(dialog.ChooseFile(path), "") << file.name;
+        EXPECT_EQ(Settings.BS_WAV_FileName.Get(), path);
+    }
+    const std::string text = dir.filePath(QStringLiteral("notes.ogg")).toStdString();
+    std::ofstream(text) << "just text, whatever its name";
+    EXPECT_EQ(dialog.ChooseFile(text), kWrongFormatMessage);
 }
 
 } // namespace

@@ -1,0 +1,176 @@
+#include "cli/CurvePlot.h"
+
+#include <QFontMetrics>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/BackgroundSounds.h"
+#include "cli/CliSupport.h"
+#include "cli/PlotGeometry.h"
+#include "cli/PlotLayout.h"
+#include "programs/Cp1251.h"
+
+namespace sonavis::cli {
+namespace {
+
+const QColor kBackground(0, 0, 0);
+const QColor kFrame(255, 255, 255);
+const QColor kCurve(0, 128, 0);
+const QColor kMarker(255, 255, 0);
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// The names the main window gives the items of the three discrete parameters.
+QString ItemName(int index, int32_t value) {
+    static const QStringList audio{
+        QStringLiteral("0. Отсутствует"),           QStringLiteral("1. Бинауральные биения"),
+        QStringLiteral("2. Амплитудная модуляция"), QStringLiteral("3. Частотная модуляция"),
+        QStringLiteral("4. Биения белого шума"),    QStringLiteral("5. Модуляция белого шума")};
+    static const QStringList video{QStringLiteral("0. Отсутствует"), QStringLiteral("1. Плавный стробоскоп"),
+                                   QStringLiteral("2. Дискретный стробоскоп"),
+                                   QStringLiteral("3. Движущиеся окружности")};
+    if (index == kParamAudioEffect && value >= 0 && value < audio.size()) return audio[value];
+    if (index == kParamVideoEffect && value >= 0 && value < video.size()) return video[value];
+    if (index == kParamBackSound) return QString::fromUtf8(BackSoundTitle(value));
+    return QString::number(value);
+}
+
+QFont AxisFont() {
+    QFont font(QStringLiteral("Liberation Sans")); // metrics of the editor's Arial
+    font.setPixelSize(11);
+    return font;
+}
+
+QRect Box(const PixelBox& box) {
+    return QRect(QPoint(std::min(box.left, box.right), std::min(box.top, box.bottom)),
+                 QPoint(std::max(box.left, box.right) - 1, std::max(box.top, box.bottom) - 1));
+}
+
+void DrawCurveView(QPainter& painter, const PlotPanel& panel, const ProgramParameter& parameter,
+                   const CurveScale& scale) {
+    const int h = scale.height, w = panel.curve.width();
+    painter.save();
+    painter.translate(panel.curve.topLeft());
+    painter.setClipRect(QRect(0, 0, w, h));
+    painter.setPen(kFrame);
+    painter.drawLine(scale.graphLeft, 0, scale.graphLeft, h);
+    painter.drawLine(scale.graphRight, 0, scale.graphRight, h);
+    painter.drawLine(0, h - 1, w, h - 1);
+    const int lines = scale.discrete ? scale.Choices() - 1 : kValueDivisions;
+    for (int d = 0; d <= lines; ++d) {
+        const int y = GridLineY(scale, d, kValueDivisions);
+        painter.drawLine(0, y, w, y);
+    }
+    if (!scale.discrete) {
+        QPolygon line;
+        line << QPoint(scale.graphLeft, ValueToY(scale, parameter.StartValue));
+        for (const BreakPoint& point : parameter.BreakPoints)
+            line << QPoint(TimeToX(scale, point.Time), ValueToY(scale, point.Value));
+        line << QPoint(scale.graphRight, ValueToY(scale, parameter.EndValue));
+        painter.setPen(kCurve);
+        painter.drawPolyline(line);
+        const double r = MarkerRadius(h, false);
+        painter.setPen(kMarker);
+        painter.setBrush(kMarker);
+        for (int i = 0; i < line.size(); ++i) {
+            const QPoint at = line[i];
+            painter.drawEllipse(Box(MarkerBox(at.x(), at.y(), r)));
+        }
+    } else {
+        const double r = MarkerRadius(h, true);
+        int64_t from = 0;
+        int32_t value = parameter.StartValue;
+        const auto step = [&](int64_t to) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kCurve);
+            painter.drawRect(Box(StepBar(scale, from, to, value)));
+            painter.setPen(kCurve);
+            painter.setBrush(kMarker);
+            painter.drawRect(Box(MarkerBox(TimeToX(scale, from), ValueToY(scale, value), r)));
+        };
+        for (const BreakPoint& point : parameter.BreakPoints) {
+            step(point.Time);
+            from = point.Time;
+            value = point.Value;
+        }
+        step(scale.lengthMs);
+    }
+    painter.restore();
+}
+
+void DrawValueAxis(QPainter& painter, const PlotPanel& panel, int index, const ProgramParameter& parameter) {
+    const QRect box = panel.valueAxis;
+    const QFontMetrics metrics(painter.font());
+    painter.setPen(kFrame);
+    if (parameter.Discrete) {
+        const int n = parameter.MaxValue - parameter.MinValue + 1;
+        for (int c = 0; c < n; ++c) {
+            const QString label = ItemName(index, parameter.MinValue + c);
+            const double centre = box.bottom() + 1 - (static_cast<double>(box.height()) / n) * (c + 0.5);
+            painter.drawText(QRect(box.left(), static_cast<int>(std::lround(centre)) - metrics.height() / 2,
+                                   box.width() - 4, metrics.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, label);
+        }
+        return;
+    }
+    const int step = RoundHalfEven(static_cast<double>(parameter.MaxValue - parameter.MinValue) / kValueDivisions);
+    int32_t v = parameter.MinValue;
+    for (int d = 0; d < kValueDivisions; ++d, v += step) {
+        const QString label = QString::number(RoundHalfEven(static_cast<double>(v) / parameter.Divider));
+        const int y = box.bottom() + 1 - RoundHalfEven(static_cast<double>(d) * box.height() / kValueDivisions);
+        painter.drawText(QRect(box.left(), y - metrics.height(), box.width() - 2, metrics.height()),
+                         Qt::AlignRight | Qt::AlignBottom, label);
+    }
+    painter.drawText(box.left() + 3, box.top() + metrics.ascent() + 1, Text(Utf8FromCp1251(parameter.Units)));
+}
+
+void DrawTimeAxis(QPainter& painter, const PlotPanel& panel, uint32_t programLongSec) {
+    const QRect box = panel.timeAxis;
+    const QFontMetrics metrics(painter.font());
+    painter.setPen(kFrame);
+    const int left = panel.curve.left();
+    const int64_t step = RoundHalfEven(static_cast<double>(programLongSec) / kTimeDivisions);
+    int64_t s = 0;
+    for (int c = 0; c < kTimeDivisions; ++c, s += step) {
+        const int x = left + panel.graphLeft +
+                      RoundHalfEven(static_cast<double>(panel.graphRight - panel.graphLeft) * c / kTimeDivisions);
+        painter.drawLine(x, box.top(), x, box.top() + RoundHalfEven(box.height() / 5.0));
+        painter.drawText(x + 2, box.top() + 1 + metrics.ascent(), Text(MinutesSeconds(s * 1000)));
+    }
+    const QString unit = QStringLiteral("мин:сек");
+    painter.drawText(box.right() - metrics.horizontalAdvance(unit) - 4, box.top() + 1 + metrics.ascent(), unit);
+}
+
+} // namespace
+
+void DrawParameter(QPainter& painter, const QRect& cell, int index, const ProgramParameter& parameter,
+                   uint32_t programLongSec) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(AxisFont());
+    painter.fillRect(cell, kBackground);
+    int axisWidth = 0;
+    if (parameter.Discrete) {
+        const QFontMetrics metrics(painter.font());
+        for (int32_t v = parameter.MinValue; v <= parameter.MaxValue; ++v)
+            axisWidth = std::max(axisWidth, metrics.horizontalAdvance(ItemName(index, v)) + 8);
+        axisWidth = std::min(axisWidth, cell.width() / 2);
+    }
+    const PlotPanel panel = LayOutPanel(cell, axisWidth);
+    painter.setPen(kFrame);
+    QString title = QString::number(index + 1) + QStringLiteral(". ") + Text(Utf8FromCp1251(parameter.Name));
+    if (!parameter.Units.empty()) title += QStringLiteral(", ") + Text(Utf8FromCp1251(parameter.Units));
+    painter.drawText(panel.title.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+    const CurveScale scale =
+        ScaleFor(parameter, programLongSec, panel.graphLeft, panel.graphRight, panel.curve.height());
+    DrawCurveView(painter, panel, parameter, scale);
+    DrawValueAxis(painter, panel, index, parameter);
+    DrawTimeAxis(painter, panel, programLongSec);
+    painter.restore();
+}
+
+} // namespace sonavis::cli

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include "CliRunner.h"
+#include "SoundFiles.h"
+
+namespace {
+
+class SessionRender : public ::testing::Test {
+protected:
+    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    std::vector<int64_t> Render(const char* name, const QStringList& options) const {
+        const QString out = Path(name);
+        const CliResult result = RunCli(QStringList{QStringLiteral("render"), QStringLiteral("-o"), out} + options);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return Integers(out.toStdString());
+    }
+    // The file's samples as whole numbers of its own width (libsndfile's int reads are
+    // 32-bit left-justified).
+    static std::vector<int64_t> Integers(const std::string& path) {
+        SF_INFO info{};
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        if (!file) return {};
+        const int shift = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24 ? 8 : 16;
+        std::vector<int> raw(static_cast<std::size_t>(info.frames * info.channels));
+        sf_readf_int(file, raw.data(), info.frames);
+        sf_close(file);
+        std::vector<int64_t> out(raw.size());
+        std::transform(raw.begin(), raw.end(), out.begin(), [shift](int v) { return int64_t{v >> shift}; });
+        return out;
+    }
+    QTemporaryDir dir_;
+};
+
+// Both streams at full scale, both volumes at 100: every sample of the session is the
+// sum of the two renders, held at full scale where it would overflow, never wrapped.
+TEST_F(SessionRender, TheMixAtBothVolumes100NeverWraps) {
+    // The background: 44.1 kHz 16-bit stereo, swinging between its extremes.
+    const std::string background = Path("loud.wav").toStdString();
+    {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(background.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        std::vector<short> square(2 * 3001);
+        for (std::size_t i = 0; i < square.size(); ++i)
+            square[i] = (i / 2 / 37) % 2 ? short{-32768} : short{32767};
+        sf_writef_short(file, square.data(), 3001);
+        sf_close(file);
+    }
+    const QString backgroundArg = QString::fromStdString(background);
+    const QStringList loud{QStringLiteral("--volume"), QStringLiteral("100"),       QStringLiteral("--bg-volume"),
+                           QStringLiteral("100"),      QStringLiteral("--seconds"), QStringLiteral("1")};
+    // The background alone (no stimulation option): its own samples at volume 100.
+    const std::vector<int64_t> alone =
+        Render("bg.wav", {QStringLiteral("--bg-volume"), QStringLiteral("100"), QStringLiteral("--seconds"),
+                          QStringLiteral("1"), QStringLiteral("--background"), backgroundArg});
+    for (int bits : {16, 24}) {
+        SCOPED_TRACE(bits);
+        const QStringList format{QStringLiteral("--bits"), QString::number(bits), QStringLiteral("--effect"),
+                                 QStringLiteral("2")};
+        const std::vector<int64_t> stimulation = Render("stim.wav", loud + format);
+        const std::vector<int64_t> session =
+            Render("session.wav", loud + format + QStringList{QStringLiteral("--background"), backgroundArg});
+        ASSERT_EQ(session.size(), stimulation.size());
+        ASSERT_EQ(alone.size(), stimulation.size());
+        const int64_t high = (int64_t{1} << (bits - 1)) - 1;
+        std::size_t held = 0;
+        for (std::size_t i = 0; i < session.size(); ++i) {
+            const int64_t sum = stimulation[i] + alone[i] * (int64_t{1} << (bits - 16));
+            ASSERT_EQ(session[i], std::clamp(sum, -high - 1, high)) << "sample " << i;
+            held += sum != std::clamp(sum, -high - 1, high);
+        }
+        EXPECT_GT(held, session.size() / 10) << "the case is one of overflow";
+    }
+}
+
+TEST_F(SessionRender, ABuiltInBackgroundIsResampledIntoTheSession) {
+    const QStringList options{QStringLiteral("--effect"), QStringLiteral("1"), QStringLiteral("--seconds"),
+                              QStringLiteral("3")};
+    const std::vector<int64_t> stimulation = Render("stim.flac", options);
+    const std::vector<int64_t> silent =
+        Render("silent.flac", options + QStringList{QStringLiteral("--background"), QStringLiteral("0")});
+    EXPECT_EQ(silent, stimulation) << "a silent background adds nothing";
+    const std::vector<int64_t> session =
+        Render("brook.flac", options + QStringList{QStringLiteral("--background"), QStringLiteral("8"),
+                                                   QStringLiteral("--bg-volume"), QStringLiteral("60")});
+    ASSERT_EQ(session.size(), stimulation.size()) << "exact length: 3 s at 44100 Hz";
+    double energy = 0;
+    for (std::size_t i = 0; i < session.size(); ++i)
+        energy += static_cast<double>((session[i] - stimulation[i]) * (session[i] - stimulation[i]));
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(session.size())), 100) << "the brook is heard";
+}
+
+} // namespace
