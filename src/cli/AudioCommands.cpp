@@ -59,6 +59,14 @@ void FollowProgramEffect(const SynthState& state) {
         static_cast<uint8_t>(ParameterValueAt(kParamAudioEffect, static_cast<int32_t>(ms & 0x7FFFFFFF)));
 }
 
+// A run driven by a program sets the background's volume from its curve on every tick;
+// a session render follows it at every buffer unless --bg-volume says otherwise.
+void FollowProgramBackgroundVolume(const SynthState& state) {
+    const uint64_t ms = uint64_t{state.SamplePosition} * 1000 / state.Format.SamplesPerSec;
+    Settings.BackSoundVolume =
+        static_cast<uint8_t>(ParameterValueAt(kParamBackSoundVolume, static_cast<int32_t>(ms & 0x7FFFFFFF)));
+}
+
 std::atomic<bool> gInterrupted{false};
 extern "C" void OnInterrupt(int) {
     gInterrupted.store(true);
@@ -107,8 +115,10 @@ int RenderCommand(const QStringList& arguments) {
         BackgroundSource background(*options.background, options.backgroundFile);
         SessionMixer mixer(background, state.Format);
         const uint32_t bufferFrames = BufferFrames(state.Format);
+        const bool followVolume = ProgramInUse && !parser.isSet(QStringLiteral("bg-volume"));
         RenderFrames(out, state.Format, AudioBufferSize, frames, [&](uint8_t* buffer) {
             if (followProgram) FollowProgramEffect(state);
+            if (followVolume) FollowProgramBackgroundVolume(state);
             RenderBuffer(state, buffer);
             mixer.MixInto(buffer, bufferFrames, Settings.BackSoundVolume);
         });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -95,6 +96,36 @@ TEST_F(SessionRender, ABuiltInBackgroundIsResampledIntoTheSession) {
     for (std::size_t i = 0; i < session.size(); ++i)
         energy += static_cast<double>((session[i] - stimulation[i]) * (session[i] - stimulation[i]));
     EXPECT_GT(std::sqrt(energy / static_cast<double>(session.size())), 100) << "the brook is heard";
+}
+
+TEST_F(SessionRender, AProgramSetsTheBackgroundsVolumeUnlessItIsGiven) {
+    // The program's background volume is 0 for the first 2 s, then 100.
+    const QString json = Path("p.json"), program = Path("p.snv");
+    {
+        QFile file(json);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"name": "B", "date": "", "author": "", "description": "", "long": 60, "repeating": false,
+            "parameters": [{"name": "Громкость фонового звучания", "start": 0, "end": 100,
+                            "breakpoints": [{"time": 2000, "value": 0}, {"time": 2001, "value": 100}]}]})");
+    }
+    ASSERT_EQ(RunCli({QStringLiteral("convert"), json, program}).exitCode, 0);
+    const QStringList options{QStringLiteral("--program"), program, QStringLiteral("--seconds"), QStringLiteral("4")};
+    const std::vector<int64_t> stimulation = Render("stim.wav", options);
+    const QStringList brook{QStringLiteral("--background"), QStringLiteral("8")};
+    const std::vector<int64_t> followed = Render("followed.wav", options + brook);
+    const std::vector<int64_t> given =
+        Render("given.wav", options + brook + QStringList{QStringLiteral("--bg-volume"), QStringLiteral("50")});
+    ASSERT_EQ(followed.size(), stimulation.size());
+    ASSERT_EQ(given.size(), stimulation.size());
+    const auto differs = [&](const std::vector<int64_t>& session, double fromS, double toS) {
+        std::size_t count = 0;
+        for (std::size_t i = static_cast<std::size_t>(fromS * 88200); i < static_cast<std::size_t>(toS * 88200); ++i)
+            count += session[i] != stimulation[i];
+        return count;
+    };
+    EXPECT_EQ(differs(followed, 0, 1.5), 0u) << "silent while the program says 0";
+    EXPECT_GT(differs(followed, 2.5, 4), 88200u / 2) << "heard once it says 100";
+    EXPECT_GT(differs(given, 0, 1.5), 88200u / 2) << "--bg-volume stands over the program";
 }
 
 } // namespace
