@@ -21,10 +21,12 @@
 namespace sonavis {
 namespace {
 
-// FLAC's compression setting as libsndfile takes it (0..1 for levels 0..8): level 3
-// keeps a one-hour session at several hundred times real time and its files within a
-// few percent of the slowest level's.
-constexpr double kFlacCompression = 5.0 / 8.0;
+// FLAC's compression setting as libsndfile takes it (0..1 for levels 0..8). Level 1
+// (fixed predictors, stereo decorrelation) encodes an hour's session in about 3 s of
+// one core; level 3 makes it some 8% smaller for 1.4 times the time and level 5 for 2.5
+// times, which on a machine whose cores are shared pulls a render below 300 times
+// real time.
+constexpr double kFlacCompression = 1.0 / 8.0;
 constexpr std::size_t kBlockBytes = 1u << 20;
 constexpr std::size_t kBlocksInFlight = 2;
 
@@ -103,6 +105,7 @@ private:
     void EncodeBlocks();
     // Encodes one block on the encoding thread; empty, or what went wrong.
     std::string Encode(const std::string& block);
+    std::string WriteError() const;
     void StopEncoding();
     void Abandon();
 
@@ -186,6 +189,11 @@ std::string EncodedFileWriter::Encode(const std::string& block) {
     const std::size_t samples = block.size() / format_.BytesPerSample();
     const sf_count_t frames = static_cast<sf_count_t>(samples / format_.Channels);
     sf_count_t written = 0;
+    if (IsLossless(type_) && format_.BitsPerSample == 16) {
+        // The render's own samples, as they stand: no conversion on the encoder's thread.
+        written = sf_writef_short(file_, reinterpret_cast<const short*>(bytes), frames);
+        return written == frames ? std::string() : WriteError();
+    }
     ints_.resize(samples);
     // Every sample as a 32-bit left-justified integer, libsndfile's own full scale.
     switch (format_.BitsPerSample) {
@@ -217,7 +225,10 @@ std::string EncodedFileWriter::Encode(const std::string& block) {
             floats_[i] = static_cast<float>(ints_[i]) * (1.0f / 2147483648.0f);
         written = sf_writef_float(file_, floats_.data(), frames);
     }
-    if (written == frames) return {};
+    return written == frames ? std::string() : WriteError();
+}
+
+std::string EncodedFileWriter::WriteError() const {
     const std::string why = sf_strerror(file_);
     return why.empty() || why == "No Error." ? std::string("cannot write the file") : "cannot write the file: " + why;
 }
