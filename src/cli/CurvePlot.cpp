@@ -8,9 +8,10 @@
 
 #include "audio/BackgroundSounds.h"
 #include "cli/CliSupport.h"
-#include "cli/PlotGeometry.h"
 #include "cli/PlotLayout.h"
 #include "programs/Cp1251.h"
+#include "programs/CurveAxes.h"
+#include "programs/CurveGeometry.h"
 
 namespace sonavis::cli {
 namespace {
@@ -117,14 +118,15 @@ void DrawValueAxis(QPainter& painter, const PlotPanel& panel, int index, const P
         }
         return;
     }
-    const int step = RoundHalfEven(static_cast<double>(parameter.MaxValue - parameter.MinValue) / kValueDivisions);
-    int32_t v = parameter.MinValue;
-    for (int d = 0; d < kValueDivisions; ++d, v += step) {
-        const QString label = QString::number(RoundHalfEven(static_cast<double>(v) / parameter.Divider));
-        const int y = box.bottom() + 1 - RoundHalfEven(static_cast<double>(d) * box.height() / kValueDivisions);
-        painter.drawText(QRect(box.left(), y - metrics.height(), box.width() - 2, metrics.height()),
-                         Qt::AlignRight | Qt::AlignBottom, label);
-    }
+    // The editor's labels, the top one (above the view) left out.
+    const MeasureText measure = [&metrics](int, const std::string& text) {
+        return TextExtent{metrics.horizontalAdvance(Text(text)), metrics.height()};
+    };
+    std::vector<AxisLabel> labels =
+        ValueAxisLabels(parameter, box.width() - 2, box.height(), kValueDivisions, metrics.height(), measure);
+    labels.pop_back();
+    for (const AxisLabel& label : labels)
+        painter.drawText(box.left() + label.x, box.top() + label.y + metrics.ascent(), Text(label.text));
     painter.drawText(box.left() + 3, box.top() + metrics.ascent() + 1, Text(Utf8FromCp1251(parameter.Units)));
 }
 
@@ -132,14 +134,12 @@ void DrawTimeAxis(QPainter& painter, const PlotPanel& panel, uint32_t programLon
     const QRect box = panel.timeAxis;
     const QFontMetrics metrics(painter.font());
     painter.setPen(kFrame);
-    const int left = panel.curve.left();
-    const int64_t step = RoundHalfEven(static_cast<double>(programLongSec) / kTimeDivisions);
-    int64_t s = 0;
-    for (int c = 0; c < kTimeDivisions; ++c, s += step) {
-        const int x = left + panel.graphLeft +
-                      RoundHalfEven(static_cast<double>(panel.graphRight - panel.graphLeft) * c / kTimeDivisions);
-        painter.drawLine(x, box.top(), x, box.top() + RoundHalfEven(box.height() / 5.0));
-        painter.drawText(x + 2, box.top() + 1 + metrics.ascent(), Text(MinutesSeconds(s * 1000)));
+    // The editor's ticks, read as minutes:seconds rather than seconds.
+    for (const TimeTick& tick : TimeAxisTicks(programLongSec, panel.curve.left() - box.left(), panel.graphLeft,
+                                              panel.graphRight, box.height(), kTimeDivisions)) {
+        const int x = box.left() + tick.x;
+        painter.drawLine(x, box.top(), x, box.top() + tick.tickBottom);
+        painter.drawText(x + 2, box.top() + 1 + metrics.ascent(), Text(MinutesSeconds(std::stoll(tick.text) * 1000)));
     }
     const QString unit = QStringLiteral("мин:сек");
     painter.drawText(box.right() - metrics.horizontalAdvance(unit) - 4, box.top() + 1 + metrics.ascent(), unit);

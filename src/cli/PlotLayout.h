@@ -17,7 +17,7 @@ inline constexpr int kDefaultGridWidth = 1500, kDefaultGridHeight = 1000;
 
 struct PlotPanel {
     QRect title, valueAxis, curve, timeAxis;
-    int graphLeft = 0, graphRight = 0; // in the curve view, as the editor has them
+    int graphLeft = 0, graphRight = 0; // in the curve view, by the editor's layout rule
 };
 
 // `valueAxisWidth` 0 takes the editor's share (a 25th of the width, at least enough
