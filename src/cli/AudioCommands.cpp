@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audio/BackgroundSource.h"
-#include "audio/SessionMixer.h"
+#include "audio/SessionExport.h"
 #include "audio/SoundFileWriter.h"
 #include "audio/SoundThreads.h"
 #include "audio/synthesis/AudioEffects.h"
@@ -51,22 +51,6 @@ void RenderFrames(const OutputFile& file, const PcmFormat& format, uint32_t buff
     if (!writer.Finish()) throw CliError(writer.Error());
 }
 
-// In program mode the kind of effect follows the program, as the control tick sets it
-// during a run; here it is taken at the start of each buffer.
-void FollowProgramEffect(const SynthState& state) {
-    const uint64_t ms = uint64_t{state.SamplePosition} * 1000 / state.Format.SamplesPerSec;
-    Settings.AudioEffect =
-        static_cast<uint8_t>(ParameterValueAt(kParamAudioEffect, static_cast<int32_t>(ms & 0x7FFFFFFF)));
-}
-
-// A run driven by a program sets the background's volume from its curve on every tick;
-// a session render follows it at every buffer unless --bg-volume says otherwise.
-void FollowProgramBackgroundVolume(const SynthState& state) {
-    const uint64_t ms = uint64_t{state.SamplePosition} * 1000 / state.Format.SamplesPerSec;
-    Settings.BackSoundVolume =
-        static_cast<uint8_t>(ParameterValueAt(kParamBackSoundVolume, static_cast<int32_t>(ms & 0x7FFFFFFF)));
-}
-
 std::atomic<bool> gInterrupted{false};
 extern "C" void OnInterrupt(int) {
     gInterrupted.store(true);
@@ -105,29 +89,26 @@ int RenderCommand(const QStringList& arguments) {
         return 0;
     }
 
-    SynthState state;
-    state.Format = PcmFormat{Settings.nChannels, Settings.nSamplesPerSec, Settings.BitsPerSample};
-    state.NoiseSeed = TakeNoiseSeed();
-    ResetSampleClock(state, options.startMs);
-    const uint64_t frames = FramesToRender(options, state.Format, BufferFrames(state.Format));
-    const bool followProgram = ProgramInUse && !options.effectGiven;
+    // The stimulation, and with a background the session as heard.
+    SessionExportOptions session;
+    session.path = out.path;
+    session.type = out.type;
+    session.quality = out.quality;
+    session.startMs = options.startMs;
+    const PcmFormat format = SessionExport::FormatFor(session);
+    session.frames = FramesToRender(options, format, BufferFrames(format));
+    session.followProgramEffect = ProgramInUse && !options.effectGiven;
     if (options.background) {
-        BackgroundSource background(*options.background, options.backgroundFile);
-        SessionMixer mixer(background, state.Format);
-        const uint32_t bufferFrames = BufferFrames(state.Format);
-        const bool followVolume = ProgramInUse && !parser.isSet(QStringLiteral("bg-volume"));
-        RenderFrames(out, state.Format, AudioBufferSize, frames, [&](uint8_t* buffer) {
-            if (followProgram) FollowProgramEffect(state);
-            if (followVolume) FollowProgramBackgroundVolume(state);
-            RenderBuffer(state, buffer);
-            mixer.MixInto(buffer, bufferFrames, Settings.BackSoundVolume);
-        });
-        return 0;
+        session.background = *options.background;
+        session.backgroundFile = options.backgroundFile;
+        session.followProgramBackgroundVolume = ProgramInUse && !parser.isSet(QStringLiteral("bg-volume"));
     }
-    RenderFrames(out, state.Format, AudioBufferSize, frames, [&state, followProgram](uint8_t* buffer) {
-        if (followProgram) FollowProgramEffect(state);
-        RenderBuffer(state, buffer);
-    });
+    SessionExport render;
+    if (!render.Begin(session)) throw CliError(render.Error());
+    ProgressBar progress("Rendering", session.frames);
+    while (render.Step())
+        progress.Update(render.FramesDone());
+    if (!render.Error().empty() || !render.Finish()) throw CliError(render.Error());
     return 0;
 }
 

@@ -41,6 +41,7 @@ QStringList ExpectedFiles() {
     QStringList files = {
         QStringLiteral("usr/bin/sonavis"),
         QStringLiteral("usr/bin/sonavis-cli"),
+        QStringLiteral("usr/share/bash-completion/completions/sonavis-cli"),
         QStringLiteral("usr/share/applications/example.lorvant.Sonavis.desktop"),
         QStringLiteral("usr/share/icons/hicolor/scalable/apps/example.lorvant.Sonavis.svg"),
         QStringLiteral("usr/share/icons/hicolor/scalable/mimetypes/application-x-sonavis-program.svg"),
@@ -86,7 +87,8 @@ TEST(Install, MakesADebianPackageWithItsDependencies) {
     const QString deb = out.path() + QLatin1Char('/') + debs.first();
 
     const ProcessRun depends = Execute(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
-    for (const char* library : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libpulse0", "libc6", "qt6-qpa-plugins"})
+    for (const char* library : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libpulse0", "libc6", "qt6-qpa-plugins",
+                                "libsndfile1", "libsoxr0", "libqt6svg6"})
         EXPECT_TRUE(depends.out.contains(QString::fromLatin1(library)))
             << library << " in " << depends.out.toStdString();
 

@@ -15,6 +15,7 @@
 #include "programs/CurveGeometry.h"
 #include "ui/editor/CurvePage.h"
 #include "ui/editor/PropertiesPage.h"
+#include "ui/editor/SoundExport.h"
 
 namespace sonavis {
 namespace {
@@ -99,6 +100,9 @@ void ProgramEditorWindow::BuildMenus() {
     file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить как.."), this,
                     [this] { session_.Save(dialogs_, true); })
         ->setObjectName(QStringLiteral("saveProgramAsItem"));
+    file->addSeparator();
+    file->addAction(QString::fromUtf8("Экспорт звука…"), this, [this] { ExportSessionSound(this); })
+        ->setObjectName(QStringLiteral("exportSoundItem"));
 
     QMenu* edit = menuBar()->addMenu(QString::fromUtf8("Правка"));
     edit->setObjectName(QStringLiteral("editMenu"));

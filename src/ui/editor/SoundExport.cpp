@@ -1,0 +1,84 @@
+#include "ui/editor/SoundExport.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+#include "audio/SessionExport.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ProgramModel.h"
+
+namespace sonavis {
+
+const char* const kSoundExportFilter = "FLAC (*.flac);;WAV (*.wav);;Ogg Vorbis (*.ogg);;Opus (*.opus);;MP3 (*.mp3)";
+
+std::string ExportSessionSoundTo(QWidget* parent, const std::string& path, bool* cancelled) {
+    if (cancelled) *cancelled = false;
+    // A run's sound reads the same settings the export steps through the program.
+    if (RunStatus.load() == RunState::Started) return "Экспорт звука невозможен во время воздействия";
+    const std::optional<SoundFileType> type = SoundFileTypeFor(path);
+    if (!type) return "Неизвестный вид звукового файла: " + path;
+
+    SessionExportOptions options;
+    options.path = path;
+    options.type = *type;
+    if (!TakesRate(*type, Settings.nSamplesPerSec) && TakesRate(*type, 48000)) options.rate = 48000;
+    const PcmFormat format = SessionExport::FormatFor(options);
+    options.frames = uint64_t{CurrentProgram.Long} * format.SamplesPerSec;
+    options.followProgramEffect = true;
+    options.followProgramBackgroundVolume = true;
+    options.background = Settings.BackSound;
+    options.backgroundFile = Settings.BS_WAV_FileName.Get();
+
+    const bool wasInUse = ProgramInUse.exchange(true);
+    struct Restore {
+        bool inUse;
+        ~Restore() { ProgramInUse = inUse; }
+    } restore{wasInUse};
+    SessionExport session;
+    if (!session.Begin(options)) return "Не удалось записать файл: " + session.Error();
+
+    QProgressDialog progress(QString::fromUtf8("Экспорт звука…"), QString::fromUtf8("Отмена"), 0, 1000, parent);
+    progress.setObjectName(QStringLiteral("soundExportProgress"));
+    progress.setWindowTitle(QString::fromUtf8("Экспорт звука"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    int shown = 0;
+    while (session.Step()) {
+        const int permille = static_cast<int>(session.FramesDone() * 1000 / std::max<uint64_t>(options.frames, 1));
+        if (permille != shown) progress.setValue(shown = permille); // lets the dialog answer
+        if (progress.wasCanceled()) {
+            if (cancelled) *cancelled = true;
+            return {}; // the session's temporary file goes with it
+        }
+    }
+    if (!session.Error().empty() || !session.Finish()) return "Не удалось записать файл: " + session.Error();
+    progress.setValue(1000);
+    return {};
+}
+
+void ExportSessionSound(QWidget* parent) {
+    const QFileInfo program(QString::fromStdString(CurrentProgram.FileName));
+    const QString suggested = program.fileName().isEmpty()
+                                  ? QStringLiteral("session.flac")
+                                  : program.dir().filePath(program.completeBaseName() + QStringLiteral(".flac"));
+    QString selected;
+    QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Экспорт звука"), suggested,
+                                                QString::fromUtf8(kSoundExportFilter), &selected);
+    if (path.isEmpty()) return;
+    if (!SoundFileTypeFor(path.toStdString())) {
+        // The kind chosen in the dialog's list, when the name has no extension of its own.
+        const qsizetype open = selected.indexOf(QLatin1String("(*")), close = selected.indexOf(QLatin1Char(')'));
+        if (open >= 0 && close > open) path += selected.mid(open + 2, close - open - 2);
+    }
+    const std::string message = ExportSessionSoundTo(parent, path.toStdString());
+    if (message.empty()) return;
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8("Ошибка"), QString::fromStdString(message), QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+} // namespace sonavis

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "core/ProgramSession.h"
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramModel.h"
+#include "ui/editor/ProgramEditorWindow.h"
+#include "ui/editor/SoundExport.h"
+
+using namespace sonavis;
+
+namespace {
+
+class SoundExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        NewProgram();
+        // Twelve seconds: the volume falls to half at 6 s, the effect turns to amplitude
+        // modulation at 8 s, the brook behind it all.
+        CurrentProgram.Long = 12;
+        AddBreakPoint(kParamVolume, 6000, 50);
+        AddBreakPoint(kParamAudioEffect, 8000, 2);
+        Settings.BackSound = 8;
+        CurrentProgram.FileName = dir_.filePath(QStringLiteral("p.snv")).toStdString();
+        SaveProgram();
+    }
+    void TearDown() override { ProgramInUse = false; }
+    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    static QByteArray Bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(SoundExport, TheFileMenuOffersIt) {
+    ProgramSession session;
+    ProgramEditorWindow editor(session);
+    auto* file = editor.findChild<QMenu*>(QStringLiteral("fileMenu"));
+    ASSERT_NE(file, nullptr);
+    auto* item = editor.findChild<QAction*>(QStringLiteral("exportSoundItem"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Экспорт звука…"));
+    EXPECT_TRUE(file->actions().contains(item));
+    EXPECT_NE(std::string(kSoundExportFilter).find("*.flac"), std::string::npos);
+}
+
+// The editor's export is the command line's session render, byte for byte.
+TEST_F(SoundExport, WritesWhatTheCommandLineRenders) {
+    for (const char* name : {"editor.wav", "editor.flac"}) {
+        SCOPED_TRACE(name);
+        bool cancelled = true;
+        EXPECT_EQ(ExportSessionSoundTo(nullptr, Path(name).toStdString(), &cancelled), "");
+        EXPECT_FALSE(cancelled);
+        EXPECT_FALSE(ProgramInUse) << "the program is in use only while it exports";
+        EXPECT_EQ(Settings.AudioEffect, 1) << "the settings are as they were";
+        const QString cli = Path("cli") + QString::fromLatin1(name).mid(6);
+        QProcess render;
+        render.start(QString::fromUtf8(SONAVIS_CLI),
+                     {QStringLiteral("render"), QStringLiteral("--program"), Path("p.snv"),
+                      QStringLiteral("--background"), QStringLiteral("8"), QStringLiteral("--seconds"),
+                      QStringLiteral("12"), QStringLiteral("-o"), cli});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        const QByteArray exported = Bytes(Path(name));
+        EXPECT_GT(exported.size(), 12 * 44100);
+        EXPECT_TRUE(exported == Bytes(cli)) << "the same file as sonavis-cli writes";
+    }
+}
+
+TEST_F(SoundExport, ACancelledExportLeavesNothing) {
+    CurrentProgram.Long = 3600;
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(widget)) progress->cancel();
+    });
+    bool cancelled = false;
+    EXPECT_EQ(ExportSessionSoundTo(nullptr, Path("long.mp3").toStdString(), &cancelled), "");
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.snv")})
+        << "neither the file nor its temporary";
+}
+
+TEST_F(SoundExport, WhatCannotBeWrittenIsSaid) {
+    Settings.BitsPerSample = 32;
+    EXPECT_NE(ExportSessionSoundTo(nullptr, Path("x.flac").toStdString()).find("24"), std::string::npos);
+    EXPECT_NE(ExportSessionSoundTo(nullptr, Path("x.aac").toStdString()), "");
+    RunStatus = RunState::Started;
+    EXPECT_NE(ExportSessionSoundTo(nullptr, Path("x.wav").toStdString()), "");
+    RunStatus = RunState::Stopped;
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.snv")});
+}
+
+} // namespace
