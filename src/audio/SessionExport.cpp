@@ -35,7 +35,9 @@ bool SessionExport::Begin(const SessionExportOptions& options) {
         error_ = options.path + ": " + why;
         return false;
     }
-    state_.NoiseSeed = TakeNoiseSeed();
+    // The noise starts as in a fresh process, whatever ran before: an export is the
+    // same file from the editor as from the command line, and leaves the runs' noise be.
+    state_.NoiseSeed = 0;
     ResetSampleClock(state_, options.startMs);
     if (options.background) {
         background_ = std::make_unique<BackgroundSource>(*options.background, options.backgroundFile);
@@ -77,7 +79,6 @@ bool SessionExport::Finish() {
     const bool ok = writer_->Finish();
     if (!ok) error_ = writer_->Error();
     writer_.reset();
-    KeepNoiseSeed(state_.NoiseSeed);
     RestoreSettings();
     return ok;
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "audio/synthesis/AudioEffects.h"
 #include "core/ProgramSession.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -27,11 +28,11 @@ protected:
     void SetUp() override {
         ResetSettings();
         NewProgram();
-        // Twelve seconds: the volume falls to half at 6 s, the effect turns to amplitude
-        // modulation at 8 s, the brook behind it all.
+        // Twelve seconds: the volume falls to half at 6 s, the effect turns to white-noise
+        // beats at 8 s, the brook behind it all.
         CurrentProgram.Long = 12;
         AddBreakPoint(kParamVolume, 6000, 50);
-        AddBreakPoint(kParamAudioEffect, 8000, 2);
+        AddBreakPoint(kParamAudioEffect, 8000, 4);
         Settings.BackSound = 8;
         CurrentProgram.FileName = dir_.filePath(QStringLiteral("p.snv")).toStdString();
         SaveProgram();
@@ -59,6 +60,7 @@ TEST_F(SoundExport, TheFileMenuOffersIt) {
 
 // The editor's export is the command line's session render, byte for byte.
 TEST_F(SoundExport, WritesWhatTheCommandLineRenders) {
+    KeepNoiseSeed(987654); // where an earlier run left the noise: the export starts afresh
     for (const char* name : {"editor.wav", "editor.flac"}) {
         SCOPED_TRACE(name);
         bool cancelled = true;
