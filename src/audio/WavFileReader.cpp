@@ -35,7 +35,15 @@ void WavFileReader::Fill(int i, uint64_t start) {
     uint64_t done = 0;
     while (done < length) {
         const ssize_t got = ::pread(fd_, window_[i].data() + done, length - done, static_cast<off_t>(start + done));
-        if (got <= 0) break; // a file that shrank under us: the rest reads as zeros
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            // The file shrank under us (re-saved by an editor) or cannot be read any more
+            // (its stick was pulled): it ends here, and what lies beyond reads as zeros.
+            size_ = std::min(size_, start + done);
+            struct stat info {};
+            if (::fstat(fd_, &info) == 0) size_ = std::min(size_, static_cast<uint64_t>(info.st_size));
+            break;
+        }
         done += static_cast<uint64_t>(got);
     }
     start_[i] = start;

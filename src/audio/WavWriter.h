@@ -1,9 +1,13 @@
 #pragma once
 // Writes a PCM WAV file (format tag 1, 44-byte header). The sound goes to a temporary
-// file made safely (O_EXCL, owner-only) in the target's folder and takes the target's
-// name only when Finish() succeeds, so a failed or abandoned export leaves nothing
-// behind and never half-overwrites an existing file. Exports are not fsync'ed: they are
-// renders that can be made again, and an hour of sound is 635 MB.
+// file in the target's folder and takes the target's name only when Finish() succeeds,
+// so a failed or abandoned export leaves nothing behind and never half-overwrites an
+// existing file. The temporary file has no name at all where the filesystem allows
+// (O_TMPFILE: even a killed process leaves nothing); elsewhere it is made safely
+// (O_EXCL, owner-only) under a hidden name, which RemovePendingTemporaryFile() removes
+// from a signal handler. A target that is a symbolic link keeps the link: its target is
+// written. Exports are not fsync'ed: they are renders that can be made again, and an
+// hour of sound is 635 MB.
 //
 // The writes happen on a thread of the writer's own, a block behind the caller, so the
 // sound's next block is made while the kernel takes the last.
@@ -35,6 +39,10 @@ public:
     const std::string& Error() const { return error_; }
     uint64_t DataBytes() const { return dataBytes_; }
 
+    // Removes the named temporary file of the writer begun last, if it has one and is
+    // not finished. Async-signal-safe: for SIGINT and SIGTERM handlers.
+    static void RemovePendingTemporaryFile();
+
 private:
     bool Fail(const std::string& what, int error);
     // Hands the pending block to the writing thread; false once a write has failed.
@@ -45,7 +53,11 @@ private:
     void StopWriting();
     void Abandon();
 
+    bool LinkInPlace();
+    void ForgetTemporary();
+
     int fd_ = -1;
+    bool unnamed_ = false; // O_TMPFILE: temporary_ is empty until Finish links it
     std::string path_, temporary_;
     PcmFormat format_;
     uint64_t dataBytes_ = 0;

@@ -1,12 +1,12 @@
 #include "cli/CliSupport.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+
+#include "programs/WholeFile.h"
 
 namespace sonavis::cli {
 
@@ -138,21 +138,14 @@ std::string RequirePositional(const QCommandLineParser& parser, int index, const
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        throw CliError(path + ": cannot write the file: " + file.errorString().toStdString());
+    std::string error;
+    if (!SaveWholeFile(path, bytes, error)) throw CliError(error);
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw CliError(path + ": cannot open the file: " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw CliError(path + ": cannot read the file: " + file.errorString().toStdString());
-    return bytes.toStdString();
+    std::string bytes, error;
+    if (!sonavis::ReadWholeFile(path, bytes, error)) throw CliError(error);
+    return bytes;
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {

@@ -37,8 +37,10 @@ std::string MinutesSeconds(int64_t ms);
 std::string RequireOption(const QCommandLineParser& parser, const char* option, const char* what);
 std::string RequirePositional(const QCommandLineParser& parser, int index, const char* what);
 
-// Writes `bytes` to `path` through a temporary file in the same folder.
+// Writes `bytes` to `path` through a temporary file in the same folder, synced before it
+// takes the name; a failure leaves the old file whole.
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+// A regular file of at most 64 MB; anything else is refused at once.
 std::string ReadWholeFile(const std::string& path);
 
 bool EndsWith(const std::string& text, const std::string& suffix);

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 
 #include "core/Settings.h"
 #include "core/SettingsValues.h"
+#include "programs/WholeFile.h"
 
 namespace sonavis {
 namespace {
@@ -57,14 +59,36 @@ bool LoadSettings() {
     return true;
 }
 
-void SaveSettings() {
-    const QString path = QString::fromStdString(SettingsFilePath());
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return;
-    QSettings store(path, QSettings::IniFormat);
-    for (const PersistedNumber& value : PersistedNumbers())
-        store.setValue(Name(value.name), static_cast<qulonglong>(value.get(Settings)));
-    store.setValue(Name(kFileNameValue), QString::fromStdString(Settings.BS_WAV_FileName.Get()));
-    store.sync();
+bool SaveSettings(std::string* error) {
+    const std::string path = SettingsFilePath();
+    std::string why;
+    const auto fail = [&](std::string what) {
+        if (error) *error = std::move(what);
+        return false;
+    };
+    if (!QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath()))
+        return fail(path + ": cannot create the folder");
+    // QSettings neither reports a failed write nor syncs: it composes the file in a
+    // private folder, and the bytes go in place as every other saved file does.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) return fail(path + ": no room for a temporary file");
+    const QString draft = scratch.filePath(QStringLiteral("Sonavis.conf"));
+    {
+        QSettings store(draft, QSettings::IniFormat);
+        for (const PersistedNumber& value : PersistedNumbers())
+            store.setValue(Name(value.name), static_cast<qulonglong>(value.get(Settings)));
+        store.setValue(Name(kFileNameValue), QString::fromStdString(Settings.BS_WAV_FileName.Get()));
+        store.sync();
+        if (store.status() != QSettings::NoError) return fail(path + ": cannot compose the settings");
+    }
+    std::string bytes;
+    if (!ReadWholeFile(draft.toStdString(), bytes, why)) return fail(why);
+    // A draft cut short by a full temporary folder lacks some of its values.
+    if (QSettings(draft, QSettings::IniFormat).allKeys().size() !=
+        static_cast<qsizetype>(PersistedNumbers().size()) + 1)
+        return fail(path + ": cannot compose the settings");
+    if (!SaveWholeFile(path, bytes, why)) return fail(why);
+    return true;
 }
 
 } // namespace sonavis

@@ -14,8 +14,8 @@ std::string SettingsFilePath();
 // fields as they are; the others are cut to their field's width.
 bool LoadSettings();
 
-// Writes every persisted value, replacing the file whole (never a half-written file).
-// A file that cannot be written is left alone silently.
-void SaveSettings();
+// Writes every persisted value, replacing the file whole and synced to the disk. False,
+// with `error` naming the file, when it cannot be written; the old file is then as it was.
+bool SaveSettings(std::string* error = nullptr);
 
 } // namespace sonavis

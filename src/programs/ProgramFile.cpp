@@ -1,7 +1,6 @@
 #include "programs/ProgramFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "programs/ProgramModel.h"
 #include "programs/ProgramSnapshot.h"
+#include "programs/WholeFile.h"
 
 namespace sonavis {
 namespace {
@@ -148,13 +148,8 @@ uint32_t ParseLongText(const std::string& text) {
 }
 
 void SaveProgram() {
-    const std::string& path = CurrentProgram.FileName;
-    const std::string bytes = EncodeProgram();
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) throw ProgramFileError(path + ": cannot create the file: " + Describe(file));
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-        throw ProgramFileError(path + ": cannot write the file: " + Describe(file));
-    if (!file.commit()) throw ProgramFileError(path + ": cannot save the file: " + Describe(file));
+    std::string error;
+    if (!SaveWholeFile(CurrentProgram.FileName, EncodeProgram(), error)) throw ProgramFileError(error);
 }
 
 bool LoadProgram(const std::string& path) {

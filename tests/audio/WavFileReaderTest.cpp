@@ -2,7 +2,11 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "audio/WavFileReader.h"
 #include "audio/WavFormat.h"
@@ -142,6 +146,34 @@ TEST_F(WavReading, WrittenFilesReadBack) {
     WavWriter failing;
     EXPECT_FALSE(failing.Begin(dir_.filePath(QStringLiteral("no/dir/x.wav")).toStdString(), PcmFormat{}));
     EXPECT_NE(failing.Error().find("x.wav"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A file that shrinks under the reader (an editor re-saving it, a stick pulled out):
+// what is gone reads as zeros, and the read returns. The reader once loaded the empty
+// window again and again, for ever.
+TEST_F(WavReading, AFileThatShrinksReadsZerosPastItsNewEnd) {
+    const std::string bytes = Numbered(200000);
+    const std::string path = Write("shrinking.bin", bytes);
+    WavFileReader file(path);
+    std::filesystem::resize_file(path, 1000);
+    std::promise<std::string> read;
+    std::future<std::string> result = read.get_future();
+    // A thread of its own, so that a hang fails the test instead of stopping the suite.
+    std::thread([&file, promise = std::move(read)]() mutable {
+        std::string got(5000, '\x55');
+        file.ReadBytes(got.data(), 100000, got.size());
+        promise.set_value(got);
+    }).detach();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the read never returned";
+    EXPECT_EQ(result.get(), std::string(5000, '\0'));
+    EXPECT_EQ(file.TotalSize(), 1000u) << "the reader knows the file's new end";
+    uint8_t b = 0xFF;
+    file.ReadBytes(&b, 999, 1);
+    EXPECT_EQ(b, static_cast<uint8_t>(bytes[999]));
 }
 
 } // namespace

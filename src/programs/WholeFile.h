@@ -1,0 +1,22 @@
+#pragma once
+// Whole small files (program files, JSON, settings): written so that a failure of any
+// kind leaves the old file whole, and read with a bound so that a device or a huge file
+// given by mistake is refused at once.
+#include <cstdint>
+#include <string>
+
+namespace sonavis {
+
+// No program, JSON text or settings file comes near this.
+inline constexpr uint64_t kLargestWholeFile = 64ull << 20;
+
+// Writes `bytes` to a temporary file beside `path`, syncs it to the disk and renames it
+// over `path`; a symbolic link is kept and its target written. False, with `error`
+// saying why (naming the file), when anything fails: the old file is then untouched.
+bool SaveWholeFile(const std::string& path, const std::string& bytes, std::string& error);
+
+// Reads a regular file of at most kLargestWholeFile bytes. False, with `error` naming
+// the file, for anything else (a device, a pipe, a folder, a larger file).
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+
+} // namespace sonavis
