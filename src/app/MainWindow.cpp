@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -460,8 +461,25 @@ void MainWindow::Message(const std::string& text, const std::string& caption) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    SaveSettings();
+    // Closing ends the program, whatever goes on: the run stops (its full-screen window
+    // would otherwise keep the application alive with nothing to end it by).
+    controller_->Stop();
+    std::string error;
+    if (!SaveSettings(&error)) Message("Не удалось сохранить настройки.\n\n" + error, "Ошибка");
     QWidget::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void MainWindow::TellTrouble(const std::string& utf8) {
+    if (messages_) {
+        messages_(utf8, "Сонавис");
+        return;
+    }
+    // Not modal: the run and its control tick go on while the message is shown.
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, U("Сонавис"), QString::fromStdString(utf8), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainWindow::SetStartCaption(const char* caption) {

@@ -99,6 +99,7 @@ private:
     void SetProgramName(const std::string& utf8) override;
     void ShowAppliedProgram(const AppliedProgramStep& step) override;
     std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override;
+    void TellTrouble(const std::string& utf8) override;
 
     QLineEdit* freqEdit_;
     QToolButton* freqUp_;

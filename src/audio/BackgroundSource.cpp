@@ -35,27 +35,32 @@ PcmFormat BackgroundSource::Format() const {
     return PcmFormat{sound_->NumChannels, sound_->SampleRate, sound_->BitsPerSample};
 }
 
-void BackgroundSource::Fill(uint8_t* buffer, const std::atomic<uint8_t>& volume) {
-    FillUnscaled(buffer);
-    if (decoded_)
-        ScaleSamples(buffer, BackBufferSize, decoded_->Format().BytesPerSample(), false, volume);
-    else if (sound_)
-        ScaleSamples(buffer, BackBufferSize, bytesPerSample_, sound_->BitsPerSample <= 8, volume);
+uint32_t BackgroundSource::WholeFramesBufferSize() const {
+    const uint32_t frame = Format().BlockAlign();
+    return frame == 0 ? BackBufferSize : BackBufferSize / frame * frame;
 }
 
-void BackgroundSource::FillUnscaled(uint8_t* buffer) {
+void BackgroundSource::Fill(uint8_t* buffer, const std::atomic<uint8_t>& volume, uint32_t bytes) {
+    FillUnscaled(buffer, bytes);
+    if (decoded_)
+        ScaleSamples(buffer, bytes, decoded_->Format().BytesPerSample(), false, volume);
+    else if (sound_)
+        ScaleSamples(buffer, bytes, bytesPerSample_, sound_->BitsPerSample <= 8, volume);
+}
+
+void BackgroundSource::FillUnscaled(uint8_t* buffer, uint32_t bytes) {
     if (decoded_) {
-        decoded_->Read(buffer, BackBufferSize);
+        decoded_->Read(buffer, bytes);
         return;
     }
     if (!sound_) {
-        std::memset(buffer, 0, BackBufferSize);
+        std::memset(buffer, 0, bytes);
         return;
     }
     const uint64_t end = sound_->DataStart + sound_->DataSize;
     uint32_t filled = 0;
-    while (filled < BackBufferSize) {
-        const uint64_t run = std::min<uint64_t>(BackBufferSize - filled, end - position_);
+    while (filled < bytes) {
+        const uint64_t run = std::min<uint64_t>(bytes - filled, end - position_);
         position_ = sound_->File->ReadBytes(buffer + filled, position_, run);
         filled += static_cast<uint32_t>(run);
         if (position_ == end) position_ = sound_->DataStart;

@@ -26,11 +26,15 @@ public:
     bool Silent() const { return !sound_ && !decoded_; }
     // The sound's own format, or 44100 Hz 16-bit stereo for silence.
     PcmFormat Format() const;
-    // Fills BackBufferSize bytes from the play position, wrapping at the end of the data
-    // (also inside a buffer), then scales every sample by `volume` percent.
-    void Fill(uint8_t* buffer, const std::atomic<uint8_t>& volume);
+    // Fills `bytes` bytes (BackBufferSize unless said) from the play position, wrapping at
+    // the end of the data (also inside a buffer), then scales every sample by `volume`
+    // percent.
+    void Fill(uint8_t* buffer, const std::atomic<uint8_t>& volume, uint32_t bytes = BackBufferSize);
     // The same bytes at full volume, for a mixer that applies the volume itself.
-    void FillUnscaled(uint8_t* buffer);
+    void FillUnscaled(uint8_t* buffer, uint32_t bytes = BackBufferSize);
+    // The largest whole number of frames that fits in BackBufferSize, in bytes: what a
+    // sound server takes in one write.
+    uint32_t WholeFramesBufferSize() const;
 
 private:
     std::unique_ptr<WavFormat> sound_;

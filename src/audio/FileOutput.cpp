@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "audio/WavWriter.h"
+#include "core/Status.h"
 
 namespace sonavis {
 namespace {
@@ -15,7 +16,7 @@ class FileOutput final : public WaveOutput {
 public:
     explicit FileOutput(FileOutputOptions options) : options_(std::move(options)) {}
 
-    bool Open(unsigned, const PcmFormat& format, const std::string&, uint32_t) override {
+    bool Open(unsigned, const PcmFormat& format, const std::string&, uint32_t, const std::function<bool()>&) override {
         if (options_.refuseOpen) {
             error_ = "the output device is not available";
             return false;
@@ -32,17 +33,23 @@ public:
         return true;
     }
 
-    void Write(const uint8_t* data, uint32_t bytes) override {
+    bool Write(const uint8_t* data, uint32_t bytes) override {
+        if (format_.BlockAlign() == 0 || bytes % format_.BlockAlign() != 0) {
+            error_ = "a write of part of a frame";
+            return false;
+        }
         if (writer_ && !writer_->Append(data, bytes)) {
             error_ = writer_->Error();
             writer_.reset();
+            return false;
         }
         if (options_.capture) options_.capture->insert(options_.capture->end(), data, data + bytes);
-        if (!options_.paced) return;
+        if (!options_.paced) return true;
         const auto length = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(static_cast<double>(bytes) / format_.AvgBytesPerSec()));
         const Clock::time_point start = queue_.empty() ? Clock::now() : std::max(Clock::now(), queue_.back());
         queue_.push_back(start + length);
+        return true;
     }
 
     void WaitUntilQueued(uint32_t buffers, uint32_t, const std::function<bool()>& keepGoing) override {
@@ -50,7 +57,8 @@ public:
             while (!queue_.empty() && queue_.front() <= Clock::now())
                 queue_.pop_front();
             if (queue_.size() <= buffers || !keepGoing()) return;
-            std::this_thread::sleep_until(std::min(queue_.front(), Clock::now() + std::chrono::milliseconds(5)));
+            // Until the oldest buffer has played, or the run changes.
+            WaitForRunChange(queue_.front(), [&keepGoing] { return !keepGoing(); });
         }
     }
 

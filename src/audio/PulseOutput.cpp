@@ -5,6 +5,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -12,13 +13,16 @@
 #include <thread>
 
 #include "audio/WaveOutput.h"
+#include "core/Status.h"
 
 namespace sonavis {
 namespace {
 
 using namespace std::chrono_literals;
 constexpr auto kConnectTimeout = 3s;
-constexpr auto kPollInterval = 5ms;
+// How long a stop waits for each answer of the server: one that has frozen must not hold
+// the stop (and the program's end) for longer than a second in all.
+constexpr auto kStopAnswerTimeout = 200ms;
 // A stop: the fade starts this far ahead of where the server reads (so it is in place
 // before the server gets there) and lasts this long.
 constexpr auto kFadeLead = 5ms;
@@ -31,7 +35,7 @@ class Connection {
 public:
     ~Connection() { Disconnect(); }
 
-    bool Connect(const std::string& name, std::string& error) {
+    bool Connect(const std::string& name, std::string& error, const std::function<bool()>& keepGoing = {}) {
         loop_ = pa_threaded_mainloop_new();
         if (!loop_) return Fail(error, "cannot create the sound server's event loop");
         pa_proplist* props = pa_proplist_new();
@@ -46,11 +50,15 @@ public:
         Lock();
         const int connected = pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
         Unlock();
-        if (connected < 0) return Fail(error, std::string("no sound server: ") + pa_strerror(connected));
-        const bool ready = WaitFor(kConnectTimeout, [this] {
-            const pa_context_state_t state = pa_context_get_state(context_);
-            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-        });
+        // The call gives only a generic code; the context knows the reason ("Connection refused").
+        if (connected < 0) return Fail(error, std::string("no sound server: ") + ContextError());
+        const bool ready = WaitFor(
+            kConnectTimeout,
+            [this] {
+                const pa_context_state_t state = pa_context_get_state(context_);
+                return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+            },
+            keepGoing);
         Lock();
         const pa_context_state_t state = pa_context_get_state(context_);
         const int code = pa_context_errno(context_);
@@ -76,25 +84,34 @@ public:
     void Lock() { pa_threaded_mainloop_lock(loop_); }
     void Unlock() { pa_threaded_mainloop_unlock(loop_); }
 
-    // Waits until `done` (asked under the loop's lock) holds or `timeout` passes; any
-    // callback wakes the wait early.
+    std::string ContextError() {
+        Lock();
+        const int code = pa_context_errno(context_);
+        Unlock();
+        return pa_strerror(code);
+    }
+
+    // Sleeps until `done` (asked under the loop's lock) holds, `timeout` passes, or
+    // `keepGoing` says to stop; the server's callbacks and every change of the run (a
+    // stop) wake it, nothing else.
     template <typename Done>
     bool WaitFor(std::chrono::steady_clock::duration timeout, Done done, const std::function<bool()>& keepGoing = {}) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
+        const RunChangeListener stop([this] { Notify(); });
         while (true) {
             Lock();
             const bool finished = done();
             Unlock();
             if (finished) return true;
-            if (std::chrono::steady_clock::now() >= deadline || (keepGoing && !keepGoing())) return false;
+            if (keepGoing && !keepGoing()) return false;
             std::unique_lock lock(mutex_);
-            changed_.wait_for(lock, kPollInterval, [this] { return woken_; });
+            if (!changed_.wait_until(lock, deadline, [this] { return woken_; })) return false;
             woken_ = false;
         }
     }
 
     // Waits for an operation to finish, a bounded time; the operation is released.
-    bool Await(pa_operation* operation, std::chrono::steady_clock::duration timeout = kConnectTimeout) {
+    bool Await(pa_operation* operation, std::chrono::steady_clock::duration timeout = kStopAnswerTimeout) {
         if (!operation) return false;
         const bool done =
             WaitFor(timeout, [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
@@ -107,10 +124,19 @@ public:
 
     pa_context* Context() const { return context_; }
 
+    // Sleeps until `done` (asked without the loop's lock) holds or `keepGoing` says to
+    // stop; the server's callbacks and every change of the run wake it.
+    void Sleep(const std::function<bool()>& done, const std::function<bool()>& keepGoing) {
+        const RunChangeListener stop([this] { Notify(); });
+        std::unique_lock lock(mutex_);
+        while (!done() && keepGoing()) {
+            changed_.wait(lock, [this] { return woken_; });
+            woken_ = false;
+        }
+    }
+
     // Any libpulse callback: wake the owner.
     static void Wake(pa_context*, void* self) { static_cast<Connection*>(self)->Notify(); }
-    static void WakeStream(pa_stream*, void* self) { static_cast<Connection*>(self)->Notify(); }
-    static void WakeWrite(pa_stream*, size_t, void* self) { static_cast<Connection*>(self)->Notify(); }
     static void WakeSuccess(pa_stream*, int, void* self) { static_cast<Connection*>(self)->Notify(); }
     void Notify() {
         {
@@ -173,7 +199,8 @@ void CollectSink(pa_context*, const pa_sink_info* info, int eol, void* userdata)
     list->descriptions.emplace_back(info->description ? info->description : list->names.back());
 }
 
-bool ListSinks(Connection& connection, SinkList& list, std::string& error) {
+bool ListSinks(Connection& connection, SinkList& list, std::string& error,
+               const std::function<bool()>& keepGoing = {}) {
     list.connection = &connection;
     connection.Lock();
     pa_operation* operation = pa_context_get_sink_info_list(connection.Context(), CollectSink, &list);
@@ -182,7 +209,8 @@ bool ListSinks(Connection& connection, SinkList& list, std::string& error) {
         error = "the sound server did not list its outputs";
         return false;
     }
-    const bool finished = connection.WaitFor(kConnectTimeout, [&list] { return list.done; });
+    const bool finished = connection.WaitFor(
+        kConnectTimeout, [&list] { return list.done; }, keepGoing);
     connection.Lock();
     if (!finished) pa_operation_cancel(operation);
     pa_operation_unref(operation);
@@ -225,8 +253,11 @@ class PulseOutput final : public WaveOutput {
 public:
     ~PulseOutput() override { Close(); }
 
-    bool Open(unsigned device, const PcmFormat& format, const std::string& streamName, uint32_t bufferBytes) override {
+    bool Open(unsigned device, const PcmFormat& format, const std::string& streamName, uint32_t bufferBytes,
+              const std::function<bool()>& keepGoing) override {
         Close();
+        error_.clear();
+        lost_ = false;
         const pa_sample_spec spec{SampleFormat(format.BitsPerSample), format.SamplesPerSec,
                                   static_cast<uint8_t>(format.Channels)};
         if (!format.Playable() || !pa_sample_spec_valid(&spec)) {
@@ -236,9 +267,9 @@ public:
             return false;
         }
         connection_ = std::make_unique<Connection>();
-        if (!connection_->Connect("Sonavis", error_)) return Abandon();
+        if (!connection_->Connect("Sonavis", error_, keepGoing)) return Abandon();
         SinkList sinks;
-        if (!ListSinks(*connection_, sinks, error_)) return Abandon();
+        if (!ListSinks(*connection_, sinks, error_, keepGoing)) return Abandon();
         if (device >= sinks.names.size()) {
             error_ = "there is no output device " + std::to_string(device) + " (the server has " +
                      std::to_string(sinks.names.size()) + ")";
@@ -257,8 +288,8 @@ public:
                      pa_strerror(pa_context_errno(connection_->Context()));
             return Abandon();
         }
-        pa_stream_set_state_callback(stream_, &Connection::WakeStream, connection_.get());
-        pa_stream_set_write_callback(stream_, &Connection::WakeWrite, connection_.get());
+        pa_stream_set_state_callback(stream_, &PulseOutput::OnStateChange, this);
+        pa_stream_set_write_callback(stream_, &PulseOutput::OnWritable, this);
         // Two of the caller's buffers are the whole queue the server keeps for us;
         // playback starts once both are in.
         pa_buffer_attr attr{};
@@ -271,16 +302,22 @@ public:
                                                          PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
         connection_->Unlock();
         if (connected < 0) {
-            error_ = std::string("cannot play on the output device: ") + pa_strerror(connected);
+            error_ = std::string("cannot play on the output device: ") + connection_->ContextError();
             return Abandon();
         }
-        const bool ready = connection_->WaitFor(kConnectTimeout, [this] {
-            const pa_stream_state_t state = pa_stream_get_state(stream_);
-            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-        });
+        const bool ready = connection_->WaitFor(
+            kConnectTimeout,
+            [this] {
+                const pa_stream_state_t state = pa_stream_get_state(stream_);
+                return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+            },
+            keepGoing);
         connection_->Lock();
         const bool good = ready && pa_stream_get_state(stream_) == PA_STREAM_READY;
-        if (good) tlengthBytes_ = pa_stream_get_buffer_attr(stream_)->tlength;
+        if (good) {
+            tlengthBytes_ = pa_stream_get_buffer_attr(stream_)->tlength;
+            writable_.store(Writable());
+        }
         format_ = format;
         written_ = 0;
         // Enough of what was written to fade from wherever the server reads.
@@ -294,26 +331,36 @@ public:
         return true;
     }
 
-    void Write(const uint8_t* data, uint32_t bytes) override {
-        if (!stream_) return;
+    bool Write(const uint8_t* data, uint32_t bytes) override {
+        if (!stream_) return false;
         connection_->Lock();
-        const bool written = pa_stream_get_state(stream_) == PA_STREAM_READY &&
-                             pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
+        const bool ready = pa_stream_get_state(stream_) == PA_STREAM_READY;
+        const int written = ready ? pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) : -1;
+        const int code = pa_context_errno(connection_->Context());
+        if (written == 0) writable_.store(Writable());
         connection_->Unlock();
-        if (written) Remember(data, bytes);
+        if (written == 0) {
+            Remember(data, bytes);
+            return true;
+        }
+        // A stream that is no longer ready has lost its server (it died or dropped us);
+        // a refused write is a fault of ours, reported as it is.
+        lost_ = !ready;
+        error_ = ready ? std::string("the sound server refused the sound: ") + pa_strerror(written)
+                       : std::string("the sound server was lost: ") + pa_strerror(code);
+        return false;
     }
+
+    bool Lost() const override { return lost_; }
 
     void WaitUntilQueued(uint32_t buffers, uint32_t bufferBytes, const std::function<bool()>& keepGoing) override {
         if (!stream_) return;
         const std::size_t wanted = tlengthBytes_ > buffers * bufferBytes ? tlengthBytes_ - buffers * bufferBytes : 0;
-        connection_->WaitFor(
-            std::chrono::hours(24 * 365),
-            [this, wanted] {
-                if (pa_stream_get_state(stream_) != PA_STREAM_READY) return true; // a dead stream ends the wait
-                const std::size_t writable = pa_stream_writable_size(stream_);
-                return writable == static_cast<std::size_t>(-1) || writable >= wanted;
-            },
-            keepGoing);
+        // Asked without the loop's lock, from what the callbacks left: the loop thread is
+        // still in its callback when it wakes us, and taking its lock then would put this
+        // thread to sleep a second time.
+        wanted_.store(wanted);
+        connection_->Sleep([this, wanted] { return !ready_.load() || writable_.load() >= wanted; }, keepGoing);
     }
 
     void Reset() override {
@@ -350,6 +397,27 @@ public:
     std::string LastError() const override { return error_; }
 
 private:
+    // Under the loop's lock.
+    std::size_t Writable() const {
+        const std::size_t writable = pa_stream_writable_size(stream_);
+        return writable == static_cast<std::size_t>(-1) ? 0 : writable;
+    }
+
+    // libpulse's callbacks, on the loop's thread with its lock held: they leave what the
+    // worker waits for and wake it.
+    static void OnStateChange(pa_stream* stream, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        output->ready_.store(state == PA_STREAM_READY || state == PA_STREAM_CREATING);
+        output->connection_->Notify();
+    }
+    static void OnWritable(pa_stream*, size_t bytes, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        output->writable_.store(bytes);
+        // The server asks in pieces; the worker wakes only for the room it waits for.
+        if (bytes >= output->wanted_.load()) output->connection_->Notify();
+    }
+
     bool Abandon() {
         Close();
         return false;
@@ -431,7 +499,11 @@ private:
     std::unique_ptr<Connection> connection_;
     pa_stream* stream_ = nullptr;
     uint32_t tlengthBytes_ = 0;
+    std::atomic<bool> ready_{true};
+    std::atomic<std::size_t> writable_{0};
+    std::atomic<std::size_t> wanted_{0}; // the room WaitUntilQueued waits for
     std::string error_;
+    bool lost_ = false;
     // The stream's format, and the last bytes written with their total, for a fade.
     PcmFormat format_;
     std::vector<uint8_t> history_;

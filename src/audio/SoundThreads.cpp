@@ -1,7 +1,10 @@
 #include "audio/SoundThreads.h"
 
-#include <array>
+#include <pthread.h>
+
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "audio/BackgroundSource.h"
@@ -10,14 +13,25 @@
 
 namespace sonavis {
 
+uint32_t BuffersPerWrite(const PcmFormat& format, uint32_t bufferBytes) {
+    // Each write wakes the worker and its connection to the server once: a quarter of a
+    // second of sound to a write keeps a session near ten wake-ups a second.
+    constexpr uint64_t kWriteMs = 250;
+    const uint64_t bytes = uint64_t{format.AvgBytesPerSec()} * kWriteMs / 1000;
+    if (bufferBytes == 0) return 1;
+    return static_cast<uint32_t>(std::clamp<uint64_t>((bytes + bufferBytes - 1) / bufferBytes, 1, 16));
+}
+
 SoundWorker::SoundWorker(uint64_t run, WaveOutputFactory makeOutput) : run_(run), makeOutput_(std::move(makeOutput)) {}
 
 SoundWorker::~SoundWorker() {
     Join();
 }
 
-void SoundWorker::Start() {
-    thread_ = std::thread([this] {
+void SoundWorker::Start(const char* threadName) {
+    thread_ = std::thread([this, threadName] {
+        // What top -H and debuggers show; the kernel keeps 15 characters of it.
+        pthread_setname_np(pthread_self(), std::string(threadName).substr(0, 15).c_str());
         Execute();
         finished_.store(true, std::memory_order_release);
     });
@@ -29,17 +43,26 @@ void SoundWorker::Join() {
 
 std::string SoundWorker::Failure() const {
     std::lock_guard lock(failureMutex_);
+    return failure_.detail;
+}
+
+WorkerFailure SoundWorker::Trouble() const {
+    std::lock_guard lock(failureMutex_);
     return failure_;
 }
 
-void SoundWorker::SetFailure(std::string what) {
+void SoundWorker::SetFailure(std::string what, WorkerFailure::Kind kind) {
     std::lock_guard lock(failureMutex_);
-    failure_ = std::move(what);
+    failure_ = WorkerFailure{kind, std::move(what)};
+}
+
+void SoundWorker::OutputFailed(const WaveOutput& output) {
+    SetFailure(output.LastError(), output.Lost() ? WorkerFailure::SoundLost : WorkerFailure::SoundUnavailable);
 }
 
 StimulationSoundThread::StimulationSoundThread(uint64_t run, WaveOutputFactory makeOutput)
     : SoundWorker(run, std::move(makeOutput)) {
-    Start();
+    Start("sonavis-audio");
 }
 
 void StimulationSoundThread::Execute() {
@@ -48,42 +71,50 @@ void StimulationSoundThread::Execute() {
     std::unique_ptr<WaveOutput> output = makeOutput_();
     if (!state.Format.Playable() || BufferFrames(state.Format) * state.Format.BlockAlign() != AudioBufferSize) {
         SetFailure("cannot play " + std::to_string(state.Format.BitsPerSample) + "-bit sound with " +
-                   std::to_string(state.Format.Channels) + " channels");
+                       std::to_string(state.Format.Channels) + " channels",
+                   WorkerFailure::SoundUnavailable);
         return;
     }
+    const auto running = [this] { return Running(); };
     // No sound for this run when the device will not open; video and background go on.
-    if (!output->Open(Settings.AudioDevice, state.Format, "Sonavis: stimulation", AudioBufferSize)) {
-        SetFailure(output->LastError());
+    if (!output->Open(Settings.AudioDevice, state.Format, "Sonavis: stimulation",
+                      BuffersPerWrite(state.Format, AudioBufferSize) * AudioBufferSize, running)) {
+        if (Running()) OutputFailed(*output);
         return;
     }
     state.NoiseSeed = TakeNoiseSeed();
     ResetSampleClock(state, ProgramPosition);
 
-    std::array<std::vector<uint8_t>, 2> buffers{std::vector<uint8_t>(AudioBufferSize),
-                                                std::vector<uint8_t>(AudioBufferSize)};
-    const auto running = [this] { return Running(); };
-    RenderBuffer(state, buffers[0].data());
-    output->Write(buffers[0].data(), AudioBufferSize);
-    int current = 1;
-    while (Running()) {
-        RenderBuffer(state, buffers[current].data());
-        output->Write(buffers[current].data(), AudioBufferSize);
-        output->WaitUntilQueued(1, AudioBufferSize, running);
-        current = 1 - current;
+    // The buffers are rendered one after another, each just before its write.
+    const uint32_t chunk = BuffersPerWrite(state.Format, AudioBufferSize) * AudioBufferSize;
+    std::vector<uint8_t> sound(chunk);
+    const auto render = [&state, &sound] {
+        for (uint32_t at = 0; at < sound.size(); at += AudioBufferSize)
+            RenderBuffer(state, sound.data() + at);
+    };
+    render();
+    bool playing = output->Write(sound.data(), chunk);
+    while (playing && Running()) {
+        render();
+        playing = output->Write(sound.data(), chunk);
+        if (playing) output->WaitUntilQueued(1, chunk, running);
     }
-    output->FadeOut();
+    // A stream that failed has nothing left to fade; its server may be gone.
+    if (playing) {
+        output->FadeOut();
+    } else {
+        OutputFailed(*output);
+    }
     output->Close();
     KeepNoiseSeed(state.NoiseSeed);
 }
 
 BackgroundSoundThread::BackgroundSoundThread(uint64_t run, WaveOutputFactory makeOutput)
     : SoundWorker(run, std::move(makeOutput)) {
-    Start();
+    Start("sonavis-background");
 }
 
 void BackgroundSoundThread::Execute() {
-    std::array<std::vector<uint8_t>, 2> buffers{std::vector<uint8_t>(BackBufferSize),
-                                                std::vector<uint8_t>(BackBufferSize)};
     do {
         const int chosen = Settings.BackSound;
         const auto sameCycle = [this, chosen] { return Running() && Settings.BackSound == chosen; };
@@ -91,27 +122,35 @@ void BackgroundSoundThread::Execute() {
         try {
             source = std::make_unique<BackgroundSource>(chosen, Settings.BS_WAV_FileName.Get());
         } catch (const std::exception& error) {
-            SetFailure(error.what()); // the run goes on without background sound
+            SetFailure(error.what(), WorkerFailure::BackgroundUnreadable); // the run goes on without background sound
             return;
         }
+        // A server takes whole frames only: 3- or 6-channel 24-bit frames do not divide
+        // BackBufferSize.
+        const uint32_t buffer = source->WholeFramesBufferSize();
+        const uint32_t bytes = BuffersPerWrite(source->Format(), buffer) * buffer;
+        std::vector<uint8_t> sound(bytes);
         std::unique_ptr<WaveOutput> output = makeOutput_();
-        if (!output->Open(Settings.AudioDevice, source->Format(), "Sonavis: background", BackBufferSize)) {
-            SetFailure(output->LastError());
-            // Nothing to play on: wait for another choice or the end of the run.
+        bool playing = output->Open(Settings.AudioDevice, source->Format(), "Sonavis: background", bytes, sameCycle);
+        if (playing) {
+            source->Fill(sound.data(), Settings.BackSoundVolume, bytes);
+            playing = output->Write(sound.data(), bytes);
+        }
+        while (playing && sameCycle()) {
+            source->Fill(sound.data(), Settings.BackSoundVolume, bytes);
+            playing = output->Write(sound.data(), bytes);
+            if (playing) output->WaitUntilQueued(1, bytes, sameCycle);
+        }
+        if (playing) {
+            output->FadeOut();
+        } else if (sameCycle()) {
+            OutputFailed(*output);
+            // Nothing to play on: sleep until another choice or the end of the run. A
+            // change of choice is seen at the next change of the run or within a second.
             while (sameCycle())
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
+                WaitForRunChange(std::chrono::steady_clock::now() + std::chrono::seconds(1),
+                                 [&sameCycle] { return !sameCycle(); });
         }
-        source->Fill(buffers[0].data(), Settings.BackSoundVolume);
-        output->Write(buffers[0].data(), BackBufferSize);
-        int current = 1;
-        while (sameCycle()) {
-            source->Fill(buffers[current].data(), Settings.BackSoundVolume);
-            output->Write(buffers[current].data(), BackBufferSize);
-            output->WaitUntilQueued(1, BackBufferSize, sameCycle);
-            current = 1 - current;
-        }
-        output->FadeOut();
         output->Close();
     } while (Running());
 }

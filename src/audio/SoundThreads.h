@@ -2,7 +2,8 @@
 // The worker threads of a run that play sound. Each starts at once when made, plays
 // while its own run goes on (RunGoesOn), and ends by itself; the object joins its thread
 // when destroyed. Neither ever shows anything to the user: a failure only ends or
-// silences its sound, and Failure() tells what it was (for sonavis-cli).
+// silences its sound, and Failure() tells what it was (sonavis-cli prints it; the run
+// controller tells the window's user).
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -23,16 +24,18 @@ public:
     SoundWorker& operator=(const SoundWorker&) = delete;
 
     bool Finished() const override { return finished_.load(std::memory_order_acquire); }
+    WorkerFailure Trouble() const override;
     void Join();
     std::string Failure() const;
 
 protected:
     SoundWorker(uint64_t run, WaveOutputFactory makeOutput);
     // Called by the derived constructor once it is fully built.
-    void Start();
+    void Start(const char* threadName);
     virtual void Execute() = 0;
     bool Running() const { return RunGoesOn(run_); }
-    void SetFailure(std::string what);
+    void SetFailure(std::string what, WorkerFailure::Kind kind);
+    void OutputFailed(const WaveOutput& output);
 
     const uint64_t run_;
     const WaveOutputFactory makeOutput_;
@@ -41,11 +44,16 @@ private:
     std::thread thread_;
     std::atomic<bool> finished_{false};
     mutable std::mutex failureMutex_;
-    std::string failure_;
+    WorkerFailure failure_;
 };
 
-// The stimulation sound: renders each 24576-byte buffer just before queueing it, two
-// buffers in flight, in the format of Settings as they are when the thread starts.
+// How many buffers of `bufferBytes` go out in one write: about a quarter of a second of
+// sound (at least one buffer), so that a session wakes the machine rarely.
+uint32_t BuffersPerWrite(const PcmFormat& format, uint32_t bufferBytes);
+
+// The stimulation sound: renders 24576-byte buffers just before queueing them,
+// BuffersPerWrite of them to a write, two writes in flight, in the format of Settings as
+// they are when the thread starts.
 class StimulationSoundThread final : public SoundWorker {
 public:
     StimulationSoundThread(uint64_t run, WaveOutputFactory makeOutput);
@@ -55,9 +63,10 @@ private:
     void Execute() override;
 };
 
-// The background sound: loops the chosen sound (Settings.BackSound) through 12288-byte
-// buffers on a second stream in the sound's own format, scaled by BackSoundVolume, and
-// reopens its stream when the choice changes.
+// The background sound: loops the chosen sound (Settings.BackSound) on a second stream
+// in the sound's own format, scaled by BackSoundVolume, in buffers of whole frames (up
+// to 12288 bytes each), BuffersPerWrite of them to a write, and reopens its stream when
+// the choice changes.
 class BackgroundSoundThread final : public SoundWorker {
 public:
     BackgroundSoundThread(uint64_t run, WaveOutputFactory makeOutput);

@@ -4,9 +4,9 @@
 // played, and on a stop fall silent at once.
 //
 // An output belongs to the worker thread that made it: every call comes from that
-// thread. Waits never last more than a few milliseconds without asking the caller
-// whether to go on, so a stop is heard quickly even at 8000 Hz mono, and a stream that
-// died never hangs its thread.
+// thread. Waits sleep until the stream wants data, the stream fails, or the run changes
+// (WakeRunWaits), when they ask the caller whether to go on: a stop is heard at once,
+// and a stream that died never hangs its thread. Every wait on the server is bounded.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,13 +23,17 @@ public:
 
     // `streamName` is what the desktop's volume control shows; `bufferBytes` the size of
     // the buffers that will be written. False, with LastError(), when there is no
-    // server, no such device, or the format is refused.
-    virtual bool Open(unsigned device, const PcmFormat& format, const std::string& streamName,
-                      uint32_t bufferBytes) = 0;
-    // Queues a copy of one buffer behind those already queued.
-    virtual void Write(const uint8_t* data, uint32_t bytes) = 0;
+    // server, no such device, or the format is refused, or when `keepGoing` (asked when
+    // the run changes) says to give up waiting for the server.
+    virtual bool Open(unsigned device, const PcmFormat& format, const std::string& streamName, uint32_t bufferBytes,
+                      const std::function<bool()>& keepGoing = {}) = 0;
+    // Queues a copy of one buffer (whole frames) behind those already queued. False,
+    // with LastError(), when the stream cannot take it: nothing more will play.
+    virtual bool Write(const uint8_t* data, uint32_t bytes) = 0;
+    // Whether the last failure was the sound server going away (it died, or dropped us).
+    virtual bool Lost() const { return false; }
     // Waits until no more than `buffers` buffers of `bufferBytes` remain queued, the
-    // stream fails, or `keepGoing` (asked every few ms) says to stop.
+    // stream fails, or `keepGoing` (asked whenever the run changes) says to stop.
     virtual void WaitUntilQueued(uint32_t buffers, uint32_t bufferBytes, const std::function<bool()>& keepGoing) = 0;
     // Stops at once and drops what is queued.
     virtual void Reset() = 0;

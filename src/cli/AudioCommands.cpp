@@ -1,16 +1,16 @@
 #include "cli/AudioCommands.h"
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
+#include <pthread.h>
 #include <vector>
 
 #include "audio/BackgroundSource.h"
 #include "audio/SessionExport.h"
 #include "audio/SoundFileWriter.h"
 #include "audio/SoundThreads.h"
+#include "audio/WavWriter.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "cli/CliSupport.h"
 #include "cli/OutputFiles.h"
@@ -51,9 +51,11 @@ void RenderFrames(const OutputFile& file, const PcmFormat& format, uint32_t buff
     if (!writer.Finish()) throw CliError(writer.Error());
 }
 
-std::atomic<bool> gInterrupted{false};
-extern "C" void OnInterrupt(int) {
-    gInterrupted.store(true);
+// SIGINT and SIGTERM during a render: the named temporary file goes (an unnamed one goes
+// by itself), then the signal ends the program as it would have.
+extern "C" void RemoveTemporaryAndEnd(int signal) {
+    WavWriter::RemovePendingTemporaryFile();
+    ::raise(signal); // the handler was reset: the default action now
 }
 
 std::string Clock(double seconds) {
@@ -77,6 +79,12 @@ int RenderCommand(const QStringList& arguments) {
     const OutputFile out = ChooseOutputFile(parser);
     const SoundOptions options = ApplySoundOptions(parser);
     PreferOutputRate(out, parser);
+    struct sigaction removal {};
+    removal.sa_handler = RemoveTemporaryAndEnd;
+    removal.sa_flags = SA_RESETHAND;
+    sigemptyset(&removal.sa_mask);
+    sigaction(SIGINT, &removal, nullptr);
+    sigaction(SIGTERM, &removal, nullptr);
 
     if (options.background && !options.stimulationGiven) {
         BackgroundSource source(*options.background, options.backgroundFile);
@@ -129,9 +137,15 @@ int PlayCommand(const QStringList& arguments) {
     }
     if (options.buffers) throw CliError("play takes --seconds, not --buffers");
 
-    gInterrupted = false;
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    // SIGINT and SIGTERM are taken by this thread alone, as events it sleeps for: the
+    // threads made from here on inherit the blocked mask.
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGINT);
+    sigaddset(&interrupts, SIGTERM);
+    sigset_t previousMask;
+    pthread_sigmask(SIG_BLOCK, &interrupts, &previousMask);
+
     ProgramPosition = options.startMs;
     RunStart = RunStartForPosition(NowDateTime(), options.startMs);
     const uint64_t run = ++RunNumber;
@@ -143,32 +157,43 @@ int PlayCommand(const QStringList& arguments) {
     const bool terminal = StderrIsTerminal();
     const double limit = options.seconds.value_or(0);
     const auto started = std::chrono::steady_clock::now();
-    auto nextTick = started;
-    while (!gInterrupted) {
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (limit > 0 && elapsed >= limit) break;
-        // The stimulation thread only ends early when it cannot play; with the background
-        // unable to play too, there is nothing to wait for.
-        if (stimulation.Finished() && !background.Failure().empty()) break;
-        if (std::chrono::steady_clock::now() >= nextTick) {
-            nextTick += std::chrono::milliseconds(200);
-            if (ProgramInUse) ApplyProgramStep(ElapsedMs());
-            if (terminal)
-                std::fprintf(stderr, "\rPlaying %s%s%s   ", Clock(elapsed).c_str(), limit > 0 ? ", remaining " : "",
-                             limit > 0 ? Clock(limit - elapsed + 0.999).c_str() : "");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto end = started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(limit > 0 ? limit : 1e9));
+    // The control tick where a program or a terminal needs it; otherwise a slow look at
+    // whether the sound still plays.
+    const auto tick = ProgramInUse || terminal ? std::chrono::milliseconds(200) : std::chrono::milliseconds(1000);
+    int interruption = 0;
+    while (true) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) break;
+        // A failed stimulation sound ends the session; so does having no sound at all.
+        if (stimulation.Finished() && (!stimulation.Failure().empty() || !background.Failure().empty())) break;
+        const double elapsed = std::chrono::duration<double>(now - started).count();
+        if (ProgramInUse) ApplyProgramStep(ElapsedMs());
+        if (terminal)
+            std::fprintf(stderr, "\rPlaying %s%s%s   ", Clock(elapsed).c_str(), limit > 0 ? ", remaining " : "",
+                         limit > 0 ? Clock(limit - elapsed + 0.999).c_str() : "");
+        const auto wait = std::min<std::chrono::steady_clock::duration>(tick, end - now);
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+        const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        interruption = sigtimedwait(&interrupts, nullptr, &timeout);
+        if (interruption > 0) break;
     }
+    // The stop: a second Ctrl-C while the sound fades and the server answers ends the
+    // program at once, as the user expects.
     RunStatus = RunState::Stopped;
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
     stimulation.Join();
     background.Join();
     if (terminal) std::fputs("\n", stderr);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
 
     const std::string stimulationFailure = stimulation.Failure(), backgroundFailure = background.Failure();
     if (!stimulationFailure.empty()) std::fprintf(stderr, "stimulation sound: %s\n", stimulationFailure.c_str());
     if (!backgroundFailure.empty()) std::fprintf(stderr, "background sound: %s\n", backgroundFailure.c_str());
+    // As a shell reports a program ended by the signal (130 for Ctrl-C).
+    if (interruption > 0) return 128 + interruption;
     return stimulationFailure.empty() && backgroundFailure.empty() ? 0 : 1;
 }
 

@@ -20,6 +20,20 @@ RunController::~RunController() {
     ReleaseEndedWorkers(true);
 }
 
+std::string TroubleMessage(const WorkerFailure& failure) {
+    const std::string why = failure.detail.empty() ? std::string() : "\n\n(" + failure.detail + ")";
+    switch (failure.kind) {
+    case WorkerFailure::SoundUnavailable:
+        return "Звук недоступен; воздействие идёт без звука." + why;
+    case WorkerFailure::SoundLost:
+        return "Связь со звуковым сервером потеряна; воздействие идёт без звука." + why;
+    case WorkerFailure::None:
+    case WorkerFailure::BackgroundUnreadable: // a missing background is heard, not told
+        break;
+    }
+    return {};
+}
+
 void RunController::StartOrStop() {
     if (RunStatus == RunState::Stopped) {
         ProgramPosition = 0;
@@ -31,7 +45,26 @@ void RunController::StartOrStop() {
     Tick();
 }
 
+void RunController::Stop() {
+    if (RunStatus == RunState::Starting || RunStatus == RunState::Started) RunStatus = RunState::Stopping;
+    Tick();
+}
+
+void RunController::TellFirstTrouble() {
+    if (troubleTold_ || RunStatus != RunState::Started) return;
+    const uint64_t run = RunNumber;
+    for (const Worker& worker : workers_) {
+        if (worker.run != run) continue;
+        const std::string message = TroubleMessage(worker.worker->Trouble());
+        if (message.empty()) continue;
+        troubleTold_ = true; // before telling: the view may run the event loop
+        view_.TellTrouble(message);
+        return;
+    }
+}
+
 void RunController::Tick() {
+    TellFirstTrouble(); // before the failed worker is released
     ReleaseEndedWorkers(false);
     if (RunStatus == RunState::Starting) {
         view_.SetStartCaption(kStopCaption);
@@ -39,10 +72,18 @@ void RunController::Tick() {
         // see it and end, whatever the status says.
         const uint64_t run = ++RunNumber;
         RunStatus = RunState::Started;
+        troubleTold_ = false;
         for (auto& worker : view_.StartWorkers(run))
-            workers_.push_back(std::move(worker));
+            workers_.push_back(Worker{run, std::move(worker)});
     }
     if (RunStatus == RunState::Started) {
+        // Workers sleep until something happens: a new choice of background sound or of
+        // visual effect is something.
+        const int chosen = Settings.BackSound * 256 + Settings.VideoEffect;
+        if (chosen != lastChoices_) {
+            lastChoices_ = chosen;
+            WakeRunWaits();
+        }
         view_.SetFullScreenVisible(Settings.VideoEffect != 0);
         const uint32_t length = Settings.Long;
         if (length != 0 && elapsedMs_() > static_cast<int64_t>(length)) RunStatus = RunState::Stopping;
@@ -63,7 +104,7 @@ void RunController::Tick() {
 
 void RunController::ReleaseEndedWorkers(bool wait) {
     // Destroying a worker joins its thread: only finished ones unless asked to wait.
-    std::erase_if(workers_, [wait](const std::unique_ptr<RunWorker>& worker) { return wait || worker->Finished(); });
+    std::erase_if(workers_, [wait](const Worker& worker) { return wait || worker.worker->Finished(); });
 }
 
 } // namespace sonavis

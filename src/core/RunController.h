@@ -30,7 +30,13 @@ public:
     // Makes the workers of run `run` (stimulation sound, video, background sound, in
     // this order), each already running.
     virtual std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) = 0;
+    // Tells the user something went wrong while the run goes on (UTF-8, in Russian).
+    // Must not wait for the user: the run and its control tick go on.
+    virtual void TellTrouble(const std::string& utf8) = 0;
 };
+
+// What the user is told of a worker's failure; empty for what is not told.
+std::string TroubleMessage(const WorkerFailure& failure);
 
 class RunController {
 public:
@@ -42,6 +48,8 @@ public:
     ~RunController();
 
     void StartOrStop();
+    // Ends whatever run goes on, at once (the window is closing).
+    void Stop();
     void Tick();
 
     // Workers not yet released: those of the current run and those of earlier runs
@@ -54,7 +62,16 @@ private:
     RunControllerView& view_;
     std::function<int64_t()> elapsedMs_;
     std::function<double()> now_;
-    std::vector<std::unique_ptr<RunWorker>> workers_;
+    void TellFirstTrouble();
+
+    struct Worker {
+        uint64_t run;
+        std::unique_ptr<RunWorker> worker;
+    };
+    std::vector<Worker> workers_;
+    // The sound's troubles are told once per run.
+    bool troubleTold_ = false;
+    int lastChoices_ = -1; // Settings.BackSound and VideoEffect at the last tick
 };
 
 } // namespace sonavis

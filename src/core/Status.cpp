@@ -1,22 +1,71 @@
 #include "core/Status.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
+#include <vector>
 
 namespace sonavis {
 
-std::atomic<RunState> RunStatus{RunState::Stopped};
+RunValue<RunState> RunStatus{RunState::Stopped};
 std::atomic<bool> ProgramModified{false};
 std::atomic<bool> ProgramInUse{false};
 std::atomic<uint32_t> ProgramPosition{0};
 std::atomic<double> RunStart{0.0};
-std::atomic<uint64_t> RunNumber{0};
+RunValue<uint64_t> RunNumber{0};
 
 namespace {
 constexpr double kMsPerDay = 86400000.0;
+
+// The waits of run workers: one condition for the simple ones, listeners for the rest.
+struct RunWaits {
+    std::mutex mutex;
+    std::condition_variable changed;
+    uint64_t changes = 0;
+    std::vector<const std::function<void()>*> listeners;
+};
+
+RunWaits& Waits() {
+    static RunWaits waits; // built on first use: RunStatus may change before main()
+    return waits;
+}
+
 constexpr int64_t kUnixEpochDays = 25569; // 1 January 1970 counted from 30 December 1899
 } // namespace
+
+void WakeRunWaits() {
+    RunWaits& waits = Waits();
+    std::lock_guard lock(waits.mutex);
+    ++waits.changes;
+    waits.changed.notify_all();
+    for (const std::function<void()>* wake : waits.listeners)
+        (*wake)();
+}
+
+bool WaitForRunChange(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done) {
+    RunWaits& waits = Waits();
+    std::unique_lock lock(waits.mutex);
+    while (!done()) {
+        const uint64_t seen = waits.changes;
+        if (!waits.changed.wait_until(lock, deadline, [&] { return waits.changes != seen; })) return done();
+    }
+    return true;
+}
+
+RunChangeListener::RunChangeListener(std::function<void()> wake) : wake_(std::move(wake)) {
+    RunWaits& waits = Waits();
+    std::lock_guard lock(waits.mutex);
+    waits.listeners.push_back(&wake_);
+}
+
+RunChangeListener::~RunChangeListener() {
+    RunWaits& waits = Waits();
+    std::lock_guard lock(waits.mutex);
+    std::erase(waits.listeners, &wake_);
+}
 
 const char* RunStatusName(RunState status) {
     switch (status) {

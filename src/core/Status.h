@@ -2,16 +2,65 @@
 // Whether a run goes on, whether a program drives it, where it stands and when it
 // began. The main thread writes these; the workers of a run only read them.
 #include <atomic>
+#include <chrono>
+#include <concepts>
 #include <cstdint>
+#include <functional>
 
 namespace sonavis {
 
 enum class RunState : uint8_t { Stopped, Starting, Started, Stopping };
 
+// Wakes every wait of the run's workers (WaitForRunChange, and the listeners below) so
+// they look again at whether their run goes on: workers sleep until something happens
+// instead of polling, and still hear a stop at once. Any thread may call it.
+void WakeRunWaits();
+
+// Sleeps until `done` holds (asked at every wake), a run change wakes it and `done` then
+// holds, or `deadline` passes. Gives `done()` as it last was.
+bool WaitForRunChange(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done);
+
+// While it lives, `wake` is called (on the waking thread) by every WakeRunWaits: for a
+// wait on a condition of its own, such as the sound server's answers.
+class RunChangeListener {
+public:
+    explicit RunChangeListener(std::function<void()> wake);
+    ~RunChangeListener();
+    RunChangeListener(const RunChangeListener&) = delete;
+    RunChangeListener& operator=(const RunChangeListener&) = delete;
+
+private:
+    std::function<void()> wake_;
+};
+
+// An atomic value of the run's status whose every change wakes the workers' waits.
+template <typename T> class RunValue {
+public:
+    constexpr explicit RunValue(T initial) : value_(initial) {}
+    T load(std::memory_order order = std::memory_order_seq_cst) const { return value_.load(order); }
+    operator T() const { return load(); }
+    void store(T value, std::memory_order order = std::memory_order_seq_cst) {
+        value_.store(value, order);
+        WakeRunWaits();
+    }
+    RunValue& operator=(T value) {
+        store(value);
+        return *this;
+    }
+    T operator++() requires std::integral<T> {
+        const T value = ++value_;
+        WakeRunWaits();
+        return value;
+    }
+
+private:
+    std::atomic<T> value_;
+};
+
 // "stopped", "starting", "started", "stopping".
 const char* RunStatusName(RunState status);
 
-extern std::atomic<RunState> RunStatus;
+extern RunValue<RunState> RunStatus;
 extern std::atomic<bool> ProgramModified;
 extern std::atomic<bool> ProgramInUse;
 extern std::atomic<uint32_t> ProgramPosition; // ms
@@ -21,7 +70,7 @@ extern std::atomic<double> RunStart;
 // Which run is current: the controller counts it up before a run's workers start. A
 // worker keeps the number of its own run and ends as soon as it is no longer current,
 // so an old worker never plays beside a new run's, however quickly they follow.
-extern std::atomic<uint64_t> RunNumber;
+extern RunValue<uint64_t> RunNumber;
 
 // True while `run` is current and "started".
 inline bool RunGoesOn(uint64_t run) {

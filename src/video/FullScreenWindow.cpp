@@ -99,8 +99,13 @@ void FullScreenWindow::BeginShowing() {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         cursorShown_ = false;
     }
-    std::lock_guard lock(surfaceLock_);
-    surfaceReady_ = openGL_;
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() >= 1)
+        refreshNs_ = static_cast<int64_t>(1e9 / screen->refreshRate());
+    {
+        std::lock_guard lock(surfaceLock_);
+        surfaceReady_ = openGL_;
+    }
+    WakeRunWaits(); // the video thread sleeps until there is somewhere to draw
 }
 
 void FullScreenWindow::EndShowing() {
@@ -155,12 +160,29 @@ bool FullScreenWindow::DrawFrame(const FramePicture& picture, int width, int hei
     return true;
 }
 
+void FullScreenWindow::ThreadBegins() {
+    std::unique_lock lock(drawingLock_);
+    drawingFree_.wait(lock, [this] { return !drawing_; });
+    drawing_ = true;
+}
+
 void FullScreenWindow::ThreadEnds() {
-    std::lock_guard lock(surfaceLock_);
-    if (context_) {
-        context_->doneCurrent();
-        context_.reset();
+    {
+        std::lock_guard lock(surfaceLock_);
+        if (context_) {
+            context_->doneCurrent();
+            context_.reset();
+        }
     }
+    {
+        std::lock_guard lock(drawingLock_);
+        drawing_ = false;
+    }
+    drawingFree_.notify_all();
+}
+
+std::chrono::nanoseconds FullScreenWindow::RefreshPeriod() const {
+    return std::chrono::nanoseconds(refreshNs_.load());
 }
 
 void FullScreenWindow::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,8 @@
 #include <QWindow>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -30,7 +32,9 @@ public:
     bool DrawFrame(const FramePicture& picture, int width, int height) override;
     // In device pixels.
     void Size(int& width, int& height) const override;
+    void ThreadBegins() override;
     void ThreadEnds() override;
+    std::chrono::nanoseconds RefreshPeriod() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +58,13 @@ private:
     // The video thread's own context; made, used and destroyed on that thread only.
     std::unique_ptr<QOpenGLContext> context_;
     std::atomic<int> width_{0}, height_{0};
+    std::atomic<int64_t> refreshNs_{1000000000 / 60};
+
+    // One video thread at a time draws: a context is current in one thread only, and a
+    // new run's thread may start before the last one has let go of it.
+    std::mutex drawingLock_;
+    std::condition_variable drawingFree_;
+    bool drawing_ = false;
 };
 
 } // namespace sonavis

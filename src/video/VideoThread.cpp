@@ -1,5 +1,8 @@
 #include "video/VideoThread.h"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <chrono>
 
 #include "core/Settings.h"
@@ -10,6 +13,7 @@ namespace sonavis {
 
 VideoThread::VideoThread(uint64_t run, FrameTarget& target) : run_(run), target_(target) {
     thread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "sonavis-video"); // what top -H and debuggers show
         Execute();
         finished_.store(true, std::memory_order_release);
     });
@@ -20,9 +24,13 @@ VideoThread::~VideoThread() {
 }
 
 void VideoThread::Execute() {
+    using Clock = std::chrono::steady_clock;
+    target_.ThreadBegins();
     EffectClock clock;
     constexpr auto relaxed = std::memory_order_relaxed;
+    const auto stopped = [this] { return !RunGoesOn(run_); };
     while (RunGoesOn(run_)) {
+        const Clock::time_point frameStart = Clock::now();
         const auto effectTime = clock.Tick(static_cast<uint32_t>(ElapsedMs()));
         lastEffectTime_.store(effectTime, relaxed);
         int width = 0, height = 0;
@@ -33,8 +41,16 @@ void VideoThread::Execute() {
                                                    Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
                                                    Settings.MovingCirclesSettings.Interval.load(relaxed),
                                                    Settings.MovingCirclesSettings.Width.load(relaxed), width, height);
-        if (picture.draw && target_.DrawFrame(picture, width, height)) frames_.fetch_add(1, relaxed);
-        std::this_thread::sleep_for(std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)));
+        const bool drawn = picture.draw && target_.DrawFrame(picture, width, height);
+        if (drawn) frames_.fetch_add(1, relaxed);
+        // Nothing to draw (no visual effect, or the window not shown yet): until the run
+        // changes (the window shows, the effect is chosen) or a second passes.
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point next =
+            drawn ? std::max(now + std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)),
+                             frameStart + target_.RefreshPeriod())
+                  : now + std::chrono::seconds(1);
+        WaitForRunChange(next, stopped);
     }
     target_.ThreadEnds();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The video thread of a run: draws one frame after another into the full-screen window
-// and pauses TimeInterval ms after each, while its run goes on.
+// and pauses TimeInterval ms after each, while its run goes on; never more often than
+// the display refreshes (a swap that does not wait for the display, or a TimeInterval of
+// 0, must not make a busy loop). With nothing to draw it sleeps until the run changes.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 
@@ -20,8 +23,14 @@ public:
     virtual bool DrawFrame(const FramePicture& picture, int width, int height) = 0;
     // The drawing area's size; called before DescribeFrame.
     virtual void Size(int& width, int& height) const = 0;
-    // The thread's last act: release what it made for drawing (its OpenGL context).
+    // The thread's first act: waits until no other video thread draws here (an earlier
+    // run's, still finishing), so that one thread at a time owns the drawing.
+    virtual void ThreadBegins() {}
+    // The thread's last act: release what it made for drawing (its OpenGL context), and
+    // let the next thread begin. Also called on the video thread.
     virtual void ThreadEnds() {}
+    // The display's refresh period; any thread.
+    virtual std::chrono::nanoseconds RefreshPeriod() const { return std::chrono::nanoseconds(1000000000 / 60); }
 };
 
 class VideoThread final : public RunWorker {

@@ -38,6 +38,7 @@ struct RealWorkersView final : RunControllerView {
     void SetFullScreenVisible(bool) override {}
     void SetProgramName(const std::string&) override {}
     void ShowAppliedProgram(const AppliedProgramStep&) override {}
+    void TellTrouble(const std::string&) override {}
     std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override {
         const WaveOutputFactory paced = [] { return MakeFileOutput(FileOutputOptions{"", true, nullptr, false}); };
         std::vector<std::unique_ptr<RunWorker>> workers;

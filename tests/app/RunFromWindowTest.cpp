@@ -2,10 +2,12 @@
 // sound server, the full-screen window drawn with OpenGL, a key to end it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "FindChild.h"
 #include "MonitorCapture.h"
@@ -26,11 +29,6 @@
 using namespace sonavis;
 
 namespace {
-
-// Lets the event loop run (the control tick among it) for `ms`.
-void Wait(int ms) {
-    QTest::qWait(ms);
-}
 
 // The run's full-screen window, a top-level window of its own.
 FullScreenWindow& TheFullScreenWindow() {
@@ -68,26 +66,21 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     EXPECT_EQ(RunStatus.load(), RunState::Started);
     EXPECT_EQ(Child<QPushButton>(window, "startButton")->text(), QStringLiteral("Прекратить"));
     EXPECT_TRUE(TheFullScreenWindow().isVisible());
-    Wait(3000); // a null sink takes up to two seconds to take up a new stream
 
-    const QColor shown = CentreColour();
-    EXPECT_GT(shown.red(), 200) << shown.name().toStdString();
-    EXPECT_LT(shown.blue(), 50) << shown.name().toStdString();
+    // The first colour is on the screen within a frame or two.
+    QTRY_VERIFY_WITH_TIMEOUT(CentreColour().red() > 200 && CentreColour().blue() < 50, 5000);
 
     // Sound for a second and a half at least (a new stream on a null sink may take a
     // while to start), the run going on meanwhile.
-    for (int waited = 0; recorder.Poll(0) < 66150 && waited < 20000; waited += 100)
-        Wait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Poll(0) >= 66150, 20000);
 
     QTest::keyClick(&TheFullScreenWindow(), Qt::Key_Escape);
     // The key asks for the stop; a control tick may already have carried it out.
     EXPECT_NE(RunStatus.load(), RunState::Started);
-    Wait(400); // the next control tick ends the run
-    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    QTRY_COMPARE_WITH_TIMEOUT(RunStatus.load(), RunState::Stopped, 5000); // the next control tick ends the run
     EXPECT_FALSE(TheFullScreenWindow().isVisible());
     EXPECT_EQ(Child<QPushButton>(window, "startButton")->text(), QStringLiteral("Начать"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the mouse cursor is shown again";
-    Wait(600);
     const Capture capture = recorder.Finish();
     ASSERT_GT(capture.left.size(), 44100u) << "too little sound reached the output";
     const std::size_t from = capture.left.size() / 4;
@@ -101,6 +94,75 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
 
     window.close();
     EXPECT_TRUE(std::filesystem::exists(SettingsFilePath()));
+}
+
+// Closing the main window during a run (close box, Alt+F4, logout) ends the run and the
+// program: once the run went on with the full-screen window and the process never ended.
+TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
+        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    std::filesystem::remove(SettingsFilePath());
+    ResetSettings();
+    ResetStatus();
+    NewProgram();
+    Settings.VideoEffect = 1;
+    std::vector<std::string> messages;
+    {
+        MainWindow window({}, MakeServerOutput,
+                          [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
+        ASSERT_EQ(RunStatus.load(), RunState::Started);
+        QTRY_VERIFY_WITH_TIMEOUT(TheFullScreenWindow().isExposed(), 5000);
+
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        // Should the program not end, this ends the wait with another code.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        watchdog.start(10000);
+        EXPECT_EQ(QApplication::exec(), 0) << "the program went on after its window closed";
+        EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+        EXPECT_FALSE(TheFullScreenWindow().isVisible());
+    } // the window's end waits for the run's workers
+    EXPECT_TRUE(std::filesystem::exists(SettingsFilePath()));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// A new run right after a stop: its video thread must not draw before the last one has
+// let go of the full-screen window's OpenGL context (Qt aborts the program otherwise).
+// A pause of 255 ms after each frame keeps the old thread holding it through the start.
+TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
+        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    ResetSettings();
+    ResetStatus();
+    NewProgram();
+    Settings.AudioEffect = 0;
+    Settings.VideoEffect = 2;
+    Settings.DiscretStroboscopeSettings.Color1 = 0x0000FF; // red
+    Settings.DiscretStroboscopeSettings.Color2 = 0x0000FF;
+    Settings.Freq = 10;
+    Settings.TimeInterval = 255;
+    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* start = Child<QPushButton>(window, "startButton");
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        QTest::mouseClick(start, Qt::LeftButton);
+        ASSERT_EQ(RunStatus.load(), RunState::Started) << cycle;
+        // A frame drawn: the run's video thread now holds the context.
+        QTRY_VERIFY_WITH_TIMEOUT(CentreColour().red() > 200, 5000);
+        QTest::keyClick(&TheFullScreenWindow(), Qt::Key_Escape);
+        window.Tick(); // the control tick carries the stop out
+        ASSERT_EQ(RunStatus.load(), RunState::Stopped) << cycle;
+    }
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(CentreColour().red() > 200, 5000);
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    window.close();
 }
 
 } // namespace

@@ -11,8 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include <QTemporaryDir>
+
 #include "MonitorCapture.h"
 #include "audio/SoundThreads.h"
+#include "audio/WavWriter.h"
 #include "audio/WaveOutput.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -141,6 +144,36 @@ TEST_F(ServerPlayback, TheDefaultOutputComesFirst) {
     EXPECT_EQ(devices[0], "Second-output");
     EXPECT_EQ(devices[1], "Sonavis-test-output");
     EXPECT_EQ(ListOutputDevices().at(0), "Sonavis-test-output");
+}
+
+// A server takes whole frames only; 6-channel 24-bit frames (18 bytes) do not divide the
+// background's buffers, and every write was once refused, the refusal ignored, and the
+// thread spun a core in silence.
+TEST_F(ServerPlayback, ASixChannel24BitBackgroundPlays) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("six.wav")).toStdString();
+    const PcmFormat six{6, 44100, 24};
+    {
+        WavWriter writer;
+        ASSERT_TRUE(writer.Begin(path, six));
+        std::vector<uint8_t> frames(44100 * six.BlockAlign());
+        for (std::size_t frame = 0; frame < 44100; ++frame) {
+            const auto value = static_cast<int32_t>(std::lround(4000000 * std::sin(2 * M_PI * 441 * frame / 44100.0)));
+            for (std::size_t channel = 0; channel < 6; ++channel)
+                for (std::size_t k = 0; k < 3; ++k)
+                    frames[frame * 18 + channel * 3 + k] =
+                        static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * k));
+        }
+        ASSERT_TRUE(writer.Append(frames.data(), frames.size()));
+        ASSERT_TRUE(writer.Finish());
+    }
+    Settings.AudioEffect = 0;
+    Settings.BackSound = 1;
+    Settings.BS_WAV_FileName.Set(path);
+    Settings.BackSoundVolume = 100;
+    const Capture capture = PlaySession(22050);
+    ASSERT_GT(capture.left.size(), 22050u) << "the background did not reach the output";
+    EXPECT_GT(Goertzel(capture.left, 4410, 11025, 441), 1000);
 }
 
 TEST_F(ServerPlayback, AMissingDeviceGivesARunWithoutSoundAndAReason) {

@@ -145,6 +145,7 @@ TEST_F(SoundThreads, BackgroundReopensInTheNewSoundsFormatWhenTheChoiceChanges) 
         BackgroundSoundThread thread(StartRun(), recorder.Factory());
         std::this_thread::sleep_for(100ms);
         Settings.BackSound = 0;
+        WakeRunWaits(); // as the control tick does when the choice changes
         std::this_thread::sleep_for(150ms);
         RunStatus = RunState::Stopped;
         ASSERT_TRUE(EndsWithin(thread, 20s));

@@ -165,6 +165,8 @@ TEST_F(AudioCommands, BadOptionsAndMissingServersAreExplained) {
     const CliResult play = RunCli({QStringLiteral("play"), QStringLiteral("--seconds"), QStringLiteral("5")}, 20000);
     EXPECT_EQ(play.exitCode, 1);
     EXPECT_NE(play.err.find("no sound server"), std::string::npos) << play.err;
+    // The server's own reason, not the call's generic code ("Access denied").
+    EXPECT_NE(play.err.find("Connection refused"), std::string::npos) << play.err;
     qunsetenv("PULSE_SERVER");
 }
 

@@ -31,6 +31,17 @@ private:
     std::thread thread_;
 };
 
+// A sound worker whose sound failed at once: it has ended, and says why.
+class FailedWorker final : public RunWorker {
+public:
+    explicit FailedWorker(WorkerFailure failure) : failure_(std::move(failure)) {}
+    bool Finished() const override { return true; }
+    WorkerFailure Trouble() const override { return failure_; }
+
+private:
+    WorkerFailure failure_;
+};
+
 struct FakeView final : RunControllerView {
     std::string caption = kStartCaption;
     bool fullScreen = false;
@@ -46,13 +57,18 @@ struct FakeView final : RunControllerView {
     }
     void SetProgramName(const std::string& utf8) override { programName = utf8; }
     void ShowAppliedProgram(const AppliedProgramStep& step) override { lastStep = step; }
+    void TellTrouble(const std::string& utf8) override { told.push_back(utf8); }
+    std::vector<std::string> told;
     std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override {
         ++workerSets;
         std::vector<std::unique_ptr<RunWorker>> workers;
         for (int i = 0; i < 3; ++i)
             workers.push_back(std::make_unique<FakeWorker>(run));
+        for (const WorkerFailure& failure : failures)
+            workers.push_back(std::make_unique<FailedWorker>(failure));
         return workers;
     }
+    std::vector<WorkerFailure> failures; // workers that fail in every run
 };
 
 class Controller : public ::testing::Test {
@@ -202,6 +218,43 @@ TEST_F(Controller, AHundredQuickRunsLeaveNoWorkerBehind) {
     EXPECT_EQ(view_.workerSets, 100);
     c.ReleaseEndedWorkers(true);
     EXPECT_EQ(c.WorkerCount(), 0u);
+}
+
+// The sound's failures are told once per run, in Russian with the system's reason, while
+// the run goes on; a background that cannot be read is heard, not told.
+TEST_F(Controller, TellsTheSoundsTroubleOncePerRun) {
+    const struct {
+        std::vector<WorkerFailure> failures;
+        const char* told; // the start of the message, or nothing
+    } cases[] = {
+        {{{WorkerFailure::SoundUnavailable, "no sound server: Connection refused"},
+          {WorkerFailure::SoundUnavailable, "no sound server: Connection refused"}},
+         "Звук недоступен"},
+        {{{WorkerFailure::SoundLost, "the sound server was lost: Connection terminated"}},
+         "Связь со звуковым сервером потеряна"},
+        {{{WorkerFailure::BackgroundUnreadable, "x.wav: cannot open the file"}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        view_ = FakeView{};
+        view_.failures = c.failures;
+        RunController& controller = Make();
+        for (int run = 0; run < 2; ++run) {
+            view_.told.clear();
+            controller.StartOrStop();
+            for (int tick = 0; tick < 3; ++tick)
+                controller.Tick();
+            EXPECT_EQ(RunStatus.load(), RunState::Started) << "the run goes on";
+            if (!c.told) {
+                EXPECT_TRUE(view_.told.empty());
+            } else {
+                ASSERT_EQ(view_.told.size(), 1u) << c.told;
+                EXPECT_TRUE(view_.told[0].starts_with(c.told)) << view_.told[0];
+                EXPECT_NE(view_.told[0].find(c.failures[0].detail), std::string::npos) << view_.told[0];
+            }
+            controller.StartOrStop();
+        }
+        controller_.reset();
+    }
 }
 
 } // namespace
