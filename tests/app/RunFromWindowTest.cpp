@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -161,6 +164,57 @@ TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
     QTest::mouseClick(start, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(CentreColour().red() > 200, 5000);
     QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    window.close();
+}
+
+// Voluntary context switches of every thread of this process: each is a sleep, and so a
+// wake-up.
+long WakeUps() {
+    long total = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:")) total += line.mid(24).trimmed().toLong();
+    }
+    return total;
+}
+
+// Runs the event loop for `ms`, sleeping in it (QTest::qWait would wake every 10 ms).
+void RunEventLoop(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A session without visuals costs the machine next to nothing: the whole program (main
+// thread, sound threads, the video thread with nothing to draw, Qt's own) wakes at most
+// 30 times a second.
+TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
+        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    std::filesystem::remove(SettingsFilePath()); // what earlier windows kept
+    ResetSettings();
+    ResetStatus();
+    NewProgram();
+    Settings.VideoEffect = 0;
+    Settings.BackSound = 2;
+    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
+    ASSERT_EQ(RunStatus.load(), RunState::Started);
+    RunEventLoop(1500); // past the start: connections, the streams' first fill
+    const long before = WakeUps();
+    const auto from = std::chrono::steady_clock::now();
+    RunEventLoop(3000);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    const double perSecond = static_cast<double>(WakeUps() - before) / seconds;
+    std::printf("a window run with visual effect 0: %.1f wake-ups a second\n", perSecond);
+    EXPECT_LE(perSecond, 30.0);
+    QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);
     window.close();
 }

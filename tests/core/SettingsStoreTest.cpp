@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -105,6 +107,89 @@ TEST_F(SettingsStore, SaveReplacesTheFileWhole) {
     ResetSettings();
     EXPECT_TRUE(LoadSettings());
     EXPECT_EQ(Settings.Freq, 999);
+}
+
+// Every stored setting with a literal value off its default, written by one process and
+// read by another, as between two sessions of the program. The table is this test's own:
+// a setting dropped from the store's list is caught.
+struct StoredSetting {
+    const char* key;
+    void (*set)();
+    uint32_t (*get)();
+    uint32_t value;
+};
+const StoredSetting kStoredSettings[] = {
+    {"Freq", [] { Settings.Freq = 4321; }, [] { return static_cast<uint32_t>(Settings.Freq.load()); }, 4321},
+    {"Long", [] { Settings.Long = 5400000; }, [] { return Settings.Long.load(); }, 5400000},
+    {"AudioEffect", [] { Settings.AudioEffect = 5; }, [] { return uint32_t{Settings.AudioEffect.load()}; }, 5},
+    {"VideoEffect", [] { Settings.VideoEffect = 3; }, [] { return uint32_t{Settings.VideoEffect.load()}; }, 3},
+    {"BackSound", [] { Settings.BackSound = 12; }, [] { return uint32_t{Settings.BackSound.load()}; }, 12},
+    {"AudioDevice", [] { Settings.AudioDevice = 4; }, [] { return uint32_t{Settings.AudioDevice.load()}; }, 4},
+    {"nSamplesPerSec", [] { Settings.nSamplesPerSec = 22050; }, [] { return Settings.nSamplesPerSec.load(); }, 22050},
+    {"BitsPerSample", [] { Settings.BitsPerSample = 24; }, [] { return uint32_t{Settings.BitsPerSample.load()}; }, 24},
+    {"nChannels", [] { Settings.nChannels = 1; }, [] { return uint32_t{Settings.nChannels.load()}; }, 1},
+    {"Volume", [] { Settings.Volume = 37; }, [] { return uint32_t{Settings.Volume.load()}; }, 37},
+    {"BinauralBeatsSettings.CarriedFrequency", [] { Settings.BinauralBeatsSettings.CarriedFrequency = 440; },
+     [] { return uint32_t{Settings.BinauralBeatsSettings.CarriedFrequency.load()}; }, 440},
+    {"AmplitudeModulationSettings.CarriedFrequency",
+     [] { Settings.AmplitudeModulationSettings.CarriedFrequency = 2500; },
+     [] { return uint32_t{Settings.AmplitudeModulationSettings.CarriedFrequency.load()}; }, 2500},
+    {"TimeInterval", [] { Settings.TimeInterval = 17; }, [] { return uint32_t{Settings.TimeInterval.load()}; }, 17},
+    {"DiscretStroboscopeSettings.Color1", [] { Settings.DiscretStroboscopeSettings.Color1 = 0x123456; },
+     [] { return static_cast<uint32_t>(Settings.DiscretStroboscopeSettings.Color1.load()); }, 0x123456},
+    {"DiscretStroboscopeSettings.Color2", [] { Settings.DiscretStroboscopeSettings.Color2 = 0xABCDEF; },
+     [] { return static_cast<uint32_t>(Settings.DiscretStroboscopeSettings.Color2.load()); }, 0xABCDEF},
+    {"MovingCirclesSettings.Interval", [] { Settings.MovingCirclesSettings.Interval = 77; },
+     [] { return uint32_t{Settings.MovingCirclesSettings.Interval.load()}; }, 77},
+    {"MovingCirclesSettings.Width", [] { Settings.MovingCirclesSettings.Width = 9; },
+     [] { return uint32_t{Settings.MovingCirclesSettings.Width.load()}; }, 9},
+    {"FreqModulationSettings.BaseFrequency", [] { Settings.FreqModulationSettings.BaseFrequency = 650; },
+     [] { return uint32_t{Settings.FreqModulationSettings.BaseFrequency.load()}; }, 650},
+    {"FreqModulationSettings.FrequencyOffset", [] { Settings.FreqModulationSettings.FrequencyOffset = 123; },
+     [] { return uint32_t{Settings.FreqModulationSettings.FrequencyOffset.load()}; }, 123},
+    {"BackSoundVolume", [] { Settings.BackSoundVolume = 81; }, [] { return uint32_t{Settings.BackSoundVolume.load()}; },
+     81},
+};
+constexpr const char* kStoredFileName = "/home/user/Звуки/rain, heavy=1.wav";
+
+// The two halves, each run in a process of its own by the test below (skipped otherwise).
+TEST(SettingsStoreProcess, Save) {
+    if (!std::getenv("SONAVIS_SETTINGS_ROLE")) GTEST_SKIP() << "a half of SettingsStore.EverySettingOutlivesTheProcess";
+    ResetSettings();
+    for (const StoredSetting& setting : kStoredSettings)
+        setting.set();
+    Settings.BS_WAV_FileName.Set(kStoredFileName);
+    std::string error;
+    ASSERT_TRUE(SaveSettings(&error)) << error;
+}
+
+TEST(SettingsStoreProcess, Load) {
+    if (!std::getenv("SONAVIS_SETTINGS_ROLE")) GTEST_SKIP() << "a half of SettingsStore.EverySettingOutlivesTheProcess";
+    ResetSettings();
+    ASSERT_TRUE(LoadSettings());
+    for (const StoredSetting& setting : kStoredSettings)
+        EXPECT_EQ(setting.get(), setting.value) << setting.key;
+    EXPECT_EQ(Settings.BS_WAV_FileName.Get(), kStoredFileName);
+}
+
+TEST_F(SettingsStore, EverySettingOutlivesTheProcess) {
+    for (const char* role : {"Save", "Load"}) {
+        QProcess half;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SONAVIS_SETTINGS_ROLE"), QString::fromLatin1(role));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.path());
+        half.setProcessEnvironment(environment);
+        half.start(QStringLiteral("/proc/self/exe"),
+                   {QStringLiteral("--gtest_filter=SettingsStoreProcess.") + QString::fromLatin1(role)});
+        ASSERT_TRUE(half.waitForFinished(60000)) << role;
+        EXPECT_EQ(half.exitCode(), 0) << role << ":\n" << half.readAllStandardOutput().toStdString();
+    }
+    // The file holds each value under its key, as earlier versions wrote it.
+    QSettings file(QString::fromStdString(SettingsFilePath()), QSettings::IniFormat);
+    for (const StoredSetting& setting : kStoredSettings)
+        EXPECT_EQ(file.value(QString::fromLatin1(setting.key)).toString(), QString::number(setting.value))
+            << setting.key;
+    EXPECT_EQ(file.allKeys().size(), static_cast<qsizetype>(std::size(kStoredSettings)) + 1);
 }
 
 } // namespace

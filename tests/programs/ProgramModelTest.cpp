@@ -14,21 +14,44 @@ protected:
 };
 
 TEST_F(ProgramModel, NewProgramLaysDownTheDefaultTable) {
-    ASSERT_EQ(Parameters.size(), 12u);
     EXPECT_EQ(Utf8FromCp1251(CurrentProgram.Name), "Моя программа воздействия");
     EXPECT_EQ(CurrentProgram.Long, 600u);
     EXPECT_FALSE(CurrentProgram.Repeating);
     EXPECT_TRUE(CurrentProgram.FileName.empty());
-    EXPECT_EQ(Utf8FromCp1251(Parameters[0].Name), "Частота воздействия");
-    EXPECT_EQ(Parameters[0].Divider, 100);
-    EXPECT_EQ(Parameters[0].MaxValue, 3000);
-    EXPECT_TRUE(Parameters[4].Discrete);
-    EXPECT_EQ(Parameters[4].MaxValue, 13);
-    EXPECT_EQ(Utf8FromCp1251(Parameters[9].Units), "Тч.");
-    EXPECT_EQ(Parameters[9].StartValue, 26);
-    EXPECT_EQ(Parameters[11].EndValue, 65);
-    for (const ProgramParameter& parameter : Parameters)
-        EXPECT_TRUE(parameter.BreakPoints.empty());
+    // Every column of every row, as literals: programs in files depend on each.
+    const struct {
+        const char* name;
+        const char* units;
+        bool discrete;
+        int32_t divider, min, max, start;
+    } table[] = {
+        {"Частота воздействия", "Гц", false, 100, 1, 3000, 780},
+        {"Громкость", "%", false, 1, 0, 100, 95},
+        {"Вид звукового воздействия", "", true, 1, 0, 5, 1},
+        {"Вид зрительного воздействия", "", true, 1, 0, 3, 1},
+        {"Вид фонового звучания (шума)", "", true, 1, 0, 13, 0},
+        {"Бинауральные биения: Несущая частота", "Гц", false, 1, 50, 1000, 300},
+        {"Амплитудная модуляция: Несущая частота", "Гц", false, 1, 50, 1000, 333},
+        {"Частотная модуляция: Базовая частота", "Гц", false, 1, 50, 1000, 400},
+        {"Частотная модуляция: Смещение базовой частоты", "Гц", false, 1, 1, 500, 8},
+        {"Движущиеся окружности: Расстояние между окружностями", "Тч.", false, 1, 2, 100, 26},
+        {"Движущиеся окружности: Толщина окружностей", "Тч.", false, 1, 1, 30, 5},
+        {"Громкость фонового звучания", "%", false, 1, 0, 100, 65},
+    };
+    ASSERT_EQ(Parameters.size(), std::size(table));
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        const ProgramParameter& parameter = Parameters[i];
+        const auto& row = table[i];
+        EXPECT_EQ(Utf8FromCp1251(parameter.Name), row.name) << i;
+        EXPECT_EQ(Utf8FromCp1251(parameter.Units), row.units) << row.name;
+        EXPECT_EQ(parameter.Discrete, row.discrete) << row.name;
+        EXPECT_EQ(parameter.Divider, row.divider) << row.name;
+        EXPECT_EQ(parameter.MinValue, row.min) << row.name;
+        EXPECT_EQ(parameter.MaxValue, row.max) << row.name;
+        EXPECT_EQ(parameter.StartValue, row.start) << row.name;
+        EXPECT_EQ(parameter.EndValue, row.start) << row.name;
+        EXPECT_TRUE(parameter.BreakPoints.empty()) << row.name;
+    }
 }
 
 TEST_F(ProgramModel, DefaultCurvesAreFlat) {

@@ -19,8 +19,9 @@ public:
         parec_.start(QStringLiteral("parec"), {QStringLiteral("--device=sonavis_test.monitor"), QStringLiteral("--raw"),
                                                QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
                                                QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
-        started_ = parec_.waitForStarted(5000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Recording once the monitor's first bytes are in (it delivers silence when idle).
+        started_ = parec_.waitForStarted(5000) && parec_.waitForReadyRead(5000);
+        raw_.append(parec_.readAllStandardOutput());
     }
     bool Started() const { return started_; }
 
@@ -46,8 +47,11 @@ public:
     // Stops recording; keeps what follows the first sound (the monitor delivers
     // silence, or nothing, before it).
     Capture Finish() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // A further 0.3 s of recording from now: whatever was asked for has been heard.
         Poll(0);
+        const qsizetype until = raw_.size() + 4 * 13230;
+        for (int wait = 0; wait < 100 && raw_.size() < until; ++wait)
+            Poll(100);
         parec_.terminate();
         parec_.waitForFinished(5000);
         raw_.append(parec_.readAllStandardOutput());

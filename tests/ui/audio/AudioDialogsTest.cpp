@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -156,6 +158,38 @@ TEST_F(AudioDialogs, BackgroundDialogTakesEveryKindItCanPlay) {
     const std::string text = dir.filePath(QStringLiteral("notes.ogg")).toStdString();
     std::ofstream(text) << "just text, whatever its name";
     EXPECT_EQ(dialog.ChooseFile(text), kWrongFormatMessage);
+}
+
+// OK stores every field of the dialog, each to its own setting.
+TEST_F(AudioDialogs, OkStoresEveryField) {
+    const auto clickOk = [](QDialog& dialog) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
+    };
+    AudioSettingsDialog audio({"First output", "Second output", "Third output"});
+    audio.LoadFromSettings();
+    Child<QComboBox>(audio, "deviceBox")->setCurrentIndex(2);
+    Child<QComboBox>(audio, "rateBox")->setCurrentText(QStringLiteral("22050"));
+    Child<QComboBox>(audio, "bitsBox")->setCurrentIndex(3);
+    clickOk(audio);
+    EXPECT_EQ(Settings.AudioDevice, 2);
+    EXPECT_EQ(Settings.nSamplesPerSec, 22050u);
+    EXPECT_EQ(Settings.BitsPerSample, 32);
+    EXPECT_EQ(Settings.nChannels, 2) << "no field for it: untouched";
+    EXPECT_EQ(Settings.Volume, 100) << "the volume is live, not stored by OK";
+
+    Settings.nSamplesPerSec = 44100;
+    SoundEffectDialog effects;
+    effects.LoadFromSettings();
+    Child<QSpinBox>(effects, "binauralCarrier")->setValue(440);
+    Child<QSpinBox>(effects, "amCarrier")->setValue(2500);
+    Child<QSpinBox>(effects, "fmBase")->setValue(650);
+    Child<QSpinBox>(effects, "fmOffset")->setValue(123);
+    clickOk(effects);
+    EXPECT_EQ(Settings.BinauralBeatsSettings.CarriedFrequency, 440);
+    EXPECT_EQ(Settings.AmplitudeModulationSettings.CarriedFrequency, 2500);
+    EXPECT_EQ(Settings.FreqModulationSettings.BaseFrequency, 650);
+    EXPECT_EQ(Settings.FreqModulationSettings.FrequencyOffset, 123);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFrame>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -84,6 +86,31 @@ TEST_F(VideoDialogs, ColourPanelsWorkFromTheKeyboard) {
             EXPECT_EQ(PanelColour(effects, name), static_cast<int>(Rgb(10, 20, 30))) << name;
         }
     }
+}
+
+// OK stores every field of the dialog, each to its own setting.
+TEST_F(VideoDialogs, OkStoresEveryField) {
+    const auto clickOk = [](QDialog& dialog) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
+    };
+    VideoSettingsDialog video;
+    video.LoadFromSettings();
+    Child<QSpinBox>(video, "timeIntervalEdit")->setValue(13);
+    clickOk(video);
+    EXPECT_EQ(Settings.TimeInterval, 13);
+
+    VisualEffectDialog effects;
+    effects.LoadFromSettings();
+    SetPanelColour(effects, "colour1", 0x123456);
+    SetPanelColour(effects, "colour2", 0xABCDEF);
+    Child<QSpinBox>(effects, "circleInterval")->setValue(77);
+    Child<QSpinBox>(effects, "circleWidth")->setValue(9);
+    clickOk(effects);
+    EXPECT_EQ(Settings.DiscretStroboscopeSettings.Color1, 0x123456);
+    EXPECT_EQ(Settings.DiscretStroboscopeSettings.Color2, 0xABCDEF);
+    EXPECT_EQ(Settings.MovingCirclesSettings.Interval, 77);
+    EXPECT_EQ(Settings.MovingCirclesSettings.Width, 9);
 }
 
 } // namespace
