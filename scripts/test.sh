@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the folders' layers, builds, and runs every test: the
-# run cycles with the real workers under ThreadSanitizer, then the whole suite beside
-# private PulseAudio and X servers.
+# run cycles with the real workers under ThreadSanitizer, the whole suite beside private
+# PulseAudio and X servers, the whole suite once more under the address and
+# undefined-behaviour sanitizers, and each fuzz target for about a minute (FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,3 +16,9 @@ TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan -R RunCycles --output
 
 cmake --build --preset release
 scripts/with-test-servers.sh ctest --preset release -j "$(nproc)"
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+scripts/with-test-servers.sh ctest --preset asan -j "$(nproc)"
+
+scripts/fuzz.sh
