@@ -1,11 +1,12 @@
 #include "app/DesktopRegistration.h"
 
+#include "programs/WholeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -52,9 +53,8 @@ QString WriteIfDifferent(const QString& path, const QByteArray& contents, bool& 
     existing.close();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("cannot create the folder %1").arg(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    std::string error;
+    if (!SaveWholeFile(path.toStdString(), contents.toStdString(), error)) return QString::fromStdString(error);
     changed = true;
     return {};
 }

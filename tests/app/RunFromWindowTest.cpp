@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "FindChild.h"
@@ -130,7 +131,8 @@ TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
         EXPECT_FALSE(TheFullScreenWindow().isVisible());
     } // the window's end waits for the run's workers
     EXPECT_TRUE(std::filesystem::exists(SettingsFilePath()));
-    EXPECT_TRUE(messages.empty()) << messages.front();
+    for (const std::string& message : messages) // the first start's greeting aside
+        EXPECT_EQ(message.find("Не удалось"), std::string::npos) << message;
 }
 
 // A new run right after a stop: its video thread must not draw before the last one has
@@ -216,6 +218,51 @@ TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
     EXPECT_LE(perSecond, 30.0);
     QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    window.close();
+}
+
+// The video thread's CPU time in clock ticks, from /proc.
+long VideoThreadTicks() {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "sonavis-video") continue;
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly)) return -1;
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1; // utime, stime
+    }
+    return -1;
+}
+
+// With no pause after a frame (a TimeInterval of 0 from a settings file) and a swap that
+// does not wait for the display (a virtual X server), frames still come no faster than
+// the screen refreshes: the video thread is no busy loop.
+TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
+        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    std::filesystem::remove(SettingsFilePath());
+    ResetSettings();
+    ResetStatus();
+    NewProgram();
+    Settings.AudioEffect = 0;
+    Settings.VideoEffect = 3; // moving circles: the most drawing
+    Settings.TimeInterval = 0;
+    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(VideoThreadTicks() >= 0 && TheFullScreenWindow().isExposed(), 5000);
+    RunEventLoop(500);
+    const long before = VideoThreadTicks();
+    const auto from = std::chrono::steady_clock::now();
+    RunEventLoop(2000);
+    const long after = VideoThreadTicks();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    const double share = static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
+    std::printf("the video thread with TimeInterval 0 under Xvfb: %.0f %% of a core\n", 100 * share);
+    EXPECT_LT(share, 0.5) << "a busy loop takes a whole core";
+    QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
     window.close();
 }
 

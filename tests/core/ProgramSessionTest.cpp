@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/FullDisk.h"
 #include "core/ProgramSession.h"
 #include "core/Status.h"
 #include "programs/Cp1251.h"
@@ -302,6 +303,29 @@ TEST_F(Session, UndoAndRedoWholeEdits) {
     EXPECT_FALSE(session.Redo());
     EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
     EXPECT_EQ(changes.size(), 6u);
+}
+
+// Saving onto a full disk keeps the old file whole, tells the user and keeps the changes
+// marked unsaved (the save once reported success over an emptied file).
+TEST_F(Session, SavingOntoAFullDiskKeepsTheOldFileAndTheChanges) {
+    FullDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+    const std::string path = disk.File("evening.snv").toStdString();
+    Parameters[kParamFreq].BreakPoints = {{300000, 600}};
+    CurrentProgram.FileName = path;
+    SaveProgram();
+    const std::string old = Bytes(path);
+    ASSERT_FALSE(old.empty());
+    disk.Fill();
+
+    Parameters[kParamFreq].BreakPoints.push_back({400000, 700});
+    ProgramModified = true;
+    EXPECT_FALSE(session.Save(view, false));
+    EXPECT_TRUE(ProgramModified) << "the changes are still unsaved";
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_NE(view.messages[0].find("No space left on device"), std::string::npos) << view.messages[0];
+    EXPECT_EQ(Bytes(path), old);
+    EXPECT_EQ(CurrentProgram.FileName, path);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "../support/FullDisk.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsValues.h"
@@ -190,6 +191,23 @@ TEST_F(SettingsStore, EverySettingOutlivesTheProcess) {
         EXPECT_EQ(file.value(QString::fromLatin1(setting.key)).toString(), QString::number(setting.value))
             << setting.key;
     EXPECT_EQ(file.allKeys().size(), static_cast<qsizetype>(std::size(kStoredSettings)) + 1);
+}
+
+// Settings saved onto a full disk: the old file stays whole and the caller learns why.
+TEST_F(SettingsStore, AFullDiskKeepsTheOldSettingsAndSaysSo) {
+    FullDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+    ::setenv("XDG_CONFIG_HOME", disk.Path().c_str(), 1);
+    Settings.Freq = 1111;
+    ASSERT_TRUE(SaveSettings());
+    disk.Fill();
+    Settings.Freq = 2222;
+    std::string error;
+    EXPECT_FALSE(SaveSettings(&error));
+    EXPECT_NE(error.find("Sonavis.conf"), std::string::npos) << error;
+    ResetSettings();
+    EXPECT_TRUE(LoadSettings());
+    EXPECT_EQ(Settings.Freq, 1111);
 }
 
 } // namespace
