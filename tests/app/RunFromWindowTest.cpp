@@ -23,6 +23,7 @@
 
 #include "FindChild.h"
 #include "MonitorCapture.h"
+#include "ThrowawayPulse.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -101,38 +102,52 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
 }
 
 // Closing the main window during a run (close box, Alt+F4, logout) ends the run and the
-// program: once the run went on with the full-screen window and the process never ended.
+// program, also beside a sound server that no longer answers: once the run went on with
+// the full-screen window and the process never ended.
 TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
-    std::filesystem::remove(SettingsFilePath());
-    ResetSettings();
-    ResetStatus();
-    NewProgram();
-    Settings.VideoEffect = 1;
-    std::vector<std::string> messages;
-    {
-        MainWindow window({}, MakeServerOutput,
-                          [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
-        ASSERT_EQ(RunStatus.load(), RunState::Started);
-        QTRY_VERIFY_WITH_TIMEOUT(TheFullScreenWindow().isExposed(), 5000);
+    const QByteArray sharedServer = qgetenv("PULSE_SERVER");
+    for (const bool frozen : {false, true}) {
+        ThrowawayPulse server;
+        if (frozen) {
+            ASSERT_TRUE(server.Ready());
+            qputenv("PULSE_SERVER", server.Server().toUtf8());
+        }
+        std::filesystem::remove(SettingsFilePath());
+        ResetSettings();
+        ResetStatus();
+        NewProgram();
+        Settings.VideoEffect = 1;
+        std::vector<std::string> messages;
+        {
+            MainWindow window({}, MakeServerOutput,
+                              [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
+            ASSERT_EQ(RunStatus.load(), RunState::Started);
+            QTRY_VERIFY_WITH_TIMEOUT(TheFullScreenWindow().isExposed(), 5000);
+            if (frozen) {
+                ASSERT_TRUE(server.WaitForStreams(2));
+                server.Signal(SIGSTOP);
+            }
 
-        QTimer::singleShot(0, &window, [&window] { window.close(); });
-        // Should the program not end, this ends the wait with another code.
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-        watchdog.start(10000);
-        EXPECT_EQ(QApplication::exec(), 0) << "the program went on after its window closed";
-        EXPECT_EQ(RunStatus.load(), RunState::Stopped);
-        EXPECT_FALSE(TheFullScreenWindow().isVisible());
-    } // the window's end waits for the run's workers
-    EXPECT_TRUE(std::filesystem::exists(SettingsFilePath()));
-    for (const std::string& message : messages) // the first start's greeting aside
-        EXPECT_EQ(message.find("Не удалось"), std::string::npos) << message;
+            QTimer::singleShot(0, &window, [&window] { window.close(); });
+            // Should the program not end, this ends the wait with another code.
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+            watchdog.start(10000);
+            EXPECT_EQ(QApplication::exec(), 0) << "the program went on after its window closed; frozen " << frozen;
+            EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+            EXPECT_FALSE(TheFullScreenWindow().isVisible());
+        } // the window's end waits for the run's workers, each wait on the server bounded
+        qputenv("PULSE_SERVER", sharedServer);
+        EXPECT_TRUE(std::filesystem::exists(SettingsFilePath()));
+        for (const std::string& message : messages) // the first start's greeting aside
+            EXPECT_EQ(message.find("Не удалось"), std::string::npos) << message;
+    }
 }
 
 // A new run right after a stop: its video thread must not draw before the last one has
