@@ -258,6 +258,8 @@ public:
         Close();
         error_.clear();
         lost_ = false;
+        ready_ = true;
+        writable_ = 0;
         const pa_sample_spec spec{SampleFormat(format.BitsPerSample), format.SamplesPerSec,
                                   static_cast<uint8_t>(format.Channels)};
         if (!format.Playable() || !pa_sample_spec_valid(&spec)) {
