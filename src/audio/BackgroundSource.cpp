@@ -20,9 +20,11 @@ BackgroundSource::BackgroundSource(int choice, const std::string& fileName) {
         sound_ = std::make_unique<WavFormat>(fileName);
     }
     if (!sound_) return;
-    // Samples the volume rule cannot scale, and sounds without data, play as silence.
+    // Samples the volume rule cannot scale, sounds without data, and frames larger than a
+    // buffer (thousands of channels) play as silence.
     bytesPerSample_ = sound_->NumChannels == 0 ? 0 : sound_->BlockAlign / sound_->NumChannels;
-    if (bytesPerSample_ == 0 || bytesPerSample_ > 4 || sound_->DataSize == 0) {
+    if (bytesPerSample_ == 0 || bytesPerSample_ > 4 || sound_->DataSize == 0 ||
+        Format().BlockAlign() > BackBufferSize) {
         sound_.reset();
         return;
     }

@@ -115,3 +115,23 @@ TEST_F(UserFiles, PlayInTheirOwnFormatOrAsSilence) {
 }
 
 } // namespace
+
+namespace {
+
+// Found by the fuzz target: a header whose frame (295 channels of 8192-bit samples) is
+// larger than a buffer gave buffers of no whole frame at all. It plays as silence.
+TEST(BackgroundSource, AFrameLargerThanABufferIsSilence) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("huge-frames.wav")).toStdString();
+    std::string bytes("RIFF\x64\x01\0\0WAVEfmt \x10\0\0\0\x01\0\x27\x01\x44\xac\0\0\0\x1f\0\0\0\x04\0\x20"
+                      "data\x10\0\0\0",
+                      44);
+    bytes += std::string(16, '\x55');
+    std::ofstream(path, std::ios::binary) << bytes;
+    ASSERT_TRUE(IsPCMWaveFile(path));
+    BackgroundSource source(1, path);
+    EXPECT_TRUE(source.Silent());
+    EXPECT_EQ(source.WholeFramesBufferSize(), BackBufferSize);
+}
+
+} // namespace
