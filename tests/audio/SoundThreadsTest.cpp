@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -26,11 +28,14 @@ struct Recorder {
     bool refuse = false;
 
     WaveOutputFactory Factory() {
+        // The stimulation and background threads of a run open their outputs at once.
         return [this] {
+            std::lock_guard lock(mutex);
             streams.push_back(std::make_shared<std::vector<uint8_t>>());
             return MakeFileOutput(FileOutputOptions{"", paced, streams.back(), refuse});
         };
     }
+    std::mutex mutex;
 };
 
 // A worker that never ends would hang the suite; this bounds the wait generously.
