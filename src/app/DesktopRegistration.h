@@ -14,8 +14,8 @@ namespace sonavis {
 inline constexpr const char* kDesktopAppId = "example.lorvant.Sonavis";
 inline constexpr const char* kProgramMimeType = "application/x-sonavis-program";
 
-// $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share (the base
-// directory specification ignores a relative value).
+// $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share (freedesktop's
+// base directories: a relative value is ignored).
 QString UserDataHome();
 
 // One argument of a desktop entry's Exec key, quoted by the Desktop Entry rules: in

@@ -60,8 +60,8 @@ ProcessRun Execute(const QString& program, const QStringList& arguments, const Q
     return run;
 }
 
-// The Exec key of a desktop entry turned into the command it starts, by the Desktop
-// Entry specification: the string escapes first, then the quoting rules, then the field
+// The Exec key of a desktop entry turned into the command it starts, by freedesktop's
+// desktop entry rules: the string escapes first, then the quoting rules, then the field
 // codes (%f the file, %% a percent sign). Written apart from the code under test.
 QStringList ExecCommand(const QByteArray& entry, const QString& file) {
     QString value;
@@ -224,7 +224,7 @@ TEST_F(DesktopRegistration, UserDataHomeFollowsTheBaseDirectoryRules) {
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", "/srv/data/");
     EXPECT_EQ(UserDataHome(), QStringLiteral("/srv/data"));
-    qputenv("XDG_DATA_HOME", "relative/data"); // ignored, as the specification says
+    qputenv("XDG_DATA_HOME", "relative/data"); // a relative value is ignored
     EXPECT_EQ(UserDataHome(), QDir::homePath() + QStringLiteral("/.local/share"));
     qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(UserDataHome(), QDir::homePath() + QStringLiteral("/.local/share"));
