@@ -21,6 +21,11 @@ bool ProgramSession::ConfirmDropChanges(ProgramSessionView& view) {
     return !ProgramModified || view.AskToDropChanges();
 }
 
+void ProgramSession::SetModified(bool modified) {
+    ProgramModified = modified;
+    if (fileStateChanged) fileStateChanged();
+}
+
 void ProgramSession::Replace(Change change) {
     history_.Clear();
     dragging_ = false;
@@ -31,14 +36,14 @@ void ProgramSession::Replace(Change change) {
 void ProgramSession::NewProgramHere(ProgramSessionView& view) {
     if (!ConfirmDropChanges(view)) return;
     NewProgram();
-    ProgramModified = false;
+    SetModified(false);
     Replace(Change::Replaced);
 }
 
 bool ProgramSession::NewProgramInUse(ProgramSessionView& view) {
     if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
     NewProgram();
-    ProgramModified = false;
+    SetModified(false);
     ProgramInUse = true;
     Replace(Change::Replaced);
     return true;
@@ -60,7 +65,7 @@ bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string&
     NewProgram();
     try {
         const bool read = LoadProgram(path);
-        ProgramModified = false;
+        SetModified(false);
         if (read)
             ProgramInUse = true;
         else
@@ -92,14 +97,14 @@ bool ProgramSession::Save(ProgramSessionView& view, bool saveAs) {
         return false;
     }
     PublishProgram();
-    ProgramModified = false;
+    SetModified(false);
     return true;
 }
 
 bool ProgramSession::Close(ProgramSessionView& view) {
     if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
     NewProgram();
-    ProgramModified = false;
+    SetModified(false);
     ProgramInUse = false;
     Replace(Change::Closed);
     return true;
@@ -118,12 +123,12 @@ void ProgramSession::Stop() {
 void ProgramSession::Edit(const std::function<void()>& change, ProgramHistory::MergeKey key) {
     ProgramState before = CaptureProgram();
     change();
-    ProgramModified = true;
+    SetModified(true);
     history_.Record(std::move(before), key);
 }
 
 void ProgramSession::BeginDrag() {
-    ProgramModified = true;
+    SetModified(true);
     history_.CloseStep();
     dragBefore_ = CaptureProgram();
     dragging_ = true;
@@ -146,14 +151,14 @@ bool ProgramSession::SetLength(uint32_t seconds) {
 
 bool ProgramSession::Undo() {
     if (!history_.Undo()) return false;
-    ProgramModified = true;
+    SetModified(true);
     if (changed) changed(Change::Restored);
     return true;
 }
 
 bool ProgramSession::Redo() {
     if (!history_.Redo()) return false;
-    ProgramModified = true;
+    SetModified(true);
     if (changed) changed(Change::Restored);
     return true;
 }

@@ -41,6 +41,9 @@ public:
     };
     // Called after each change of the whole program.
     std::function<void(Change)> changed;
+    // Called whenever the program may have become changed or unchanged, or got another
+    // file name: what a window's title shows.
+    std::function<void()> fileStateChanged;
 
     // The question, asked only while ProgramModified is set; true to go on.
     bool ConfirmDropChanges(ProgramSessionView& view);
@@ -81,6 +84,7 @@ public:
 
 private:
     bool OpenChosenFile(ProgramSessionView& view, const std::string& path);
+    void SetModified(bool modified);
     void Replace(Change change);
 
     ProgramHistory history_;
