@@ -45,8 +45,8 @@ inline constexpr const char* kFirstStartGreeting =
 // " 7.80" for 780: the digits right-aligned in four places, a point after the second.
 QString FreqText(int32_t freq);
 // Hundredths of a hertz from what a user typed in the frequency field: the digits before
-// the point are whole hertz ("5" 500, "7.8" 780, "12.34" 1234, "1234" 1234); 0 when
-// it holds no frequency.
+// the point are whole hertz ("5" 500, "7.8" 780, "12.34" 1234, "100" 10000, above the
+// range the field takes); 0 when it holds no frequency.
 int32_t FreqFromTyping(const QString& typed);
 
 // Where the window's messages go: a message box unless someone else (a test) takes them.
@@ -87,8 +87,11 @@ private:
     void LoadSettingsAndProgram(const std::string& programFile);
     void BuildControls();
     void TakeFreqFromText();
+    void EndFreqTyping();
     void TakeFreqFromSlider();
     void TakeRunLength();
+    // Play beside "Начать", stop beside "Прекратить", in the button's text colour.
+    void ShowStartPicture();
     void Message(const std::string& text, const std::string& caption = {});
     // Runs `action` once the window is on the screen (at once when it is, or for a test).
     void WhenShown(std::function<void()> action);
@@ -114,6 +117,9 @@ private:
     QToolButton* editProgramButton_;
     QTimer* tickTimer_;
 
+    bool placed_ = false;
+    bool typingFreq_ = false;
+    int32_t freqBeforeTyping_ = 0;
     MessageSink messages_;
     std::vector<std::function<void()>> whenShown_;
     WaveOutputFactory makeOutput_;

@@ -60,9 +60,24 @@ TEST(FreqFromTyping, WholeHertzBeforeThePoint) {
     const struct {
         const char* typed;
         int32_t freq;
-    } cases[] = {{"5", 500},   {"7.8", 780}, {"7.80", 780},   {"12.34", 1234}, {"1234", 1234},
-                 {"12", 1200}, {"0.01", 1},  {"99.99", 9999}, {".5", 50},      {"7,8", 780},
-                 {"", 0},      {"123.4", 0}, {"1.234", 0},    {"a", 0},        {"07.80", 780}};
+    } cases[] = {{"5", 500},
+                 {"7.8", 780},
+                 {"7.80", 780},
+                 {"12.34", 1234},
+                 {"12", 1200},
+                 {"0.01", 1},
+                 {"99.99", 9999},
+                 {".5", 50},
+                 {"7,8", 780},
+                 {"", 0},
+                 {"1.234", 0},
+                 {"a", 0},
+                 {"07.80", 780},
+                 {"099", 9900},
+                 // Above the range: whole hertz still, for the window to refuse.
+                 {"100", 10000},
+                 {"1234", 123400},
+                 {"123.4", 12340}};
     for (const auto& c : cases)
         EXPECT_EQ(FreqFromTyping(QString::fromLatin1(c.typed)), c.freq) << c.typed;
 }
@@ -74,7 +89,7 @@ TEST_F(MainWindowInput, TypedFrequencyFillsTheWholeHertzFromTheRight) {
         const char* typed;
         int32_t freq;
         const char* shown;
-    } cases[] = {{"5", 500, "05.00"}, {"7.8", 780, "07.80"}, {"12.34", 1234, "12.34"}, {"1234", 1234, "12.34"}};
+    } cases[] = {{"5", 500, "05.00"}, {"7.8", 780, "07.80"}, {"12.34", 1234, "12.34"}};
     for (const auto& c : cases) {
         field->selectAll();
         QTest::keyClicks(field, QString::fromLatin1(c.typed));
@@ -88,6 +103,60 @@ TEST_F(MainWindowInput, TypedFrequencyFillsTheWholeHertzFromTheRight) {
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(Settings.Freq, 1234);
     EXPECT_EQ(field->text(), QStringLiteral("12.34"));
+}
+
+// A frequency above 99.99 Hz typed in the field is refused: the one from before the
+// typing stays, in the field and the slider, not a part of what was typed.
+TEST_F(MainWindowInput, ATypedFrequencyAboveTheRangeIsRefused) {
+    auto* field = Child<QLineEdit>(*window_, "freqEdit");
+    field->setFocus();
+    const struct {
+        const char* typed;
+        int32_t freq;
+        const char* shown;
+    } cases[] = {{"100", 1234, "12.34"}, {"1000", 1234, "12.34"}, {"9999", 1234, "12.34"},
+                 {"99", 9900, "99.00"},  {"150", 9900, "99.00"},  {"7.5", 750, "07.50"}};
+    Settings.Freq = 1234;
+    window_->ShowFreq();
+    for (const auto& c : cases) {
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(Settings.Freq, c.freq) << c.typed;
+        EXPECT_EQ(Child<QSlider>(*window_, "freqSlider")->value(), c.freq) << c.typed;
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+}
+
+// Up and Down in the frequency field step it by 0.01 Hz, as the arrows beside it do.
+TEST_F(MainWindowInput, UpAndDownInTheFrequencyFieldStepIt) {
+    auto* field = Child<QLineEdit>(*window_, "freqEdit");
+    field->setFocus();
+    const struct {
+        int32_t from;
+        Qt::Key key;
+        int times;
+        int32_t freq;
+        const char* shown;
+    } cases[] = {{780, Qt::Key_Up, 1, 781, "07.81"},
+                 {780, Qt::Key_Down, 3, 777, "07.77"},
+                 {9998, Qt::Key_Up, 3, 9999, "99.99"},
+                 {2, Qt::Key_Down, 5, 1, "00.01"}};
+    for (const auto& c : cases) {
+        Settings.Freq = c.from;
+        window_->ShowFreq();
+        for (int i = 0; i < c.times; ++i)
+            QTest::keyClick(field, c.key);
+        EXPECT_EQ(Settings.Freq, c.freq) << c.from;
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << c.from;
+        EXPECT_EQ(Child<QSlider>(*window_, "freqSlider")->value(), c.freq) << c.from;
+    }
+    // Typed, then stepped: the step starts from what was typed.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("12.5"));
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(Settings.Freq, 1251);
+    EXPECT_EQ(field->text(), QStringLiteral("12.51"));
 }
 
 TEST_F(MainWindowInput, AnEmptiedMinutesFieldMeansNoLimit) {

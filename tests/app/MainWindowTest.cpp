@@ -69,7 +69,7 @@ TEST_F(MainWindow, FrequencyControlsStayInStep) {
     EXPECT_EQ(Child<QSlider>(w, "freqSlider")->value(), 780);
 
     Child<QLineEdit>(w, "freqEdit")->selectAll();
-    QTest::keyClicks(Child<QLineEdit>(w, "freqEdit"), QStringLiteral("1234"));
+    QTest::keyClicks(Child<QLineEdit>(w, "freqEdit"), QStringLiteral("12.34"));
     EXPECT_EQ(Settings.Freq, 1234);
     EXPECT_EQ(Child<QSlider>(w, "freqSlider")->value(), 1234);
 
