@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -159,6 +161,64 @@ TEST_F(MainWindowInput, UpAndDownInTheFrequencyFieldStepIt) {
     EXPECT_EQ(field->text(), QStringLiteral("12.51"));
 }
 
+// Each label stands clear of its field, its text on the line of the field's text; the
+// small buttons rise when the keyboard brings the focus to them; "Прекратить" has a
+// picture of its own.
+TEST_F(MainWindowInput, LabelsClearOfTheirFieldsAndAFocusThatShows) {
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    const auto label = [this](const char* text) -> QLabel* {
+        for (QLabel* l : window_->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(text)) return l;
+        ADD_FAILURE() << "no label " << text;
+        return nullptr;
+    };
+    const auto baseline = [](QWidget* w) {
+        const QFontMetrics m(w->font());
+        return w->y() + (w->height() - m.height() + 1) / 2 + m.ascent();
+    };
+    const struct {
+        const char* text;
+        const char* field;
+        bool before; // the label stands before the field, else after it
+    } cases[] = {{"Частота воздействия:", "freqEdit", true},
+                 {"Гц", "freqEdit", false},
+                 {"Длительность воздействия:", "minutesEdit", true},
+                 {"мин.", "minutesEdit", false},
+                 {"Вид звукового воздействия:", "soundEffectBox", true},
+                 {"Вид зрительного воздействия:", "visualEffectBox", true},
+                 {"Фоновое звучание (шум):", "backgroundSoundBox", true}};
+    for (const auto& c : cases) {
+        QLabel* l = label(c.text);
+        ASSERT_NE(l, nullptr);
+        auto* field = Child<QWidget>(*window_, c.field);
+        const int textRight = l->x() + l->fontMetrics().horizontalAdvance(l->text());
+        if (c.before)
+            EXPECT_GE(field->x() - textRight, 6) << c.text;
+        else
+            EXPECT_GE(l->x() - field->geometry().right(), 2) << c.text;
+        EXPECT_NEAR(l->y() + l->fontMetrics().ascent(), baseline(field), 1) << c.text;
+        EXPECT_LE(field->geometry().right(), 480) << c.text; // clear of the buttons on the right
+    }
+
+    auto* help = Child<QToolButton>(*window_, "helpButton");
+    EXPECT_TRUE(help->autoRaise());
+    help->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(help->autoRaise());
+    Child<QToolButton>(*window_, "aboutButton")->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(help->autoRaise());
+    EXPECT_TRUE(Child<QToolButton>(*window_, "aboutButton")->autoRaise()); // a click shows no focus
+
+    auto* start = Child<QPushButton>(*window_, "startButton");
+    const qint64 play = start->icon().cacheKey();
+    window_->StartOrStop();
+    EXPECT_EQ(start->text(), QStringLiteral("Прекратить"));
+    EXPECT_FALSE(start->icon().isNull());
+    EXPECT_NE(start->icon().cacheKey(), play);
+    window_->StartOrStop();
+    EXPECT_EQ(start->text(), QStringLiteral("Начать"));
+}
+
 TEST_F(MainWindowInput, AnEmptiedMinutesFieldMeansNoLimit) {
     auto* minutes = Child<QSpinBox>(*window_, "minutesEdit");
     minutes->setFocus();
@@ -242,6 +302,35 @@ TEST(MainWindowStartUp, ADamagedProgramIsExplainedOverTheWindow) {
     EXPECT_TRUE(text.contains(QString::fromUtf8("повреждён"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(path))) << text.toStdString();
     EXPECT_LE((box.center() - main.center()).manhattanLength(), 40) << "the box stands away from the window";
+}
+
+// The first start's greeting stands over the main window, which is centred on the screen.
+TEST(MainWindowStartUp, TheGreetingStandsOverTheCentredWindow) {
+    ResetSettings();
+    std::filesystem::remove(SettingsFilePath()); // a first start
+    QString text;
+    QRect box, main;
+    {
+        sonavis::MainWindow window(std::string(), [] {
+            return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
+        });
+        window.show();
+        QTimer::singleShot(100, [&] {
+            if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = shown->text();
+                box = shown->frameGeometry();
+                main = window.frameGeometry();
+                shown->accept();
+            }
+        });
+        QTest::qWait(300);
+    }
+    std::filesystem::remove(SettingsFilePath());
+    ResetSettings();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Здравствуйте"))) << text.toStdString();
+    const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((main.center() - screen).manhattanLength(), 2) << "the window stands away from the screen's centre";
+    EXPECT_LE((box.center() - main.center()).manhattanLength(), 40) << "the greeting stands away from the window";
 }
 
 // On a dark palette the list texts and the program's name take lighter tones of the

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "programs/ProgramEdits.h"
 
 namespace sonavis {
@@ -18,7 +20,8 @@ ChoiceValueDialog::ChoiceValueDialog(QWidget* parent) : QDialog(parent) {
     auto* set = new QPushButton(QString::fromUtf8("Установить"), this);
     set->setObjectName(QStringLiteral("setButton"));
     // The caption whole, whatever the font: centred as the design's 75 pixels were.
-    const int setWidth = std::max(75, set->sizeHint().width());
+    const int setWidth =
+        std::max({75, set->sizeHint().width(), set->fontMetrics().horizontalAdvance(set->text()) + 20});
     set->setGeometry(125 - setWidth / 2, 36, setWidth, 24);
     set->setDefault(true);
     connect(set, &QPushButton::clicked, this, &QDialog::accept);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,6 +198,35 @@ TEST_F(EditorConveniences, TheValueLabelNeverSpeaksOfWhatIsGone) {
         WithDialogs([&] { view->findChild<QAction*>(QStringLiteral("editNodeItem"))->trigger(); },
                     [&](QDialog* dialog) { accept ? dialog->accept() : dialog->reject(); });
         EXPECT_EQ(Readout(), none) << accept;
+    }
+}
+
+// The value dialogs carry a caption and show their value and "Установить" whole, with
+// room inside the field's frame.
+TEST_F(EditorConveniences, TheValueDialogsShowEverythingWhole) {
+    for (const int p : {kParamFreq, kParamVolume, kParamBackSound}) {
+        Choose(p);
+        const CurveScale scale = Scale(p);
+        const QPoint start(scale.graphLeft, ValueToY(scale, Parameters[p].StartValue));
+        Mouse(view, QEvent::MouseButtonPress, Qt::RightButton, start);
+        Mouse(view, QEvent::MouseButtonRelease, Qt::RightButton, start);
+        view->findChild<QMenu*>(QStringLiteral("popupMenu"))->close();
+        WithDialogs([&] { view->findChild<QAction*>(QStringLiteral("editNodeItem"))->trigger(); },
+                    [&](QDialog* dialog) {
+                        EXPECT_FALSE(dialog->windowTitle().isEmpty()) << p;
+                        auto* set = dialog->findChild<QPushButton*>(QStringLiteral("setButton"));
+                        EXPECT_GE(set->width(), set->fontMetrics().horizontalAdvance(set->text()) + 12) << p;
+                        EXPECT_TRUE(dialog->rect().contains(set->geometry())) << p;
+                        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("valueEdit"))) {
+                            const int text = edit->fontMetrics().horizontalAdvance(edit->displayText());
+                            EXPECT_GE(edit->width(), text + 16) << p;
+                            EXPECT_GE(edit->textMargins().left(), 2) << p;
+                            auto* unit = dialog->findChild<QWidget*>(QStringLiteral("unitLabel"));
+                            EXPECT_GT(unit->x(), edit->geometry().right()) << p;
+                            EXPECT_TRUE(dialog->rect().contains(unit->geometry())) << p;
+                        }
+                        dialog->reject();
+                    });
     }
 }
 
