@@ -53,6 +53,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.VideoEffect = 2;                              // two colours
@@ -116,6 +117,7 @@ TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
         }
         std::filesystem::remove(SettingsFilePath());
         ResetSettings();
+        Settings.FlashingLightWarningRead = 1; // the safety question has its own test
         ResetStatus();
         NewProgram();
         Settings.VideoEffect = 1;
@@ -157,6 +159,7 @@ TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.AudioEffect = 0;
@@ -214,6 +217,7 @@ TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath()); // what earlier windows kept
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.VideoEffect = 0;
@@ -258,6 +262,7 @@ TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.AudioEffect = 0;
