@@ -129,7 +129,7 @@ VisualEffectDialog::VisualEffectDialog(QWidget* parent) : QDialog(parent) {
     redWarning_ = new QLabel(U("Внимание: красные вспышки опаснее других цветов — чаще вызывают эпилептический "
                                "припадок. Лучше выберите другой цвет."),
                              discrete);
-    redWarning_->setGeometry(10, 122, 282, 34);
+    redWarning_->setGeometry(130, 15, 160, 105); // beside the panels
     redWarning_->setWordWrap(true);
     redWarning_->setObjectName(QStringLiteral("redWarning"));
     redWarning_->hide();
