@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -132,6 +133,26 @@ TEST_F(CliConventions, CompletionWorksSourcedAlone) {
         ASSERT_TRUE(bash.waitForFinished(30000));
         EXPECT_EQ(bash.readAllStandardError().toStdString(), "");
         EXPECT_EQ(bash.readAllStandardOutput().trimmed().toStdString(), c.offers);
+    }
+}
+
+// The manual page follows the commands: each command and each option its help lists.
+TEST_F(CliConventions, TheManualPageNamesEveryCommandAndOption) {
+    QFile page(QStringLiteral(SONAVIS_MAN_PAGE));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString man = QString::fromUtf8(page.readAll());
+    const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?(--?[a-z][a-z-]*)"));
+    for (const char* command : {"info", "new", "convert", "render", "play", "devices", "plot"}) {
+        const QRegularExpression heading(QStringLiteral("^\\.BI? \"?%1\\b").arg(QString::fromLatin1(command)),
+                                         QRegularExpression::MultilineOption);
+        EXPECT_TRUE(man.contains(heading)) << command;
+        const CliResult help = RunCli({QString::fromLatin1(command), QStringLiteral("--help")});
+        for (const QString& line : QString::fromStdString(help.out).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch match = option.match(line);
+            if (!match.hasMatch() || match.captured(1) == QLatin1String("--help")) continue;
+            const QString written = QString(match.captured(1)).replace(QLatin1Char('-'), QStringLiteral("\\-"));
+            EXPECT_TRUE(man.contains(written)) << command << " " << match.captured(1).toStdString();
+        }
     }
 }
 
