@@ -21,6 +21,7 @@
 #include "app/DesktopRegistration.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
+#include "core/ProgramFileMessages.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/Status.h"
@@ -161,7 +162,7 @@ TEST_F(MainWindow, AProgramNamedOnTheCommandLine) {
     std::ofstream(bad) << std::string("\x04\0\0\0abcd", 8);
     window_ = std::make_unique<sonavis::MainWindow>(bad, Quiet(), Record());
     EXPECT_FALSE(ProgramInUse);
-    EXPECT_EQ(lastMessage, kUnknownFormatMessage);
+    EXPECT_EQ(lastMessage, NotAProgramMessage(bad));
     window_->Tick();
     EXPECT_EQ(Child<QLabel>(*window_, "programNameLabel")->text(), QStringLiteral("Не используется"));
 }
@@ -221,7 +222,7 @@ TEST_F(MainWindow, ALaterStartShowsNeitherGreetingNorHelpAndRegistersWithTheDesk
 
     QFile entry(UserDataHome() + QStringLiteral("/applications/example.lorvant.Sonavis.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(entry.readAll().contains("Exec=\"" + QApplication::applicationFilePath().toUtf8() + "\" %f"));
+    EXPECT_TRUE(entry.readAll().contains("Exec=" + QApplication::applicationFilePath().toUtf8() + " %f"));
 }
 
 TEST_F(MainWindow, TheHelpButtonOpensOneHelpWindowAndBringsItBack) {
