@@ -206,6 +206,7 @@ TEST_F(MainWindow, TheFirstStartGreetsAndThenOpensTheHelp) {
     EXPECT_EQ(messages[0].caption, "Сонавис");
     EXPECT_EQ(messages[0].text, kFirstStartGreeting);
     EXPECT_EQ(messages[0].text.rfind("Здравствуйте\n\nСейчас будет запущена", 0), 0u);
+    EXPECT_NE(messages[0].text.find("программа для аудио/видеостимуляции мозга."), std::string::npos);
     EXPECT_FALSE(messages[0].helpShown) << "the greeting comes first";
 
     const auto help = ShownHelpWindows();

@@ -176,7 +176,7 @@ TEST_F(Session, SaveAndOpenRoundTripByteForByte) {
     EXPECT_FALSE(ProgramModified);
     EXPECT_EQ(Parameters[kParamVolume].BreakPoints, (std::vector<BreakPoint>{{1000, 5}, {2000, 7}}));
 
-    // "Сохранить как.." always asks; a name with an extension keeps it.
+    // "Сохранить как…" always asks; a name with an extension keeps it.
     view.paths = {Path("copy.prog")};
     ASSERT_TRUE(session.Save(view, true));
     EXPECT_EQ(Bytes(Path("copy.prog")), saved);
@@ -212,6 +212,10 @@ TEST_F(Session, AFailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(CurrentProgram.FileName, Path("old.snv"));
     EXPECT_TRUE(session.Save(view, false));
     EXPECT_NE(Bytes(Path("old.snv")), old);
+}
+
+TEST(ProgramSessionTexts, TheQuestionEndsWithoutABlankBeforeItsMark) {
+    EXPECT_EQ(std::string(kDropChangesQuestion), "Последние изменения не были сохранены.\r\rПродолжить?");
 }
 
 TEST_F(Session, UnreadableAndForeignFiles) {

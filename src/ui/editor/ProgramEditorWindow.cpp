@@ -97,7 +97,7 @@ void ProgramEditorWindow::BuildMenus() {
         ->setObjectName(QStringLiteral("openProgramItem"));
     file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить"), this, save)
         ->setObjectName(QStringLiteral("saveProgramItem"));
-    file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить как.."), this,
+    file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить как…"), this,
                     [this] { session_.Save(dialogs_, true); })
         ->setObjectName(QStringLiteral("saveProgramAsItem"));
     file->addSeparator();
