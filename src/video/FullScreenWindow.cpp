@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QPalette>
@@ -13,6 +14,7 @@
 #include <cmath>
 
 #include "core/Status.h"
+#include "video/LightSafety.h"
 
 namespace sonavis {
 namespace {
@@ -67,6 +69,14 @@ FullScreenWindow::FullScreenWindow() {
     }
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
     TakeSize();
+    TakeRefreshRate();
+}
+
+void FullScreenWindow::TakeRefreshRate() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : kDefaultRefreshRate;
+    refreshHz_ = rate;
+    refreshNs_ = static_cast<int64_t>(1e9 / rate);
 }
 
 void FullScreenWindow::TakeSize() {
@@ -86,11 +96,17 @@ void FullScreenWindow::SetShown(bool shown) {
     if (shown) {
         BeginShowing();
         if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+        // A run started from a modal window (the program editor) must still be stopped
+        // from here: as that window's transient, this one is not blocked by its
+        // modality, so it takes the keyboard focus and the keys and clicks that end the
+        // run. The windows behind stay as reachable as they were.
+        setTransientParent(QGuiApplication::modalWindow());
         showFullScreen();
         requestActivate();
     } else {
         EndShowing();
         hide();
+        setTransientParent(nullptr);
     }
 }
 
@@ -99,8 +115,7 @@ void FullScreenWindow::BeginShowing() {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         cursorShown_ = false;
     }
-    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() >= 1)
-        refreshNs_ = static_cast<int64_t>(1e9 / screen->refreshRate());
+    TakeRefreshRate();
     {
         std::lock_guard lock(surfaceLock_);
         surfaceReady_ = openGL_;
@@ -157,6 +172,7 @@ bool FullScreenWindow::DrawFrame(const FramePicture& picture, int width, int hei
             Ring(picture.ring.centreX, picture.ring.centreY, radius, picture.ring.penWidth);
     }
     context_->swapBuffers(this);
+    framesPresented_.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -174,6 +190,7 @@ void FullScreenWindow::ThreadEnds() {
             context_.reset();
         }
     }
+    heldFreq_ = 0; // no light any more
     {
         std::lock_guard lock(drawingLock_);
         drawing_ = false;
@@ -188,6 +205,10 @@ std::chrono::nanoseconds FullScreenWindow::RefreshPeriod() const {
 void FullScreenWindow::keyPressEvent(QKeyEvent* event) {
     // Letters, digits, space, Enter, Esc, Backspace: any key that produces a character.
     if (!event->text().isEmpty()) RunStatus = RunState::Stopping;
+}
+
+void FullScreenWindow::mousePressEvent(QMouseEvent*) {
+    RunStatus = RunState::Stopping;
 }
 
 void FullScreenWindow::resizeEvent(QResizeEvent*) {
