@@ -404,10 +404,11 @@ void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
             if (LoadProgram(programFile)) {
                 ProgramInUse = true;
             } else {
-                WhenShown([this] { Message(kUnknownFormatMessage); });
+                const std::string text = NotAProgramMessage(programFile);
+                WhenShown([this, text] { Message(text); });
             }
         } catch (const ProgramFileError& error) {
-            const std::string text = ProgramReadMessage(programFile, error);
+            const std::string text = ProgramReadMessage(programFile, error, ProgramInUse);
             WhenShown([this, text] { Message(text, "Ошибка"); });
         }
     }

@@ -82,14 +82,14 @@ bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string&
         if (read)
             ProgramInUse = true;
         else
-            view.ShowMessage(kUnknownFormatMessage, {});
+            view.ShowMessage(NotAProgramMessage(path), {});
         Replace(Change::Replaced);
         return read;
     } catch (const ProgramFileError& error) {
         // The model holds what was read; the controls show it rather than the program
         // that was there before.
         Replace(Change::Replaced);
-        view.ShowMessage(ProgramReadMessage(path, error), kErrorCaption);
+        view.ShowMessage(ProgramReadMessage(path, error, ProgramInUse), kErrorCaption);
         return false;
     }
 }

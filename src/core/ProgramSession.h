@@ -12,7 +12,7 @@
 
 namespace sonavis {
 
-inline constexpr const char* kDropChangesQuestion = "Последние изменения не были сохранены.\r\rПродолжить ?";
+inline constexpr const char* kDropChangesQuestion = "Последние изменения не были сохранены.\r\rПродолжить?";
 inline constexpr const char* kDropChangesCaption = "Предупреждение";
 inline constexpr const char* kSaveBeforeClosingQuestion =
     "Последние изменения не были сохранены.\r\rСохранить программу воздействия перед выходом?";

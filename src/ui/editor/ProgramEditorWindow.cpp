@@ -114,7 +114,7 @@ void ProgramEditorWindow::BuildMenus() {
     item(
         file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить"), this, save),
         "saveProgramItem", QKeySequence(Qt::CTRL | Qt::Key_S));
-    item(file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить как.."), this,
+    item(file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить как…"), this,
                          [this] { session_.Save(dialogs_, true); }),
          "saveProgramAsItem", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
