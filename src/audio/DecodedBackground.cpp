@@ -5,12 +5,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <numbers>
 
 namespace sonavis {
 namespace {
 
 constexpr sf_count_t kFramesPerDecode = 4096;
+
+// libsndfile on a regular file only, looked at without blocking first: a FIFO would be
+// waited on for ever, a device read without end. (libsndfile is given the name, not
+// the descriptor, as it knows some kinds by their extension.)
+SNDFILE* OpenRegularFile(const std::string& path, SF_INFO& info) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(fd);
+    return regular ? sf_open(path.c_str(), SFM_READ, &info) : nullptr;
+}
 
 bool HasSound(SNDFILE* file, const SF_INFO& info) {
     return file != nullptr && info.channels > 0 && info.samplerate > 0 && info.frames != 0;
@@ -20,7 +35,7 @@ bool HasSound(SNDFILE* file, const SF_INFO& info) {
 
 std::unique_ptr<DecodedBackground> DecodedBackground::Open(const std::string& path) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = OpenRegularFile(path, info);
     if (!HasSound(file, info) || info.channels > 0xFFFF) {
         if (file) sf_close(file);
         return nullptr;
@@ -149,7 +164,7 @@ void DecodedBackground::Read(uint8_t* buffer, uint32_t bytes) {
 
 bool CanDecodeSoundFile(const std::string& path) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = OpenRegularFile(path, info);
     const bool ok = HasSound(file, info);
     if (file) sf_close(file);
     return ok;

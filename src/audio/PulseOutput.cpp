@@ -18,6 +18,16 @@
 namespace sonavis {
 namespace {
 
+// The channels in WAVE's order (front left, front right, front centre, LFE, back left,
+// back right, ...), the order of a WAV file's samples and of what the decoders give;
+// the server's own default for more than two channels is another order.
+pa_channel_map WaveChannelMap(uint8_t count) {
+    pa_channel_map map{};
+    if (!pa_channel_map_init_extend(&map, count, PA_CHANNEL_MAP_WAVEEX))
+        pa_channel_map_init_extend(&map, count, PA_CHANNEL_MAP_AUX);
+    return map;
+}
+
 using namespace std::chrono_literals;
 constexpr auto kConnectTimeout = 3s;
 // How long a stop waits for each answer of the server: one that has frozen must not hold
@@ -282,7 +292,8 @@ public:
         pa_proplist_sets(props, PA_PROP_MEDIA_NAME, streamName.c_str());
         pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "music");
         connection_->Lock();
-        stream_ = pa_stream_new_with_proplist(connection_->Context(), streamName.c_str(), &spec, nullptr, props);
+        const pa_channel_map channels = WaveChannelMap(spec.channels);
+        stream_ = pa_stream_new_with_proplist(connection_->Context(), streamName.c_str(), &spec, &channels, props);
         pa_proplist_free(props);
         if (!stream_) {
             connection_->Unlock();

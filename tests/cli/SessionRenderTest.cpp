@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "CliRunner.h"
 #include "SoundFiles.h"
@@ -36,9 +37,10 @@ protected:
     QTemporaryDir dir_;
 };
 
-// Both streams at full scale, both volumes at 100: every sample of the session is the
-// sum of the two renders, held at full scale where it would overflow, never wrapped.
-TEST_F(SessionRender, TheMixAtBothVolumes100NeverWraps) {
+// Both streams at full scale, both volumes at 100: their sum would pass full scale, so
+// each is lowered by the same factor (100 / 200) and every sample of the session is
+// half the sum of the two renders: it never reaches beyond full scale, let alone wraps.
+TEST_F(SessionRender, TheMixAtBothVolumes100IsLoweredToFullScale) {
     // The background: 44.1 kHz 16-bit stereo, swinging between its extremes.
     const std::string background = Path("loud.wav").toStdString();
     {
@@ -71,13 +73,13 @@ TEST_F(SessionRender, TheMixAtBothVolumes100NeverWraps) {
         ASSERT_EQ(session.size(), stimulation.size());
         ASSERT_EQ(alone.size(), stimulation.size());
         const int64_t high = (int64_t{1} << (bits - 1)) - 1;
-        std::size_t held = 0;
+        std::size_t overflowing = 0;
         for (std::size_t i = 0; i < session.size(); ++i) {
             const int64_t sum = stimulation[i] + alone[i] * (int64_t{1} << (bits - 16));
-            ASSERT_EQ(session[i], std::clamp(sum, -high - 1, high)) << "sample " << i;
-            held += sum != std::clamp(sum, -high - 1, high);
+            ASSERT_LE(std::abs(2 * session[i] - sum), 4) << "sample " << i; // within rounding
+            overflowing += sum != std::clamp(sum, -high - 1, high);
         }
-        EXPECT_GT(held, session.size() / 10) << "the case is one of overflow";
+        EXPECT_GT(overflowing, session.size() / 10) << "the case is one of overflow";
     }
 }
 
