@@ -163,9 +163,10 @@ int PlayCommand(const QStringList& arguments) {
     RunStart = RunStartForPosition(NowDateTime(), options.startMs);
     const uint64_t run = ++RunNumber;
     RunStatus = RunState::Started;
-    // As render does: a background given beside --program plays, and --bg-volume holds
-    // its volume, whatever the program's curves say.
+    // As render does: an effect or a background given beside --program plays, and
+    // --bg-volume holds its volume, whatever the program's curves say.
     KeptSettings kept;
+    kept.audioEffect = options.effectGiven;
     kept.backSound = options.background.has_value();
     kept.backSoundVolume = parser.isSet(QStringLiteral("bg-volume"));
     if (ProgramInUse) ApplyProgramStep(ElapsedMs(), kept);

@@ -70,7 +70,7 @@ AppliedProgramStep ApplyProgramStep(int64_t elapsedMs, KeptSettings kept) {
         for (int index = 0; index < kParameterCount; ++index) {
             const ProgramParameter& row = names[static_cast<std::size_t>(index)];
             if (Parameters[p].Name != row.Name) continue;
-            if ((index == kParamBackSound && kept.backSound) ||
+            if ((index == kParamAudioEffect && kept.audioEffect) || (index == kParamBackSound && kept.backSound) ||
                 (index == kParamBackSoundVolume && kept.backSoundVolume))
                 continue;
             // Held to the parameter's range: the program's reader does so already, and

@@ -15,9 +15,10 @@ struct AppliedProgramStep {
     bool backSound = false;
 };
 
-// Settings that the program leaves as they are: sonavis-cli's --background and
-// --bg-volume beside --program are the user's choice over the program's curves.
+// Settings that the program leaves as they are: sonavis-cli's --effect, --background
+// and --bg-volume beside --program are the user's choice over the program's curves.
 struct KeptSettings {
+    bool audioEffect = false;
     bool backSound = false;
     bool backSoundVolume = false;
 };

@@ -130,4 +130,27 @@ TEST_F(SessionRender, AProgramSetsTheBackgroundsVolumeUnlessItIsGiven) {
     EXPECT_GT(differs(given, 0, 1.5), 88200u / 2) << "--bg-volume stands over the program";
 }
 
+// The README's example: the default program (stimulation at 95 %, background at 65 %)
+// with the brook for ten minutes. Once some 839,000 samples a channel were held at full
+// scale; lowered alike to add up to 100 %, no two samples in a row reach it.
+TEST_F(SessionRender, TheReadmesSessionNeverReachesFullScale) {
+    const QString program = Path("p.snv");
+    ASSERT_EQ(RunCli({QStringLiteral("new"), QStringLiteral("-o"), program}).exitCode, 0);
+    const std::vector<int64_t> session =
+        Render("ten.flac", {QStringLiteral("--program"), program, QStringLiteral("--background"), QStringLiteral("8"),
+                            QStringLiteral("--seconds"), QStringLiteral("600")});
+    ASSERT_EQ(session.size(), 2u * 600 * 44100);
+    std::size_t atFullScale = 0, longestRun = 0;
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+        std::size_t run = 0;
+        for (std::size_t i = channel; i < session.size(); i += 2) {
+            const bool full = session[i] >= 32767 || session[i] <= -32768;
+            atFullScale += full;
+            run = full ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+    }
+    EXPECT_LE(longestRun, 1u) << atFullScale << " samples at full scale";
+}
+
 } // namespace
