@@ -188,4 +188,16 @@ TEST_F(HostileInputs, NamesAtAndBeyondTheFoldersLimit) {
     EXPECT_EQ(Files(), before);
 }
 
+// A NUL byte in a text once cut what info showed there: it is shown escaped, and the
+// rest of the text with it.
+TEST_F(HostileInputs, InfoShowsATextWhole) {
+    const QString program = Path("nul.snv");
+    Put(program, Str("http://www.lorvant.example/snv/") + Str("Name") + Str(QByteArray("before\0after", 12)) +
+                     Str("Author") + Str(QByteArray("a\x01" "b", 3)) + Str("DynamicBlock") + U32(0));
+    const CliResult info = RunCli({QStringLiteral("info"), program});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("before\\0after"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("a\\x01b"), std::string::npos) << info.out;
+}
+
 } // namespace
