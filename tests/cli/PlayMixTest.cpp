@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -96,18 +97,31 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(PlayMix, ASixChannelBackgroundPlaysInItsPlaces) {
-    // The tone on the front right channel alone: it once came out on the left.
-    for (const bool extensible : {false, true}) {
-        SCOPED_TRACE(extensible ? "WAVE_FORMAT_EXTENSIBLE, mask 0x3F" : "plain PCM");
-        const QString six = Put("six.wav", ToneWav(6, 1, 0.5, extensible, 0x3F));
+TEST_F(PlayMix, AWideBackgroundPlaysInItsPlaces) {
+    // A tone on one right-hand channel alone: the front right of six once came out on
+    // the left. Four channels with the mask of front and back pairs put their fourth on
+    // the back right (in WAVE's default order it would be the LFE).
+    const struct {
+        const char* what;
+        int channels, toneOn;
+        bool extensible;
+        uint32_t mask;
+    } cases[] = {
+        {"6 channels, plain PCM", 6, 1, false, 0},
+        {"6 channels, WAVE_FORMAT_EXTENSIBLE, mask 0x3F", 6, 1, true, 0x3F},
+        {"4 channels, WAVE_FORMAT_EXTENSIBLE, mask 0x33", 4, 3, true, 0x33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString wide = Put("wide.wav", ToneWav(c.channels, c.toneOn, 0.5, c.extensible, c.mask));
         const Capture capture =
-            Play({QStringLiteral("--effect"), QStringLiteral("0"), QStringLiteral("--background"), six,
+            Play({QStringLiteral("--effect"), QStringLiteral("0"), QStringLiteral("--background"), wide,
                   QStringLiteral("--bg-volume"), QStringLiteral("100"), QStringLiteral("--seconds"), QStringLiteral("3")});
         ASSERT_GT(capture.right.size(), 66150u);
         const double left = Rms(capture.left, 22050, 44100), right = Rms(capture.right, 22050, 44100);
-        EXPECT_GT(right, 1000) << "the front right channel is heard on the right";
-        EXPECT_LT(left, right / 20) << "and not on the left (left " << left << ", right " << right << ")";
+        std::printf("%s: rms left %.0f, right %.0f\n", c.what, left, right);
+        EXPECT_GT(right, 1000) << "the channel is heard on the right";
+        EXPECT_LT(left, right / 20) << "and not on the left";
     }
 }
 
@@ -147,6 +161,7 @@ TEST_F(PlayMix, VolumesAboveFullScaleTogetherAreLoweredAlikeWithoutClipping) {
             longestRun = std::max(longestRun, run);
         }
     }
+    std::printf("%zu samples at full scale, the longest run %zu\n", atFullScale, longestRun);
     EXPECT_LE(longestRun, 1u) << atFullScale << " samples at full scale";
     // Both are heard: the balance is kept, not the background dropped.
     EXPECT_GT(Goertzel(capture.left, 22050, 44100, 441), 3000);
