@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <numbers>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <numbers>
 
 namespace sonavis {
 namespace {
@@ -31,15 +31,24 @@ SNDFILE* OpenRegularFile(const std::string& path, SF_INFO& info) {
 // gives, or 0 when it names none or names them in an order no mask can say.
 uint32_t ChannelMaskOf(SNDFILE* file, int channels) {
     // libsndfile's positions, by WAVE's speaker bits.
-    static const int kBits[] = {SF_CHANNEL_MAP_FRONT_LEFT,       SF_CHANNEL_MAP_FRONT_RIGHT,
-                                SF_CHANNEL_MAP_FRONT_CENTER,     SF_CHANNEL_MAP_LFE,
-                                SF_CHANNEL_MAP_REAR_LEFT,        SF_CHANNEL_MAP_REAR_RIGHT,
-                                SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER, SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER,
-                                SF_CHANNEL_MAP_REAR_CENTER,      SF_CHANNEL_MAP_SIDE_LEFT,
-                                SF_CHANNEL_MAP_SIDE_RIGHT,       SF_CHANNEL_MAP_TOP_CENTER,
-                                SF_CHANNEL_MAP_TOP_FRONT_LEFT,   SF_CHANNEL_MAP_TOP_FRONT_CENTER,
-                                SF_CHANNEL_MAP_TOP_FRONT_RIGHT,  SF_CHANNEL_MAP_TOP_REAR_LEFT,
-                                SF_CHANNEL_MAP_TOP_REAR_CENTER,  SF_CHANNEL_MAP_TOP_REAR_RIGHT};
+    static const int kBits[] = {SF_CHANNEL_MAP_FRONT_LEFT,
+                                SF_CHANNEL_MAP_FRONT_RIGHT,
+                                SF_CHANNEL_MAP_FRONT_CENTER,
+                                SF_CHANNEL_MAP_LFE,
+                                SF_CHANNEL_MAP_REAR_LEFT,
+                                SF_CHANNEL_MAP_REAR_RIGHT,
+                                SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER,
+                                SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER,
+                                SF_CHANNEL_MAP_REAR_CENTER,
+                                SF_CHANNEL_MAP_SIDE_LEFT,
+                                SF_CHANNEL_MAP_SIDE_RIGHT,
+                                SF_CHANNEL_MAP_TOP_CENTER,
+                                SF_CHANNEL_MAP_TOP_FRONT_LEFT,
+                                SF_CHANNEL_MAP_TOP_FRONT_CENTER,
+                                SF_CHANNEL_MAP_TOP_FRONT_RIGHT,
+                                SF_CHANNEL_MAP_TOP_REAR_LEFT,
+                                SF_CHANNEL_MAP_TOP_REAR_CENTER,
+                                SF_CHANNEL_MAP_TOP_REAR_RIGHT};
     if (channels <= 0 || channels > 18) return 0;
     std::vector<int> positions(static_cast<std::size_t>(channels));
     if (sf_command(file, SFC_GET_CHANNEL_MAP_INFO, positions.data(), channels * static_cast<int>(sizeof(int))) !=

@@ -24,16 +24,24 @@ namespace {
 // back right, ...), the order of a WAV file's samples and of what the decoders give.
 // The server's own default for more than two channels is another order.
 pa_channel_map WaveChannelMap(uint8_t count, uint32_t mask) {
-    static const pa_channel_position_t kBits[] = {
-        PA_CHANNEL_POSITION_FRONT_LEFT,     PA_CHANNEL_POSITION_FRONT_RIGHT,
-        PA_CHANNEL_POSITION_FRONT_CENTER,   PA_CHANNEL_POSITION_LFE,
-        PA_CHANNEL_POSITION_REAR_LEFT,      PA_CHANNEL_POSITION_REAR_RIGHT,
-        PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER, PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER,
-        PA_CHANNEL_POSITION_REAR_CENTER,    PA_CHANNEL_POSITION_SIDE_LEFT,
-        PA_CHANNEL_POSITION_SIDE_RIGHT,     PA_CHANNEL_POSITION_TOP_CENTER,
-        PA_CHANNEL_POSITION_TOP_FRONT_LEFT, PA_CHANNEL_POSITION_TOP_FRONT_CENTER,
-        PA_CHANNEL_POSITION_TOP_FRONT_RIGHT, PA_CHANNEL_POSITION_TOP_REAR_LEFT,
-        PA_CHANNEL_POSITION_TOP_REAR_CENTER, PA_CHANNEL_POSITION_TOP_REAR_RIGHT};
+    static const pa_channel_position_t kBits[] = {PA_CHANNEL_POSITION_FRONT_LEFT,
+                                                  PA_CHANNEL_POSITION_FRONT_RIGHT,
+                                                  PA_CHANNEL_POSITION_FRONT_CENTER,
+                                                  PA_CHANNEL_POSITION_LFE,
+                                                  PA_CHANNEL_POSITION_REAR_LEFT,
+                                                  PA_CHANNEL_POSITION_REAR_RIGHT,
+                                                  PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER,
+                                                  PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER,
+                                                  PA_CHANNEL_POSITION_REAR_CENTER,
+                                                  PA_CHANNEL_POSITION_SIDE_LEFT,
+                                                  PA_CHANNEL_POSITION_SIDE_RIGHT,
+                                                  PA_CHANNEL_POSITION_TOP_CENTER,
+                                                  PA_CHANNEL_POSITION_TOP_FRONT_LEFT,
+                                                  PA_CHANNEL_POSITION_TOP_FRONT_CENTER,
+                                                  PA_CHANNEL_POSITION_TOP_FRONT_RIGHT,
+                                                  PA_CHANNEL_POSITION_TOP_REAR_LEFT,
+                                                  PA_CHANNEL_POSITION_TOP_REAR_CENTER,
+                                                  PA_CHANNEL_POSITION_TOP_REAR_RIGHT};
     pa_channel_map map{};
     if (count > 1 && std::popcount(mask) == count && mask < (1u << 18)) {
         map.channels = count;

@@ -67,12 +67,11 @@ bool SessionExport::Step() {
         Settings.BackSoundVolume = static_cast<uint8_t>(ParameterValueAt(kParamBackSoundVolume, ProgramMs(state_)));
     // Both sounds lowered alike where their volumes add up to more than 100 %, as in a run
     // (core/MixLevels.h); the stimulation's volume is the program's at this buffer.
-    const uint32_t stimulationVolume = ProgramInUse ? static_cast<uint32_t>(std::max(
-                                                          0, ParameterValueAt(kParamVolume, ProgramMs(state_))))
-                                                    : Settings.Volume.load();
-    const MixLevels levels =
-        LevelsFor(stimulationVolume, Settings.BackSoundVolume, Settings.AudioEffect != 0,
-                  mixer_ != nullptr && options_.background.value_or(0) != 0);
+    const uint32_t stimulationVolume =
+        ProgramInUse ? static_cast<uint32_t>(std::max(0, ParameterValueAt(kParamVolume, ProgramMs(state_))))
+                     : Settings.Volume.load();
+    const MixLevels levels = LevelsFor(stimulationVolume, Settings.BackSoundVolume, Settings.AudioEffect != 0,
+                                       mixer_ != nullptr && options_.background.value_or(0) != 0);
     state_.MixGain = levels.stimulationGain;
     RenderBuffer(state_, buffer_.data());
     const uint32_t frames = BufferFrames(state_.Format);

@@ -6,8 +6,8 @@
 // (O_TMPFILE: even a killed process leaves nothing); elsewhere it is made safely
 // (O_EXCL, owner-only) under a short hidden name, which RemovePendingTemporaryFile()
 // removes from a signal handler. A target that is a symbolic link keeps the link: its
-// target is written (programs/ReplacingFile.h). Exports are not fsync'ed: they are renders that can be made again, and an
-// hour of sound is 635 MB.
+// target is written (programs/ReplacingFile.h). Exports are not fsync'ed: they are renders that can be made again, and
+// an hour of sound is 635 MB.
 //
 // The writes happen on a thread of the writer's own, a block behind the caller, so the
 // sound's next block is made while the kernel takes the last.

@@ -35,15 +35,33 @@ std::string EscapedText(const std::string& text) {
         }
         hexBefore = false;
         switch (c) {
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\v': out += "\\v"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
+        case '\a':
+            out += "\\a";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\v':
+            out += "\\v";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         default:
             if (c <= 0x1F) {
                 char escaped[8];
@@ -89,8 +107,8 @@ std::optional<QString> UnescapedText(const std::string& raw) {
             flush();
             if (++i >= raw.size()) break;
             const char e = raw[i++];
-            static const char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'},  {'n', '\n'},
-                                               {'r', '\r'}, {'t', '\t'}, {'v', '\v'},  {'"', '"'},
+            static const char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                               {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
                                                {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
             bool done = false;
             for (const auto& escape : kEscapes) {
@@ -109,7 +127,8 @@ std::optional<QString> UnescapedText(const std::string& raw) {
                 }
                 char16_t value = base == 8 ? static_cast<char16_t>(e - '0') : 0;
                 while (i < raw.size()) {
-                    const int digit = base == 16 ? HexValue(raw[i]) : (raw[i] >= '0' && raw[i] <= '7' ? raw[i] - '0' : -1);
+                    const int digit =
+                        base == 16 ? HexValue(raw[i]) : (raw[i] >= '0' && raw[i] <= '7' ? raw[i] - '0' : -1);
                     if (digit < 0) break;
                     value = static_cast<char16_t>(value * base + digit);
                     ++i;
@@ -212,7 +231,8 @@ void ParseSettings(const std::string& text) {
         if (!stored) continue;
         if (const std::optional<uint32_t> number = NumberOf(*stored)) value.set(Settings, *number);
     }
-    if (const std::optional<QString> fileName = raw(kFileNameValue)) Settings.BS_WAV_FileName.Set(fileName->toStdString());
+    if (const std::optional<QString> fileName = raw(kFileNameValue))
+        Settings.BS_WAV_FileName.Set(fileName->toStdString());
 }
 
 } // namespace sonavis

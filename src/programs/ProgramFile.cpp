@@ -185,9 +185,8 @@ bool LoadProgram(const std::string& path, int* outOfRange) {
         while (true) {
             const std::string key = reader.ReadString("a header key");
             if (key == "DynamicBlock") break;
-            std::string value =
-                reader.ReadString(key == "Description" ? "the description" : "a header value",
-                                  key == "Description" ? kLargestDescription : kLargestProgramText);
+            std::string value = reader.ReadString(key == "Description" ? "the description" : "a header value",
+                                                  key == "Description" ? kLargestDescription : kLargestProgramText);
             if (key == "Name")
                 header.Name = std::move(value);
             else if (key == "Date")

@@ -99,32 +99,32 @@ TEST_F(FileFaults, AnInterruptedRenderLeavesNothingBehind) {
     const QByteArray old("an earlier render");
     // Encoded kinds once left a hidden ".out.flac.XXXXXX" of 17 MB behind.
     for (const char* name : {"out.wav", "out.flac", "out.mp3", "out.ogg", "out.opus"})
-    for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
-        SCOPED_TRACE(name);
-        if (signal == SIGKILL && !SupportsUnnamedFiles(dir_.path())) {
-            std::printf("no O_TMPFILE here: a killed render may leave its temporary file\n");
-            continue;
+        for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
+            SCOPED_TRACE(name);
+            if (signal == SIGKILL && !SupportsUnnamedFiles(dir_.path())) {
+                std::printf("no O_TMPFILE here: a killed render may leave its temporary file\n");
+                continue;
+            }
+            Put(Path(name), old);
+            QProcess render;
+            // Two hours of sound: long enough to be interrupted, never finished.
+            render.start(QString::fromUtf8(SONAVIS_CLI), {QStringLiteral("render"), QStringLiteral("-o"), Path(name),
+                                                          QStringLiteral("--seconds"), QStringLiteral("7200")});
+            ASSERT_TRUE(render.waitForStarted(5000));
+            bool writing = false;
+            for (int attempt = 0; attempt < 2000 && !writing; ++attempt) {
+                writing = WritesInto(render.processId(), dir_.path());
+                if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ASSERT_TRUE(writing) << "the render did not begin";
+            ::kill(static_cast<pid_t>(render.processId()), signal);
+            ASSERT_TRUE(render.waitForFinished(20000));
+            EXPECT_EQ(render.exitStatus(), QProcess::CrashExit) << "signal " << signal;
+            EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(name)})
+                << "signal " << signal;
+            EXPECT_EQ(Bytes(Path(name)), old) << "signal " << signal;
+            QFile::remove(Path(name));
         }
-        Put(Path(name), old);
-        QProcess render;
-        // Two hours of sound: long enough to be interrupted, never finished.
-        render.start(QString::fromUtf8(SONAVIS_CLI), {QStringLiteral("render"), QStringLiteral("-o"), Path(name),
-                                                      QStringLiteral("--seconds"), QStringLiteral("7200")});
-        ASSERT_TRUE(render.waitForStarted(5000));
-        bool writing = false;
-        for (int attempt = 0; attempt < 2000 && !writing; ++attempt) {
-            writing = WritesInto(render.processId(), dir_.path());
-            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(writing) << "the render did not begin";
-        ::kill(static_cast<pid_t>(render.processId()), signal);
-        ASSERT_TRUE(render.waitForFinished(20000));
-        EXPECT_EQ(render.exitStatus(), QProcess::CrashExit) << "signal " << signal;
-        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(name)})
-            << "signal " << signal;
-        EXPECT_EQ(Bytes(Path(name)), old) << "signal " << signal;
-        QFile::remove(Path(name));
-    }
 }
 
 TEST_F(FileFaults, ConvertRefusesWhatIsNoSmallRegularFile) {

@@ -53,7 +53,9 @@ protected:
                                       Str(QByteArray(70000, 'x')) + Str("DynamicBlock") + U32(0));
     }
     QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
-    QStringList Files() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }
+    QStringList Files() const {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
     QTemporaryDir dir_;
 };
 
@@ -72,13 +74,29 @@ TEST_F(HostileInputs, EachIsRefusedAtOnceWithItsMessageAndNothingWritten) {
         const char* what;
         QStringList (*arguments)(const QString& input, const QString& out);
     } commands[] = {
-        {"info", [](const QString& in, const QString&) { return QStringList{QStringLiteral("info"), in}; }},
-        {"convert", [](const QString& in, const QString& o) { return QStringList{QStringLiteral("convert"), in, o + QStringLiteral(".json")}; }},
-        {"plot", [](const QString& in, const QString& o) { return QStringList{QStringLiteral("plot"), in, QStringLiteral("-o"), o + QStringLiteral(".png")}; }},
-        {"render", [](const QString& in, const QString& o) {
-             return QStringList{QStringLiteral("render"), QStringLiteral("--program"), in, QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("-o"), o + QStringLiteral(".flac")}; }},
-        {"play", [](const QString& in, const QString&) {
-             return QStringList{QStringLiteral("play"), QStringLiteral("--program"), in, QStringLiteral("--seconds"), QStringLiteral("1")}; }},
+        {"info",
+         [](const QString& in, const QString&) {
+             return QStringList{QStringLiteral("info"), in};
+         }},
+        {"convert",
+         [](const QString& in, const QString& o) {
+             return QStringList{QStringLiteral("convert"), in, o + QStringLiteral(".json")};
+         }},
+        {"plot",
+         [](const QString& in, const QString& o) {
+             return QStringList{QStringLiteral("plot"), in, QStringLiteral("-o"), o + QStringLiteral(".png")};
+         }},
+        {"render",
+         [](const QString& in, const QString& o) {
+             return QStringList{QStringLiteral("render"),    QStringLiteral("--program"), in,
+                                QStringLiteral("--seconds"), QStringLiteral("1"),         QStringLiteral("-o"),
+                                o + QStringLiteral(".flac")};
+         }},
+        {"play",
+         [](const QString& in, const QString&) {
+             return QStringList{QStringLiteral("play"), QStringLiteral("--program"), in, QStringLiteral("--seconds"),
+                                QStringLiteral("1")};
+         }},
     };
     const QStringList before = Files();
     for (const auto& input : inputs) {
@@ -94,7 +112,8 @@ TEST_F(HostileInputs, EachIsRefusedAtOnceWithItsMessageAndNothingWritten) {
     for (const char* command : {"render", "play"}) {
         QStringList arguments{QString::fromLatin1(command), QStringLiteral("--background"), Path("fifo.wav"),
                               QStringLiteral("--seconds"), QStringLiteral("1")};
-        if (QString::fromLatin1(command) == QStringLiteral("render")) arguments << QStringLiteral("-o") << out + QStringLiteral(".wav");
+        if (QString::fromLatin1(command) == QStringLiteral("render"))
+            arguments << QStringLiteral("-o") << out + QStringLiteral(".wav");
         const CliResult result = RunCli(arguments, 20000);
         EXPECT_EQ(result.exitCode, 1) << command;
         EXPECT_NE(result.err.find("fifo.wav: not a regular file"), std::string::npos) << command << ": " << result.err;
@@ -115,8 +134,10 @@ TEST_F(HostileInputs, LengthsOutsideWhatRenderTakes) {
     const QStringList before = Files();
     for (const auto& c : cases) {
         for (const char* command : {"render", "play"}) {
-            QStringList arguments{QString::fromLatin1(command), QStringLiteral("--seconds"), QString::fromLatin1(c.seconds)};
-            if (QString::fromLatin1(command) == QStringLiteral("render")) arguments << QStringLiteral("-o") << Path("out.wav");
+            QStringList arguments{QString::fromLatin1(command), QStringLiteral("--seconds"),
+                                  QString::fromLatin1(c.seconds)};
+            if (QString::fromLatin1(command) == QStringLiteral("render"))
+                arguments << QStringLiteral("-o") << Path("out.wav");
             const CliResult result = RunCli(arguments, 20000);
             EXPECT_EQ(result.exitCode, 1) << command << " " << c.seconds;
             EXPECT_NE(result.err.find(c.says), std::string::npos) << command << " " << c.seconds << ": " << result.err;
@@ -151,8 +172,9 @@ TEST_F(HostileInputs, ValuesOutOfRangeAreHeldAndSaid) {
     EXPECT_NE(info.err.find("wild.snv: 2 values were out of range"), std::string::npos) << info.err;
     EXPECT_NE(info.out.find("start 100 %, end 100 %"), std::string::npos) << info.out;
 
-    const CliResult render = RunCli({QStringLiteral("render"), QStringLiteral("--program"), program, QStringLiteral("--effect"),
-                                     QStringLiteral("2"), QStringLiteral("--seconds"), QStringLiteral("2"), QStringLiteral("-o"), Path("wild.wav")});
+    const CliResult render = RunCli({QStringLiteral("render"), QStringLiteral("--program"), program,
+                                     QStringLiteral("--effect"), QStringLiteral("2"), QStringLiteral("--seconds"),
+                                     QStringLiteral("2"), QStringLiteral("-o"), Path("wild.wav")});
     ASSERT_EQ(render.exitCode, 0) << render.err;
     SF_INFO sf{};
     SNDFILE* sound = sf_open(Path("wild.wav").toUtf8().constData(), SFM_READ, &sf);
@@ -168,22 +190,28 @@ TEST_F(HostileInputs, ValuesOutOfRangeAreHeldAndSaid) {
 
 // Names at the folder's limit work; a name beyond it is refused before the work.
 TEST_F(HostileInputs, NamesAtAndBeyondTheFoldersLimit) {
-    const QString longest = dir_.path() + QStringLiteral("/") + QString(250, QLatin1Char('n')) + QStringLiteral(".flac"); // 255 bytes
-    const CliResult render = RunCli({QStringLiteral("render"), QStringLiteral("--seconds"), QStringLiteral("0.5"), QStringLiteral("-o"), longest});
+    const QString longest =
+        dir_.path() + QStringLiteral("/") + QString(250, QLatin1Char('n')) + QStringLiteral(".flac"); // 255 bytes
+    const CliResult render = RunCli(
+        {QStringLiteral("render"), QStringLiteral("--seconds"), QStringLiteral("0.5"), QStringLiteral("-o"), longest});
     EXPECT_EQ(render.exitCode, 0) << render.err;
     EXPECT_TRUE(QFile::exists(longest));
 
-    const QString program = dir_.path() + QStringLiteral("/") + QString(251, QLatin1Char('p')) + QStringLiteral(".snv"); // 255 bytes
+    const QString program =
+        dir_.path() + QStringLiteral("/") + QString(251, QLatin1Char('p')) + QStringLiteral(".snv"); // 255 bytes
     ASSERT_EQ(RunCli({QStringLiteral("new"), QStringLiteral("-o"), program}).exitCode, 0);
     ASSERT_EQ(RunCli({QStringLiteral("convert"), program, Path("p.json")}).exitCode, 0);
     const CliResult over = RunCli({QStringLiteral("convert"), Path("p.json"), program}); // over the existing one
     EXPECT_EQ(over.exitCode, 0) << over.err;
 
     const QStringList before = Files();
-    const QString beyond = dir_.path() + QStringLiteral("/") + QString(252, QLatin1Char('n')) + QStringLiteral(".flac"); // 257 bytes
-    const CliResult refused = RunCli({QStringLiteral("render"), QStringLiteral("--seconds"), QStringLiteral("600"), QStringLiteral("-o"), beyond});
+    const QString beyond =
+        dir_.path() + QStringLiteral("/") + QString(252, QLatin1Char('n')) + QStringLiteral(".flac"); // 257 bytes
+    const CliResult refused = RunCli(
+        {QStringLiteral("render"), QStringLiteral("--seconds"), QStringLiteral("600"), QStringLiteral("-o"), beyond});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.err.find("the name is too long (257 bytes; the folder takes 255 at most)"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("the name is too long (257 bytes; the folder takes 255 at most)"), std::string::npos)
+        << refused.err;
     EXPECT_EQ(refused.err.find("Rendering"), std::string::npos) << "refused before the work";
     EXPECT_EQ(Files(), before);
 }
@@ -193,7 +221,11 @@ TEST_F(HostileInputs, NamesAtAndBeyondTheFoldersLimit) {
 TEST_F(HostileInputs, InfoShowsATextWhole) {
     const QString program = Path("nul.snv");
     Put(program, Str("http://www.lorvant.example/snv/") + Str("Name") + Str(QByteArray("before\0after", 12)) +
-                     Str("Author") + Str(QByteArray("a\x01" "b", 3)) + Str("DynamicBlock") + U32(0));
+                     Str("Author") +
+                     Str(QByteArray("a\x01"
+                                    "b",
+                                    3)) +
+                     Str("DynamicBlock") + U32(0));
     const CliResult info = RunCli({QStringLiteral("info"), program});
     EXPECT_EQ(info.exitCode, 0) << info.err;
     EXPECT_NE(info.out.find("before\\0after"), std::string::npos) << info.out;

@@ -134,7 +134,8 @@ TEST_F(OutputFiles, QualityKeepsToEachEncodersUsefulRange) {
                             QStringLiteral("10")};
     const auto kbps = [&](const char* name, const char* quality) {
         const QString out = Path(QString::fromLatin1(name));
-        const CliResult result = Render(out, noise + QStringList{QStringLiteral("--quality"), QString::fromLatin1(quality)});
+        const CliResult result =
+            Render(out, noise + QStringList{QStringLiteral("--quality"), QString::fromLatin1(quality)});
         EXPECT_EQ(result.exitCode, 0) << result.err;
         return static_cast<double>(QFileInfo(out).size()) * 8 / 10 / 1000;
     };

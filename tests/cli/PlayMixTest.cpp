@@ -114,9 +114,9 @@ TEST_F(PlayMix, AWideBackgroundPlaysInItsPlaces) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString wide = Put("wide.wav", ToneWav(c.channels, c.toneOn, 0.5, c.extensible, c.mask));
-        const Capture capture =
-            Play({QStringLiteral("--effect"), QStringLiteral("0"), QStringLiteral("--background"), wide,
-                  QStringLiteral("--bg-volume"), QStringLiteral("100"), QStringLiteral("--seconds"), QStringLiteral("3")});
+        const Capture capture = Play({QStringLiteral("--effect"), QStringLiteral("0"), QStringLiteral("--background"),
+                                      wide, QStringLiteral("--bg-volume"), QStringLiteral("100"),
+                                      QStringLiteral("--seconds"), QStringLiteral("3")});
         ASSERT_GT(capture.right.size(), 66150u);
         const double left = Rms(capture.left, 22050, 44100), right = Rms(capture.right, 22050, 44100);
         std::printf("%s: rms left %.0f, right %.0f\n", c.what, left, right);
@@ -133,10 +133,9 @@ TEST_F(PlayMix, ABackgroundBesideAProgramPlays) {
     make.start(QString::fromUtf8(SONAVIS_CLI), {QStringLiteral("new"), QStringLiteral("-o"), program});
     ASSERT_TRUE(make.waitForFinished(20000));
     const QString tone = Put("tone.wav", ToneWav(2, -1, 0.5, false, 0, 16, 44100));
-    const Capture capture =
-        Play({QStringLiteral("--program"), program, QStringLiteral("--effect"), QStringLiteral("0"),
-              QStringLiteral("--background"), tone, QStringLiteral("--bg-volume"), QStringLiteral("100"),
-              QStringLiteral("--seconds"), QStringLiteral("3")});
+    const Capture capture = Play({QStringLiteral("--program"), program, QStringLiteral("--effect"), QStringLiteral("0"),
+                                  QStringLiteral("--background"), tone, QStringLiteral("--bg-volume"),
+                                  QStringLiteral("100"), QStringLiteral("--seconds"), QStringLiteral("3")});
     ASSERT_GT(capture.left.size(), 66150u) << "nothing was heard";
     EXPECT_GT(Goertzel(capture.left, 22050, 44100, 441), 1000) << "the background is heard";
     EXPECT_GT(Goertzel(capture.right, 22050, 44100, 441), 1000);

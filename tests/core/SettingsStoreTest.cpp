@@ -232,8 +232,14 @@ TEST_F(SettingsStore, WhatIsNoRegularFileLeavesTheInitialSettings) {
 // Texts as QSettings writes and reads them: quotes, escapes, a leading '@', blanks at
 // the ends; both ways.
 TEST_F(SettingsStore, TheFileNameReadsAsQSettingsWritesIt) {
-    const std::string names[] = {"/a/b.wav", "/with \"quotes\" and \\ back", "@home/x.wav", " blank at both ends ",
-                                 "tab\there; and, comma=equals", std::string("nul\0" "0 and \x01", 11),
+    const std::string names[] = {"/a/b.wav",
+                                 "/with \"quotes\" and \\ back",
+                                 "@home/x.wav",
+                                 " blank at both ends ",
+                                 "tab\there; and, comma=equals",
+                                 std::string("nul\0"
+                                             "0 and \x01",
+                                             11),
                                  "/home/user/Звуки/дождь.wav"};
     for (const std::string& name : names) {
         std::filesystem::remove_all(SettingsFilePath());
@@ -266,9 +272,10 @@ TEST_F(SettingsStore, ASaveLeavesNothingInTheTemporaryFolder) {
     else
         ::setenv("TMPDIR", previous.constData(), 1);
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path().toStdString()));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(SettingsFilePath()).parent_path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(std::filesystem::path(SettingsFilePath()).parent_path()),
+                      std::filesystem::directory_iterator()),
+        1);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ TEST(ProgramJson, RoundTripKeepsTheModel) {
     CurrentProgram.Description = std::string("a\r\nb\x01\x98", 6);
     CurrentProgram.Long = 4294967295u;
     CurrentProgram.Repeating = true;
-    AddBreakPoint(0, 4294967295u, 1);  // the ranges' ends: beyond them values are held
+    AddBreakPoint(0, 4294967295u, 1); // the ranges' ends: beyond them values are held
     AddBreakPoint(7, 0, 1000);
     const ProgramHeader header = CurrentProgram;
     const std::vector<ProgramParameter> parameters = Parameters;
@@ -68,7 +68,7 @@ TEST(ProgramJson, HoldsEveryValueToItsRange) {
         text.replace(text.find(from), from.size(), to);
     };
     replace("\"start\": 95, \"end\": 95", "\"start\": 150, \"end\": 101"); // the volume
-    replace("\"start\": 0, \"end\": 0", "\"start\": -3, \"end\": 14");   // the background's kind
+    replace("\"start\": 0, \"end\": 0", "\"start\": -3, \"end\": 14");     // the background's kind
     int outOfRange = 0;
     ProgramFromJson(text, &outOfRange);
     EXPECT_EQ(outOfRange, 4);

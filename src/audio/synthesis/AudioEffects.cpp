@@ -236,7 +236,8 @@ void RenderBuffer(SynthState& state, uint8_t* buffer) {
     state.ValuesHeld = false;
     FinishTones(state);
     state.SamplePosition += state.BufferSamples;
-    if (state.MixGain < 1.0 && kind >= 1 && kind <= 5) ScaleBuffer(state.Format, buffer, AudioBufferSize, state.MixGain);
+    if (state.MixGain < 1.0 && kind >= 1 && kind <= 5)
+        ScaleBuffer(state.Format, buffer, AudioBufferSize, state.MixGain);
 }
 
 void ScaleBuffer(const PcmFormat& format, uint8_t* buffer, uint32_t bytes, double gain) {
