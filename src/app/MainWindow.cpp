@@ -392,11 +392,14 @@ void MainWindow::BuildControls() {
 void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
     // What start-up has to say waits until the window is on the screen, so the boxes
     // stand over it rather than in a corner.
-    if (!LoadSettings()) { // the first start: no settings saved yet
+    std::string settingsProblem;
+    if (!LoadSettings(&settingsProblem)) { // the first start: no settings saved yet
         WhenShown([this] {
             Message(kFirstStartGreeting, "Сонавис");
             ShowHelp();
         });
+    } else if (!settingsProblem.empty()) {
+        WhenShown([this, settingsProblem] { Message(settingsProblem, "Ошибка"); });
     }
     RegisterWithDesktop();
     if (!programFile.empty()) {

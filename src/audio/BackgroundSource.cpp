@@ -1,5 +1,6 @@
 #include "audio/BackgroundSource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -95,7 +96,9 @@ void ScaleSamples(uint8_t* buffer, uint32_t bytes, uint32_t bytesPerSample, bool
             v |= int64_t{at[k]} << (8 * k);
         const int64_t value = unsignedSamples ? v - 128 : (v >= full / 2 ? v - full : v);
         // The volume is read for every sample, so a change is heard from the next one.
-        int64_t scaled = ScaleRounded(value, volume.load(std::memory_order_relaxed));
+        // Held to the sample's range, should a volume above 100 ever reach here.
+        int64_t scaled =
+            std::clamp(ScaleRounded(value, volume.load(std::memory_order_relaxed)), -full / 2, full / 2 - 1);
         if (unsignedSamples) scaled += 128;
         for (uint32_t k = 0; k < bytesPerSample; ++k)
             at[k] = static_cast<uint8_t>(scaled >> (8 * k));

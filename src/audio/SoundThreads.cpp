@@ -3,12 +3,14 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "audio/BackgroundSource.h"
 #include "audio/synthesis/AudioEffects.h"
+#include "core/MixLevels.h"
 #include "core/Settings.h"
 
 namespace sonavis {
@@ -89,8 +91,10 @@ void StimulationSoundThread::Execute() {
     const uint32_t chunk = BuffersPerWrite(state.Format, AudioBufferSize) * AudioBufferSize;
     std::vector<uint8_t> sound(chunk);
     const auto render = [&state, &sound] {
-        for (uint32_t at = 0; at < sound.size(); at += AudioBufferSize)
+        for (uint32_t at = 0; at < sound.size(); at += AudioBufferSize) {
+            state.MixGain = CurrentLevels().stimulationGain;
             RenderBuffer(state, sound.data() + at);
+        }
     };
     render();
     bool playing = output->Write(sound.data(), chunk);
@@ -132,12 +136,18 @@ void BackgroundSoundThread::Execute() {
         std::vector<uint8_t> sound(bytes);
         std::unique_ptr<WaveOutput> output = makeOutput_();
         bool playing = output->Open(Settings.AudioDevice, source->Format(), "Sonavis: background", bytes, sameCycle);
+        // The volume as heard beside the stimulation (core/MixLevels.h).
+        std::atomic<uint8_t> volume{0};
+        const auto fill = [&] {
+            volume.store(CurrentLevels().backgroundVolume, std::memory_order_relaxed);
+            source->Fill(sound.data(), volume, bytes);
+        };
         if (playing) {
-            source->Fill(sound.data(), Settings.BackSoundVolume, bytes);
+            fill();
             playing = output->Write(sound.data(), bytes);
         }
         while (playing && sameCycle()) {
-            source->Fill(sound.data(), Settings.BackSoundVolume, bytes);
+            fill();
             playing = output->Write(sound.data(), bytes);
             if (playing) output->WaitUntilQueued(1, bytes, sameCycle);
         }

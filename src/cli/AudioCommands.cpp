@@ -24,9 +24,20 @@
 namespace sonavis::cli {
 namespace {
 
+std::string NoFrameMessage(double seconds, uint32_t rate) {
+    char text[160];
+    std::snprintf(text, sizeof text, "--seconds %g is shorter than one frame at %u Hz (the shortest is %g s)", seconds,
+                  rate, 0.5 / rate);
+    return text;
+}
+
 uint64_t FramesToRender(const SoundOptions& options, const PcmFormat& format, uint32_t framesPerBuffer) {
     if (options.buffers) return uint64_t{*options.buffers} * framesPerBuffer;
-    if (options.seconds) return static_cast<uint64_t>(std::llround(*options.seconds * format.SamplesPerSec));
+    if (options.seconds) {
+        const auto frames = static_cast<uint64_t>(std::llround(*options.seconds * format.SamplesPerSec));
+        if (frames == 0) throw CliError(NoFrameMessage(*options.seconds, format.SamplesPerSec));
+        return frames;
+    }
     throw CliError("say how long: --seconds S or --buffers N");
 }
 
@@ -144,6 +155,8 @@ int PlayCommand(const QStringList& arguments) {
         Settings.AudioDevice = static_cast<uint8_t>(device);
     }
     if (options.buffers) throw CliError("play takes --seconds, not --buffers");
+    if (options.seconds && std::llround(*options.seconds * Settings.nSamplesPerSec) == 0)
+        throw CliError(NoFrameMessage(*options.seconds, Settings.nSamplesPerSec));
 
     // SIGINT and SIGTERM are taken by this thread alone, as events it sleeps for: the
     // threads made from here on inherit the blocked mask.
@@ -158,7 +171,13 @@ int PlayCommand(const QStringList& arguments) {
     RunStart = RunStartForPosition(NowDateTime(), options.startMs);
     const uint64_t run = ++RunNumber;
     RunStatus = RunState::Started;
-    if (ProgramInUse) ApplyProgramStep(ElapsedMs());
+    // As render does: an effect or a background given beside --program plays, and
+    // --bg-volume holds its volume, whatever the program's curves say.
+    KeptSettings kept;
+    kept.audioEffect = options.effectGiven;
+    kept.backSound = options.background.has_value();
+    kept.backSoundVolume = parser.isSet(QStringLiteral("bg-volume"));
+    if (ProgramInUse) ApplyProgramStep(ElapsedMs(), kept);
     StimulationSoundThread stimulation(run, MakeServerOutput);
     BackgroundSoundThread background(run, MakeServerOutput);
 
@@ -177,7 +196,7 @@ int PlayCommand(const QStringList& arguments) {
         // A failed stimulation sound ends the session; so does having no sound at all.
         if (stimulation.Finished() && (!stimulation.Failure().empty() || !background.Failure().empty())) break;
         const double elapsed = std::chrono::duration<double>(now - started).count();
-        if (ProgramInUse) ApplyProgramStep(ElapsedMs());
+        if (ProgramInUse) ApplyProgramStep(ElapsedMs(), kept);
         if (terminal)
             std::fprintf(stderr, "\rPlaying %s%s%s   ", Clock(elapsed).c_str(), limit > 0 ? ", remaining " : "",
                          limit > 0 ? Clock(limit - elapsed + 0.999).c_str() : "");

@@ -9,6 +9,7 @@
 #include "audio/WavFormat.h"
 #include "cli/CliSupport.h"
 #include "cli/Hertz.h"
+#include "cli/ProgramCommands.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramFile.h"
@@ -16,6 +17,9 @@
 
 namespace sonavis::cli {
 namespace {
+
+// The longest --seconds taken: a million seconds.
+constexpr int kLongestSeconds = 1000000;
 
 // What the background dialog says of such a file, so the two read alike.
 constexpr const char* kWrongFormatText = "Неверный формат файла";
@@ -104,9 +108,10 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
     if (parser.isSet(QStringLiteral("seconds"))) {
         bool ok = false;
         const double seconds = parser.value(QStringLiteral("seconds")).toDouble(&ok);
-        if (!ok || !(seconds > 0) || seconds > 1e6)
-            throw CliError("--seconds takes a length above 0 (got '" +
-                           parser.value(QStringLiteral("seconds")).toStdString() + "')");
+        if (!ok || !(seconds > 0) || seconds > kLongestSeconds)
+            throw CliError("--seconds takes a length above 0 and at most " + std::to_string(kLongestSeconds) +
+                           " seconds (about 11.5 days) (got '" + parser.value(QStringLiteral("seconds")).toStdString() +
+                           "')");
         options.seconds = seconds;
     }
     if (options.seconds && options.buffers) throw CliError("give --seconds or --buffers, not both");
@@ -119,7 +124,11 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
             if (number < 0 || number > 13) throw CliError("--background takes 0 to 13 or a sound file");
             options.background = number;
         } else {
-            if (!QFileInfo(value).isFile()) throw CliError(value.toStdString() + ": no such file");
+            const QFileInfo info(value);
+            if (!info.exists()) throw CliError(value.toStdString() + ": no such file");
+            // Anything but a regular file would be waited on (a FIFO) or read for ever.
+            if (!info.isFile())
+                throw CliError(value.toStdString() + ": not a regular file (a pipe, a device or a folder)");
             const std::string path = value.toStdString();
             try {
                 if (!IsPCMWaveFile(path) && !CanDecodeSoundFile(path))
@@ -136,13 +145,7 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
 
     if (parser.isSet(QStringLiteral("program"))) {
         const std::string path = parser.value(QStringLiteral("program")).toStdString();
-        NewProgram();
-        try {
-            if (!LoadProgram(path))
-                throw CliError(path + ": not a Sonavis program file (" + kUnknownFormatMessage + ")");
-        } catch (const ProgramFileError& error) {
-            throw CliError(error.what());
-        }
+        LoadProgramFile(path);
         options.programPath = path;
         ProgramInUse = true;
     }

@@ -6,6 +6,13 @@ namespace sonavis {
 
 std::string ProgramReadMessage(const std::string& path, const ProgramFileError& error, bool readPartInUse) {
     const std::string file = "«" + path + "»";
+    if (error.WhatWentWrong() == ProgramFileError::Problem::NotRegularFile)
+        return file + " — не обычный файл (канал, устройство или папка), а не файл программы воздействия. "
+                      "Программа не загружена.";
+    if (error.WhatWentWrong() == ProgramFileError::Problem::TooLarge)
+        return "Файл " + file +
+               " больше, чем бывает программа воздействия (файл больше 64 МБ или в нём слишком длинный текст). "
+               "Программа не загружена.";
     if (error.WhatWentWrong() == ProgramFileError::Problem::Damaged)
         return "Файл " + file + " повреждён: он обрывается раньше, чем заканчивается программа воздействия. " +
                (readPartInUse ? "Прочитанная часть программы загружена." : "Прочитанная часть не используется.");

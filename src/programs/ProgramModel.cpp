@@ -156,6 +156,20 @@ void DeleteBreakPoint(int p, int j) {
     PublishProgram();
 }
 
+int HoldToRange(ProgramParameter& parameter) {
+    int outside = 0;
+    const auto hold = [&](int32_t& value) {
+        const int32_t held = std::clamp(value, parameter.MinValue, parameter.MaxValue);
+        outside += held != value;
+        value = held;
+    };
+    hold(parameter.StartValue);
+    hold(parameter.EndValue);
+    for (BreakPoint& point : parameter.BreakPoints)
+        hold(point.Value);
+    return outside;
+}
+
 int FindParameter(const std::vector<ProgramParameter>& parameters, const std::string& name) {
     int found = -1;
     for (std::size_t i = 0; i < parameters.size(); ++i)

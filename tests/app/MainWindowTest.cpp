@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -208,6 +210,49 @@ MessageSink Intercept(std::vector<ShownMessage>& messages) {
     return [&messages](const std::string& text, const std::string& caption) {
         messages.push_back({caption, text, !ShownHelpWindows().empty()});
     };
+}
+
+// Files meant to break the window at its start: a FIFO once kept it from ever showing.
+TEST_F(MainWindow, HostileFilesAtTheStartGiveOneMessageEach) {
+    SaveSettings(); // not the first start: no greeting among the messages
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath(QStringLiteral("fifo.snv")).toStdString();
+    const std::string device = dir.filePath(QStringLiteral("device.snv")).toStdString();
+    const std::string big = dir.filePath(QStringLiteral("big.snv")).toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", device);
+    {
+        CurrentProgram.FileName = big;
+        SaveProgram();
+        NewProgram();
+        std::filesystem::resize_file(big, (64u << 20) + 1); // sparse
+    }
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {{fifo, "не обычный файл"}, {device, "не обычный файл"}, {big, "больше 64 МБ"}};
+    for (const auto& c : cases) {
+        std::vector<ShownMessage> messages;
+        window_ = std::make_unique<sonavis::MainWindow>(c.path, Quiet(), Intercept(messages));
+        ASSERT_EQ(messages.size(), 1u) << c.path;
+        EXPECT_NE(messages[0].text.find(c.path), std::string::npos) << messages[0].text;
+        EXPECT_NE(messages[0].text.find(c.says), std::string::npos) << messages[0].text;
+        EXPECT_FALSE(ProgramInUse) << c.path;
+        window_.reset();
+    }
+
+    // A FIFO in the settings file's place: the initial settings and one message.
+    std::filesystem::remove(SettingsFilePath());
+    ASSERT_EQ(::mkfifo(SettingsFilePath().c_str(), 0600), 0);
+    Settings.Freq = 1234; // what a hung read would have left
+    ResetSettings();
+    std::vector<ShownMessage> messages;
+    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("начальные настройки"), std::string::npos) << messages[0].text;
+    EXPECT_EQ(Settings.Freq, 780);
+    window_.reset();
+    std::filesystem::remove(SettingsFilePath());
 }
 
 TEST_F(MainWindow, TheFirstStartGreetsAndThenOpensTheHelp) {

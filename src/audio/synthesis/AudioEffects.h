@@ -44,6 +44,10 @@ struct SynthState {
     // formulas then take those values instead of reading the settings again.
     bool ValuesHeld = false;
 
+    // Below 1 while a background plays beside the stimulation and their volumes add up
+    // to more than 100 % (core/MixLevels.h): every sample of the buffer is scaled by it.
+    double MixGain = 1.0;
+
     PcmFormat Format; // the stream's format, fixed for a run
     // While a program drives the run: the program as it was when this buffer began.
     std::shared_ptr<const ProgramSnapshot> Program;
@@ -67,6 +71,10 @@ void ResetSampleClock(SynthState& state, uint32_t positionMs);
 // Every tone's phase is the sum of its frequency since the run began (TonePhases.h). A
 // format that cannot be played fills silence.
 void RenderBuffer(SynthState& state, uint8_t* buffer);
+
+// Multiplies each sample of `bytes` bytes of PCM in `format` by `gain` (0..1), rounded
+// to nearest.
+void ScaleBuffer(const PcmFormat& format, uint8_t* buffer, uint32_t bytes, double gain);
 
 // The parts, for tests and the reference.
 void FillSilence(const SynthState& state, uint8_t* buffer);

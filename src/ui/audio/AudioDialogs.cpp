@@ -14,10 +14,12 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "audio/DecodedBackground.h"
 #include "audio/WavFormat.h"
+#include "core/MixLevels.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "ui/widgets/DialogLayout.h"
@@ -52,7 +54,7 @@ bool OpenVolumeControl() {
 }
 
 AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent) : QDialog(parent) {
-    MakeFixedDialog(this, "Настройки аудио", 420, 215);
+    MakeFixedDialog(this, "Настройки аудио", 420, 251);
     deviceLabel_ = PlaceLabel(this, "Аудиоустройство:", 10, 12);
     deviceBox_ = Place(new QComboBox(this), 120, 8, 255, 23);
     for (const std::string& name : devices)
@@ -89,8 +91,21 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
     PlaceLabel(volumeGroup, "максимум", 40, 20);
     PlaceLabel(volumeGroup, "------------", 40, 58);
     PlaceLabel(volumeGroup, "минимум", 40, 96);
-    connect(volumeSlider_, &QSlider::valueChanged, this,
-            [](int volume) { Settings.Volume = static_cast<uint8_t>(volume); });
+    connect(volumeSlider_, &QSlider::valueChanged, this, [this](int volume) {
+        Settings.Volume = static_cast<uint8_t>(volume);
+        ShowMixLine();
+    });
+    // Said while it applies (core/MixLevels.h): the volumes shown stay as set.
+    mixLine_ = Place(new QLabel(U("Громкость воздействия и фона вместе больше 100 %: оба звука приглушены в равной "
+                                  "мере, чтобы звук не искажался."),
+                                this),
+                     10, 166, 400, 34);
+    mixLine_->setWordWrap(true);
+    mixLine_->setObjectName(QStringLiteral("mixLine"));
+    // A program moves the volumes during a run: the line follows while the dialog shows.
+    mixTimer_ = new QTimer(this);
+    mixTimer_->setInterval(500);
+    connect(mixTimer_, &QTimer::timeout, this, [this] { ShowMixLine(); });
 
     deviceLabel_->setObjectName(QStringLiteral("deviceLabel"));
     deviceBox_->setObjectName(QStringLiteral("deviceBox"));
@@ -98,10 +113,20 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
     bitsBox_->setObjectName(QStringLiteral("bitsBox"));
     volumeSlider_->setObjectName(QStringLiteral("volumeSlider"));
     formatGroup_->setObjectName(QStringLiteral("formatGroup"));
-    AddOkCancel(this, 178, [this] { StoreToSettings(); });
+    AddOkCancel(this, 214, [this] { StoreToSettings(); });
+}
+
+void AudioSettingsDialog::ShowMixLine() {
+    mixLine_->setVisible(CurrentLevels().scaled);
+}
+
+void AudioSettingsDialog::hideEvent(QHideEvent* event) {
+    mixTimer_->stop();
+    QDialog::hideEvent(event);
 }
 
 void AudioSettingsDialog::showEvent(QShowEvent* event) {
+    mixTimer_->start();
     LoadFromSettings();
     QDialog::showEvent(event);
 }
@@ -112,6 +137,7 @@ void AudioSettingsDialog::LoadFromSettings() {
     rateBox_->setCurrentIndex(rateBox_->findText(QString::number(Settings.nSamplesPerSec.load())));
     bitsBox_->setCurrentIndex(Settings.BitsPerSample / 8 - 1);
     volumeSlider_->setValue(Settings.Volume);
+    ShowMixLine();
     // The device and the format apply from the next run; they stay as they are during one.
     const bool stopped = RunStatus == RunState::Stopped;
     formatGroup_->setEnabled(stopped);

@@ -14,6 +14,7 @@ class QLineEdit;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 
 namespace sonavis {
 
@@ -29,9 +30,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // The line that says both sounds are lowered alike, shown while they are.
+    void ShowMixLine();
+
     QLabel* deviceLabel_;
+    QLabel* mixLine_;
+    QTimer* mixTimer_;
     QComboBox* deviceBox_;
     QComboBox* rateBox_;
     QComboBox* bitsBox_;

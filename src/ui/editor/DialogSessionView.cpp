@@ -27,7 +27,7 @@ std::string ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const char*
         // The session adds ".snv" to a name typed without an extension, and a program
         // file is replaced without asking.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        // The program's own file is proposed: "Сохранить как.." starts from its name.
+        // The program's own file is proposed: "Сохранить как…" starts from its name.
         if (!CurrentProgram.FileName.empty()) dialog.selectFile(QString::fromStdString(CurrentProgram.FileName));
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);

@@ -1,5 +1,5 @@
 // The program editor as users of other editors expect it: the file keys, the file's
-// name and a changed mark in the title, "Сохранить как.." starting from the file's name,
+// name and a changed mark in the title, "Сохранить как…" starting from the file's name,
 // named items on a discrete parameter's axis, a value label that never speaks of what is
 // no longer shown, markers whole at the range's limits.
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST_F(EditorConveniences, TheFileKeys) {
 }
 
 // The title names the file and carries the mark while the program has changes; "Сохранить
-// как.." proposes the file it was last saved to.
+// как…" proposes the file it was last saved to.
 TEST_F(EditorConveniences, TheTitleFollowsTheFileAndItsChanges) {
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("утро.snv"));
