@@ -101,11 +101,8 @@ void FullScreenWindow::BeginShowing() {
     }
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() >= 1)
         refreshNs_ = static_cast<int64_t>(1e9 / screen->refreshRate());
-    {
-        std::lock_guard lock(surfaceLock_);
-        surfaceReady_ = openGL_;
-    }
-    WakeRunWaits(); // the video thread sleeps until there is somewhere to draw
+    // The video thread draws once the window is first exposed: a Wayland compositor ends
+    // the program of a client that presents a frame before it has configured the window.
 }
 
 void FullScreenWindow::EndShowing() {
@@ -197,6 +194,14 @@ void FullScreenWindow::resizeEvent(QResizeEvent*) {
 
 void FullScreenWindow::exposeEvent(QExposeEvent*) {
     if (backingStore_ && isExposed()) PaintBackground();
+    if (openGL_ && isVisible() && isExposed()) {
+        {
+            std::lock_guard lock(surfaceLock_);
+            if (surfaceReady_) return;
+            surfaceReady_ = true;
+        }
+        WakeRunWaits(); // the video thread sleeps until there is somewhere to draw
+    }
 }
 
 void FullScreenWindow::PaintBackground() {

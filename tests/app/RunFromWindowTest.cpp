@@ -1,5 +1,6 @@
-// A run as a user makes it: the main window on a real X server, the sound on a real
-// sound server, the full-screen window drawn with OpenGL, a key to end it.
+// A run as a user makes it: the main window on a real display server (the test X server,
+// then the test Wayland compositor), the sound on a real sound server, the full-screen
+// window drawn with OpenGL, a key to end it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 
 #include "FindChild.h"
 #include "MonitorCapture.h"
+#include "TestDisplay.h"
 #include "ThrowawayPulse.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
@@ -32,6 +34,8 @@
 #include "video/FullScreenWindow.h"
 
 using namespace sonavis;
+using sonavis::test::OnTestDisplay;
+using sonavis::test::ScreenImage;
 
 namespace {
 
@@ -43,13 +47,13 @@ FullScreenWindow& TheFullScreenWindow() {
 }
 
 QColor CentreColour() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QImage image = screen->grabWindow(0).toImage();
+    const QImage image = ScreenImage();
+    if (image.isNull()) return {};
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
 TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
@@ -105,7 +109,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
 // program, also beside a sound server that no longer answers: once the run went on with
 // the full-screen window and the process never ended.
 TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     const QByteArray sharedServer = qgetenv("PULSE_SERVER");
     for (const bool frozen : {false, true}) {
@@ -154,7 +158,7 @@ TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
 // let go of the full-screen window's OpenGL context (Qt aborts the program otherwise).
 // A pause of 255 ms after each frame keeps the old thread holding it through the start.
 TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     ResetSettings();
     ResetStatus();
@@ -210,7 +214,7 @@ void RunEventLoop(int ms) {
 // thread, sound threads, the video thread with nothing to draw, Qt's own) wakes at most
 // 30 times a second.
 TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath()); // what earlier windows kept
     ResetSettings();
@@ -251,10 +255,10 @@ long VideoThreadTicks() {
 }
 
 // With no pause after a frame (a TimeInterval of 0 from a settings file) and a swap that
-// does not wait for the display (a virtual X server), frames still come no faster than
+// does not wait for the display (a virtual X server) or one the compositor paces, frames still come no faster than
 // the screen refreshes: the video thread is no busy loop.
 TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
@@ -275,7 +279,8 @@ TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
     const long after = VideoThreadTicks();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     const double share = static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
-    std::printf("the video thread with TimeInterval 0 under Xvfb: %.0f %% of a core\n", 100 * share);
+    std::printf("the video thread with TimeInterval 0 on %s: %.0f %% of a core\n",
+                qPrintable(QGuiApplication::platformName()), 100 * share);
     EXPECT_LT(share, 0.5) << "a busy loop takes a whole core";
     QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
     window.close();

@@ -1,0 +1,46 @@
+#pragma once
+// The display servers that scripts/with-test-servers.sh starts: an X server and a headless
+// Wayland compositor (Weston). The window tests run once on each.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace sonavis::test {
+
+inline bool OnWayland() {
+    return QGuiApplication::platformName() == QStringLiteral("wayland");
+}
+
+// Whether the tests run on one of the private servers, not offscreen.
+inline bool OnTestDisplay() {
+    return QGuiApplication::platformName() == QStringLiteral("xcb") || OnWayland();
+}
+
+// Before the application is made: a Wayland run without a compositor to connect to, or
+// a listing of the tests at build time, goes offscreen (where the window tests skip).
+inline void ChooseTestPlatform() {
+    const bool wayland = qgetenv("QT_QPA_PLATFORM") == "wayland";
+    if (wayland ? !std::getenv("WAYLAND_DISPLAY") : !std::getenv("DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// What the whole screen shows, in device pixels. A Wayland client cannot read the screen,
+// so there the compositor's own screenshot (Weston's screenshooter) is taken; a null
+// image if that fails.
+inline QImage ScreenImage() {
+    if (!OnWayland()) return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QTemporaryDir folder;
+    QProcess shooter;
+    shooter.setWorkingDirectory(folder.path()); // where it writes its picture
+    shooter.start(QStringLiteral("weston-screenshooter"), {});
+    if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0) return {};
+    const QStringList pictures = QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    return pictures.size() == 1 ? QImage(QDir(folder.path()).filePath(pictures.front())) : QImage();
+}
+
+} // namespace sonavis::test
