@@ -58,6 +58,7 @@ FullScreenWindow::FullScreenWindow() {
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setTitle(QStringLiteral("FullScreenForm"));
     openGL_ = CanUseOpenGL();
+    compositorPaces_ = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
     if (openGL_) {
         setSurfaceType(QSurface::OpenGLSurface);
         setFormat(FrameFormat());
@@ -88,6 +89,7 @@ void FullScreenWindow::SetShown(bool shown) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
         showFullScreen();
         requestActivate();
+        activateWhenExposed_ = true;
     } else {
         EndShowing();
         hide();
@@ -182,6 +184,14 @@ std::chrono::nanoseconds FullScreenWindow::RefreshPeriod() const {
     return std::chrono::nanoseconds(refreshNs_.load());
 }
 
+std::chrono::nanoseconds FullScreenWindow::FrameSpacing() const {
+    // Qt's Wayland plugin holds a swap (interval 1) until the compositor's frame callback
+    // for the last one, or 100 ms: that paces the frames at the output's refresh. A sleep
+    // of a whole period besides would now and then miss a refresh; half a period only
+    // keeps a swap that returns at once from making a busy loop.
+    return compositorPaces_ ? RefreshPeriod() / 2 : RefreshPeriod();
+}
+
 void FullScreenWindow::keyPressEvent(QKeyEvent* event) {
     // Letters, digits, space, Enter, Esc, Backspace: any key that produces a character.
     if (!event->text().isEmpty()) RunStatus = RunState::Stopping;
@@ -194,6 +204,13 @@ void FullScreenWindow::resizeEvent(QResizeEvent*) {
 
 void FullScreenWindow::exposeEvent(QExposeEvent*) {
     if (backingStore_ && isExposed()) PaintBackground();
+    // Asked again once shown: a Wayland compositor activates (by xdg-activation) only a
+    // window it has mapped, and Qt's Wayland plugin does not wait for that as its X11
+    // one does. Where it gives focus to new windows anyway, this changes nothing.
+    if (activateWhenExposed_ && isExposed()) {
+        activateWhenExposed_ = false;
+        if (!isActive()) requestActivate();
+    }
     if (openGL_ && isVisible() && isExposed()) {
         {
             std::lock_guard lock(surfaceLock_);

@@ -35,6 +35,7 @@ public:
     void ThreadBegins() override;
     void ThreadEnds() override;
     std::chrono::nanoseconds RefreshPeriod() const override;
+    std::chrono::nanoseconds FrameSpacing() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,6 +50,9 @@ private:
 
     bool openGL_ = false;
     bool cursorShown_ = true;
+    bool activateWhenExposed_ = false;
+    // On Wayland a swap waits for the compositor's frame callback.
+    bool compositorPaces_ = false;
     std::unique_ptr<QBackingStore> backingStore_; // without OpenGL
 
     // Whether the video thread may draw: cleared under the lock before the window goes,

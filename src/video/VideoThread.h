@@ -31,6 +31,10 @@ public:
     virtual void ThreadEnds() {}
     // The display's refresh period; any thread.
     virtual std::chrono::nanoseconds RefreshPeriod() const { return std::chrono::nanoseconds(1000000000 / 60); }
+    // The least time from one frame's start to the next; any thread. The refresh period
+    // where a swap may not wait for the display; less where the display paces each swap
+    // itself (a Wayland compositor's frame callbacks), so that no sleep beats against it.
+    virtual std::chrono::nanoseconds FrameSpacing() const { return RefreshPeriod(); }
 };
 
 class VideoThread final : public RunWorker {

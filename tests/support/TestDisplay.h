@@ -2,11 +2,13 @@
 // The display servers that scripts/with-test-servers.sh starts: an X server and a headless
 // Wayland compositor (Weston). The window tests run once on each.
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -37,8 +39,17 @@ inline QImage ScreenImage() {
     QTemporaryDir folder;
     QProcess shooter;
     shooter.setWorkingDirectory(folder.path()); // where it writes its picture
+    // Waited for in the event loop, so that the test's other work (a recording of the
+    // sound, say) goes on meanwhile.
+    QEventLoop loop;
+    QObject::connect(&shooter, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&shooter, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     shooter.start(QStringLiteral("weston-screenshooter"), {});
-    if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0) return {};
+    loop.exec();
+    if (shooter.state() != QProcess::NotRunning || shooter.exitStatus() != QProcess::NormalExit ||
+        shooter.exitCode() != 0)
+        return {};
     const QStringList pictures = QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
     return pictures.size() == 1 ? QImage(QDir(folder.path()).filePath(pictures.front())) : QImage();
 }
