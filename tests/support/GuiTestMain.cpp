@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     QTemporaryDir data;
     ::setenv("XDG_DATA_HOME", data.path().toUtf8().constData(), 1);
     // Listing the tests (at build time) needs no display.
-    sonavis::test::ChooseTestPlatform();
+    const bool noCompositor = sonavis::test::ChooseTestPlatform();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (noCompositor && !GTEST_FLAG_GET(list_tests)) return sonavis::test::SkipWithoutCompositor();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The display servers that scripts/with-test-servers.sh starts: an X server and a headless
 // Wayland compositor (Weston). The window tests run once on each.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace sonavis::test {
@@ -24,11 +27,23 @@ inline bool OnTestDisplay() {
 }
 
 // Before the application is made: a Wayland run without a compositor to connect to, or
-// a listing of the tests at build time, goes offscreen (where the window tests skip).
-inline void ChooseTestPlatform() {
+// a listing of the tests at build time, goes offscreen. Gives whether Wayland was asked
+// for and is missing.
+inline bool ChooseTestPlatform() {
     const bool wayland = qgetenv("QT_QPA_PLATFORM") == "wayland";
-    if (wayland ? !std::getenv("WAYLAND_DISPLAY") : !std::getenv("DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // No input method on the test compositor: the headless Weston has no keyboard, and
+    // Qt's Wayland input method then crashes on the first key a test types into a field.
+    if (wayland) ::setenv("QT_IM_MODULE", "none", 1);
+    if (wayland ? std::getenv("WAYLAND_DISPLAY") : std::getenv("DISPLAY")) return false;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return wayland;
+}
+
+// Instead of running the tests: the Wayland run of window tests without a compositor
+// skips them all, told in the words CTest takes for a skip.
+inline int SkipWithoutCompositor() {
+    std::printf("[  SKIPPED ] no Wayland compositor in WAYLAND_DISPLAY: run through scripts/with-test-servers.sh\n");
+    return 0;
 }
 
 // What the whole screen shows, in device pixels. A Wayland client cannot read the screen,

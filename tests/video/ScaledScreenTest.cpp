@@ -82,9 +82,10 @@ TEST(ScaledScreen, MovingCirclesAreMeasuredInScreenPixels) {
 
 int main(int argc, char** argv) {
     // Listing the tests (at build time) needs no display.
-    ChooseTestPlatform();
+    const bool noCompositor = ChooseTestPlatform();
     ::setenv("QT_SCALE_FACTOR", "2", 1); // the desktop these tests are about
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (noCompositor && !GTEST_FLAG_GET(list_tests)) return SkipWithoutCompositor();
     return RUN_ALL_TESTS();
 }
