@@ -52,6 +52,19 @@ QColor CentreColour() {
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
+// Whether the whole screen, from corner to corner, shows red.
+bool ScreenAllRed() {
+    const QImage image = ScreenImage();
+    if (image.isNull()) return false;
+    const int right = image.width() - 1, bottom = image.height() - 1;
+    for (const QPoint at : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom),
+                            QPoint(right / 2, bottom / 2)}) {
+        const QColor colour = image.pixelColor(at);
+        if (colour.red() <= 200 || colour.blue() >= 50) return false;
+    }
+    return true;
+}
+
 TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
@@ -67,7 +80,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(TheFullScreenWindow().OpenGLAvailable()) << "no OpenGL on this X server";
+    ASSERT_TRUE(TheFullScreenWindow().OpenGLAvailable()) << "no OpenGL on this display server";
 
     MonitorRecorder recorder;
     ASSERT_TRUE(recorder.Started());
@@ -76,8 +89,11 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     EXPECT_EQ(Child<QPushButton>(window, "startButton")->text(), QStringLiteral("Прекратить"));
     EXPECT_TRUE(TheFullScreenWindow().isVisible());
 
-    // The first colour is on the screen within a frame or two.
+    // The first colour is on the screen within a frame or two, and covers all of it.
     QTRY_VERIFY_WITH_TIMEOUT(CentreColour().red() > 200 && CentreColour().blue() < 50, 5000);
+    EXPECT_TRUE(ScreenAllRed()) << "the light does not fill the screen";
+    const QScreen* screen = TheFullScreenWindow().screen();
+    EXPECT_EQ(TheFullScreenWindow().geometry(), screen->geometry());
 
     // Sound for a second and a half at least (a new stream on a null sink may take a
     // while to start), the run going on meanwhile.
