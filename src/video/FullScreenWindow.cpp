@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/Status.h"
 
@@ -224,12 +225,12 @@ void FullScreenWindow::exposeEvent(QExposeEvent*) {
         if (!isActive()) requestActivate();
     }
     if (openGL_ && isVisible() && isExposed()) {
+        bool wasReady = true;
         {
             std::lock_guard lock(surfaceLock_);
-            if (surfaceReady_) return;
-            surfaceReady_ = true;
+            std::swap(wasReady, surfaceReady_);
         }
-        WakeRunWaits(); // the video thread sleeps until there is somewhere to draw
+        if (!wasReady) WakeRunWaits(); // the video thread sleeps until there is somewhere to draw
     }
 }
 

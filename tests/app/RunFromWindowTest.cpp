@@ -52,16 +52,17 @@ QColor CentreColour() {
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
-// Whether the whole screen, from corner to corner, shows red.
-bool ScreenAllRed() {
-    const QImage image = ScreenImage();
+bool IsRed(const QColor& colour) {
+    return colour.red() > 200 && colour.blue() < 50;
+}
+
+// Whether a picture of the screen shows red from corner to corner.
+bool AllRed(const QImage& image) {
     if (image.isNull()) return false;
     const int right = image.width() - 1, bottom = image.height() - 1;
     for (const QPoint at : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom),
-                            QPoint(right / 2, bottom / 2)}) {
-        const QColor colour = image.pixelColor(at);
-        if (colour.red() <= 200 || colour.blue() >= 50) return false;
-    }
+                            QPoint(right / 2, bottom / 2)})
+        if (!IsRed(image.pixelColor(at))) return false;
     return true;
 }
 
@@ -89,9 +90,16 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     EXPECT_EQ(Child<QPushButton>(window, "startButton")->text(), QStringLiteral("Прекратить"));
     EXPECT_TRUE(TheFullScreenWindow().isVisible());
 
-    // The first colour is on the screen within a frame or two, and covers all of it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200 && CentreColour().blue() < 50; }, 5000));
-    EXPECT_TRUE(ScreenAllRed()) << "the light does not fill the screen";
+    // The first colour is on the screen within a frame or two, and covers all of it. (A
+    // wait of seconds: the compositor's screenshot takes about half a second.)
+    QImage shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown = ScreenImage();
+            return !shown.isNull() && IsRed(shown.pixelColor(shown.width() / 2, shown.height() / 2));
+        },
+        10000));
+    EXPECT_TRUE(AllRed(shown)) << "the light does not fill the screen";
     const QScreen* screen = TheFullScreenWindow().screen();
     EXPECT_EQ(TheFullScreenWindow().geometry(), screen->geometry());
 
@@ -194,13 +202,13 @@ TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
         QTest::mouseClick(start, Qt::LeftButton);
         ASSERT_EQ(RunStatus.load(), RunState::Started) << cycle;
         // A frame drawn: the run's video thread now holds the context.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200; }, 10000));
         QTest::keyClick(&TheFullScreenWindow(), Qt::Key_Escape);
         window.Tick(); // the control tick carries the stop out
         ASSERT_EQ(RunStatus.load(), RunState::Stopped) << cycle;
     }
     QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200; }, 10000));
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);
     window.close();
