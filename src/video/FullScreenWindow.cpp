@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/Status.h"
+#include "video/LightSafety.h"
 
 namespace sonavis {
 namespace {
@@ -70,6 +71,14 @@ FullScreenWindow::FullScreenWindow() {
     }
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
     TakeSize();
+    TakeRefreshRate();
+}
+
+void FullScreenWindow::TakeRefreshRate() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : kDefaultRefreshRate;
+    refreshHz_ = rate;
+    refreshNs_ = static_cast<int64_t>(1e9 / rate);
 }
 
 void FullScreenWindow::TakeSize() {
@@ -109,8 +118,7 @@ void FullScreenWindow::BeginShowing() {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         cursorShown_ = false;
     }
-    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() >= 1)
-        refreshNs_ = static_cast<int64_t>(1e9 / screen->refreshRate());
+    TakeRefreshRate();
     // The video thread draws once the window is first exposed: a Wayland compositor ends
     // the program of a client that presents a frame before it has configured the window.
 }
@@ -182,6 +190,7 @@ void FullScreenWindow::ThreadEnds() {
             context_.reset();
         }
     }
+    heldFreq_ = 0; // no light any more
     {
         std::lock_guard lock(drawingLock_);
         drawing_ = false;

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "video/EffectClock.h"
+#include "video/LightSafety.h"
 
 namespace sonavis {
 
@@ -35,8 +36,13 @@ void VideoThread::Execute() {
         lastEffectTime_.store(effectTime, relaxed);
         int width = 0, height = 0;
         target_.Size(width, height);
-        const FramePicture picture = DescribeFrame(Settings.VideoEffect.load(relaxed), effectTime,
-                                                   static_cast<uint16_t>(Settings.Freq.load(relaxed)),
+        const int32_t freq = Settings.Freq.load(relaxed);
+        const int effect = Settings.VideoEffect.load(relaxed);
+        // Faster than the screen can show: steady, as the light stands at phase 0 (grey
+        // 127, the second colour, the circles at rest); the sound goes on as set.
+        const bool held = BeyondScreenLimit(freq, target_.RefreshRate());
+        target_.ShowHeldLight(held && effect != 0 ? freq : 0);
+        const FramePicture picture = DescribeFrame(effect, held ? 0 : effectTime, static_cast<uint16_t>(freq),
                                                    Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
                                                    Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
                                                    Settings.MovingCirclesSettings.Interval.load(relaxed),

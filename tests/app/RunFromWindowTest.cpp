@@ -71,6 +71,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.VideoEffect = 2;                              // two colours
@@ -115,7 +116,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     EXPECT_FALSE(TheFullScreenWindow().isVisible());
     EXPECT_EQ(Child<QPushButton>(window, "startButton")->text(), QStringLiteral("Начать"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the mouse cursor is shown again";
-    const Capture capture = recorder.Finish();
+    const Capture capture = recorder.FinishAfterSilence(4410, std::chrono::seconds(5));
     ASSERT_GT(capture.left.size(), 44100u) << "too little sound reached the output";
     const std::size_t from = capture.left.size() / 4;
     EXPECT_GT(Goertzel(capture.left, from, 22050, 300), 3000);
@@ -145,6 +146,7 @@ TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
         }
         std::filesystem::remove(SettingsFilePath());
         ResetSettings();
+        Settings.FlashingLightWarningRead = 1; // the safety question has its own test
         ResetStatus();
         NewProgram();
         Settings.VideoEffect = 1;
@@ -186,6 +188,7 @@ TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
     if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.AudioEffect = 0;
@@ -243,6 +246,7 @@ TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath()); // what earlier windows kept
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.VideoEffect = 0;
@@ -276,6 +280,7 @@ TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.AudioEffect = 0;
