@@ -108,7 +108,9 @@ TEST(StopFromAnyWindow, ATypingKeyOrAClickOnTheLightEndsTheRun) {
         // to give): there the light is the modal editor's transient, which the compositor
         // keeps above the editor and hands the keyboard to as it maps it.
         if (OnWayland()) {
-            if (c.from == From::ModalEditor) EXPECT_EQ(light.transientParent(), editor->windowHandle());
+            if (c.from == From::ModalEditor) {
+                EXPECT_EQ(light.transientParent(), editor->windowHandle());
+            }
         } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &light; }, 5000));
         }
