@@ -21,5 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.lorvant.example/")
 # loaded at run time, so no link names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, pavucontrol, shared-mime-info, desktop-file-utils")
+# qt6-wayland: on a Wayland desktop (GNOME's and Plasma's default session) Sonavis then
+# draws natively instead of through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "pulseaudio | pipewire-pulse, pavucontrol, shared-mime-info, desktop-file-utils, qt6-wayland")
 include(CPack)

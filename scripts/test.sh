@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the folders' layers, builds, and runs every test: the
 # run cycles with the real workers under ThreadSanitizer, the whole suite beside private
-# PulseAudio and X servers, the whole suite once more under the address and
+# PulseAudio, X and Wayland servers, the whole suite once more under the address and
 # undefined-behaviour sanitizers, and each fuzz target for about a minute (FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."

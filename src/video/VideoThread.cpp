@@ -54,7 +54,7 @@ void VideoThread::Execute() {
         const Clock::time_point now = Clock::now();
         const Clock::time_point next =
             drawn ? std::max(now + std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)),
-                             frameStart + target_.RefreshPeriod())
+                             frameStart + target_.FrameSpacing())
                   : now + std::chrono::seconds(1);
         WaitForRunChange(next, stopped);
     }

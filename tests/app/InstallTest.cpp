@@ -98,6 +98,9 @@ TEST(Install, MakesADebianPackageWithItsDependencies) {
                                 "libsndfile1", "libsoxr0", "libqt6svg6"})
         EXPECT_TRUE(depends.out.contains(QString::fromLatin1(library)))
             << library << " in " << depends.out.toStdString();
+    // A Wayland session runs it natively.
+    const ProcessRun recommends = Execute(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Recommends")});
+    EXPECT_TRUE(recommends.out.contains(QStringLiteral("qt6-wayland"))) << recommends.out.toStdString();
 
     const ProcessRun contents = Execute(dpkgDeb, {QStringLiteral("--contents"), deb});
     for (const QString& file : ExpectedFiles())

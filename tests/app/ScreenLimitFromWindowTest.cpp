@@ -56,6 +56,8 @@ std::vector<QColor> Samples(int count, int everyMs) {
 }
 
 TEST(ScreenLimitFromWindow, FortyFiveHertzOnASixtyHertzScreenHoldsSteadyAndTheWindowSaysSo) {
+    // X only: it looks at the screen every 40 ms, and the Wayland compositor's screenshot
+    // takes about half a second, too slow to see a 5 Hz flicker.
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "run under the test X server";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
