@@ -21,6 +21,7 @@
 #include <fstream>
 
 #include "FindChild.h"
+#include "TestDisplay.h"
 #include "app/KeyRepeatGuard.h"
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
@@ -202,13 +203,17 @@ TEST_F(MainWindowInput, LabelsClearOfTheirFieldsAndAFocusThatShows) {
         EXPECT_LE(field->geometry().right(), 480) << c.text; // clear of the buttons on the right
     }
 
-    auto* help = Child<QToolButton>(*window_, "helpButton");
-    EXPECT_TRUE(help->autoRaise());
-    help->setFocus(Qt::TabFocusReason);
-    EXPECT_FALSE(help->autoRaise());
-    Child<QToolButton>(*window_, "aboutButton")->setFocus(Qt::MouseFocusReason);
-    EXPECT_TRUE(help->autoRaise());
-    EXPECT_TRUE(Child<QToolButton>(*window_, "aboutButton")->autoRaise()); // a click shows no focus
+    // The test compositor has no keyboard, so no window of it is active and no widget
+    // takes the focus there: the focus is looked at on the other platforms.
+    if (!sonavis::test::OnWayland()) {
+        auto* help = Child<QToolButton>(*window_, "helpButton");
+        EXPECT_TRUE(help->autoRaise());
+        help->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(help->autoRaise());
+        Child<QToolButton>(*window_, "aboutButton")->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(help->autoRaise());
+        EXPECT_TRUE(Child<QToolButton>(*window_, "aboutButton")->autoRaise()); // a click shows no focus
+    }
 
     auto* start = Child<QPushButton>(*window_, "startButton");
     const qint64 play = start->icon().cacheKey();
@@ -330,7 +335,9 @@ TEST(MainWindowStartUp, TheGreetingStandsOverTheCentredWindow) {
     ResetSettings();
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("Здравствуйте"))) << text.toStdString();
     const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
-    EXPECT_LE((main.center() - screen).manhattanLength(), 2) << "the window stands away from the screen's centre";
+    // A Wayland compositor places windows itself; a client's position is only a wish.
+    if (!sonavis::test::OnWayland())
+        EXPECT_LE((main.center() - screen).manhattanLength(), 2) << "the window stands away from the screen's centre";
     EXPECT_LE((box.center() - main.center()).manhattanLength(), 40) << "the greeting stands away from the window";
 }
 

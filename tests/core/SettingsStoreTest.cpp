@@ -219,7 +219,9 @@ TEST_F(SettingsStore, WhatIsNoRegularFileLeavesTheInitialSettings) {
     for (const char* kind : {"a FIFO", "a device", "a folder"}) {
         std::filesystem::remove_all(SettingsFilePath());
         const std::string what = kind;
-        if (what == "a FIFO") ASSERT_EQ(::mkfifo(SettingsFilePath().c_str(), 0600), 0);
+        if (what == "a FIFO") {
+            ASSERT_EQ(::mkfifo(SettingsFilePath().c_str(), 0600), 0);
+        }
         if (what == "a device") std::filesystem::create_symlink("/dev/zero", SettingsFilePath());
         if (what == "a folder") std::filesystem::create_directory(SettingsFilePath());
         ResetSettings();
