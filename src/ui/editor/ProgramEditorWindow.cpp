@@ -112,9 +112,16 @@ void ProgramEditorWindow::BuildMenus() {
     QAction* redo = edit->addAction(QString::fromUtf8("Повторить"), this, [this] { session_.Redo(); });
     redo->setObjectName(QStringLiteral("redoItem"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo] {
+    // The items name the step they act on: "Отменить: перемещение точки".
+    const auto named = [](const char* item, const std::string& step) {
+        return step.empty() ? QString::fromUtf8(item)
+                            : QString::fromUtf8(item) + QStringLiteral(": ") + QString::fromStdString(step);
+    };
+    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, named] {
         undo->setEnabled(session_.History().CanUndo());
+        undo->setText(named("Отменить", session_.History().UndoName()));
         redo->setEnabled(session_.History().CanRedo());
+        redo->setText(named("Повторить", session_.History().RedoName()));
     });
 }
 
