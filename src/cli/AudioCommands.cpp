@@ -65,6 +65,14 @@ std::string Clock(double seconds) {
     return text;
 }
 
+// What ended the sound, said once: both streams meet the same lost server.
+std::string PlayFailure(const std::string& stimulation, const std::string& background) {
+    if (stimulation == background) return stimulation;
+    if (background.empty()) return "stimulation sound: " + stimulation;
+    if (stimulation.empty()) return "background sound: " + background;
+    return "stimulation sound: " + stimulation + "; background sound: " + background;
+}
+
 } // namespace
 
 int RenderCommand(const QStringList& arguments) {
@@ -189,12 +197,14 @@ int PlayCommand(const QStringList& arguments) {
     background.Join();
     if (terminal) std::fputs("\n", stderr);
 
-    const std::string stimulationFailure = stimulation.Failure(), backgroundFailure = background.Failure();
-    if (!stimulationFailure.empty()) std::fprintf(stderr, "stimulation sound: %s\n", stimulationFailure.c_str());
-    if (!backgroundFailure.empty()) std::fprintf(stderr, "background sound: %s\n", backgroundFailure.c_str());
+    const std::string failure = PlayFailure(stimulation.Failure(), background.Failure());
     // As a shell reports a program ended by the signal (130 for Ctrl-C).
-    if (interruption > 0) return 128 + interruption;
-    return stimulationFailure.empty() && backgroundFailure.empty() ? 0 : 1;
+    if (interruption > 0) {
+        if (!failure.empty()) std::fprintf(stderr, "sonavis-cli play: %s\n", failure.c_str());
+        return 128 + interruption;
+    }
+    if (!failure.empty()) throw CliError(failure);
+    return 0;
 }
 
 int DevicesCommand(const QStringList& arguments) {

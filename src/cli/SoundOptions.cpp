@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "audio/BackgroundSounds.h"
 #include "audio/DecodedBackground.h"
 #include "audio/WavFormat.h"
 #include "cli/CliSupport.h"
@@ -59,8 +60,12 @@ void AddSoundOptions(QCommandLineParser& parser) {
     parser.addOption(Option("fm-offset", "Width of the frequency sweep in Hz (default 8).", "HZ"));
     parser.addOption(Option("program", "Follow a stimulation program's curves.", "FILE.snv"));
     parser.addOption(Option("start-ms", "Start the program at this position (default 0).", "MS"));
-    parser.addOption(
-        Option("background", "Background sound: 0..13, or a sound file (WAV, FLAC, Ogg, Opus, MP3, ...).", "N|FILE"));
+    // The list as the main window shows it, a line each.
+    std::string background = "Background sound: a sound file (WAV, FLAC, Ogg, Opus, MP3, ...), or one of the main "
+                             "window's list by its number:";
+    for (int sound = 0; sound <= kLastBuiltInSound; ++sound)
+        if (sound != 1) background += std::string("\n") + BackSoundTitle(sound); // 1 is the file: FILE here
+    parser.addOption(Option("background", background.c_str(), "N|FILE"));
     parser.addOption(Option("bg-volume", "Background volume in percent (default 60).", "0..100"));
     parser.addOption(Option("seconds", "Length in seconds.", "S"));
     parser.addOption(Option("buffers", "Length in whole buffers.", "N"));
@@ -111,7 +116,7 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
         bool isNumber = false;
         const int number = value.toInt(&isNumber);
         if (isNumber) {
-            if (number < 0 || number > 13) throw CliError("--background takes 0 to 13 or a WAV file");
+            if (number < 0 || number > 13) throw CliError("--background takes 0 to 13 or a sound file");
             options.background = number;
         } else {
             if (!QFileInfo(value).isFile()) throw CliError(value.toStdString() + ": no such file");

@@ -21,6 +21,11 @@ bool ProgramSession::ConfirmDropChanges(ProgramSessionView& view) {
     return !ProgramModified || view.AskToDropChanges();
 }
 
+void ProgramSession::SetModified(bool modified) {
+    ProgramModified = modified;
+    if (fileStateChanged) fileStateChanged();
+}
+
 bool ProgramSession::ConfirmQuit(ProgramSessionView& view) {
     if (!ProgramModified) return true;
     switch (view.AskToSaveChanges()) {
@@ -45,14 +50,14 @@ void ProgramSession::Replace(Change change) {
 void ProgramSession::NewProgramHere(ProgramSessionView& view) {
     if (!ConfirmDropChanges(view)) return;
     NewProgram();
-    ProgramModified = false;
+    SetModified(false);
     Replace(Change::Replaced);
 }
 
 bool ProgramSession::NewProgramInUse(ProgramSessionView& view) {
     if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
     NewProgram();
-    ProgramModified = false;
+    SetModified(false);
     ProgramInUse = true;
     Replace(Change::Replaced);
     return true;
@@ -74,18 +79,18 @@ bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string&
     NewProgram();
     try {
         const bool read = LoadProgram(path);
-        ProgramModified = false;
+        SetModified(false);
         if (read)
             ProgramInUse = true;
         else
-            view.ShowMessage(kUnknownFormatMessage, {});
+            view.ShowMessage(NotAProgramMessage(path), {});
         Replace(Change::Replaced);
         return read;
     } catch (const ProgramFileError& error) {
         // The model holds what was read; the controls show it rather than the program
         // that was there before.
         Replace(Change::Replaced);
-        view.ShowMessage(ProgramReadMessage(path, error), kErrorCaption);
+        view.ShowMessage(ProgramReadMessage(path, error, ProgramInUse), kErrorCaption);
         return false;
     }
 }
@@ -106,7 +111,7 @@ bool ProgramSession::Save(ProgramSessionView& view, bool saveAs) {
         return false;
     }
     PublishProgram();
-    ProgramModified = false;
+    SetModified(false);
     history_.MarkSaved();
     return true;
 }
@@ -114,7 +119,7 @@ bool ProgramSession::Save(ProgramSessionView& view, bool saveAs) {
 bool ProgramSession::Close(ProgramSessionView& view) {
     if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
     NewProgram();
-    ProgramModified = false;
+    SetModified(false);
     ProgramInUse = false;
     Replace(Change::Closed);
     return true;
@@ -133,12 +138,12 @@ void ProgramSession::Stop() {
 void ProgramSession::Edit(const std::function<void()>& change, std::string name, ProgramHistory::MergeKey key) {
     ProgramState before = CaptureProgram();
     change();
-    ProgramModified = true;
+    SetModified(true);
     history_.Record(std::move(before), std::move(name), key);
 }
 
 void ProgramSession::BeginDrag() {
-    ProgramModified = true;
+    SetModified(true);
     history_.CloseStep();
     dragBefore_ = CaptureProgram();
     dragging_ = true;
@@ -161,14 +166,14 @@ bool ProgramSession::SetLength(uint32_t seconds) {
 
 bool ProgramSession::Undo() {
     if (!history_.Undo()) return false;
-    ProgramModified = !history_.AtSaved();
+    SetModified(!history_.AtSaved());
     if (changed) changed(Change::Restored);
     return true;
 }
 
 bool ProgramSession::Redo() {
     if (!history_.Redo()) return false;
-    ProgramModified = !history_.AtSaved();
+    SetModified(!history_.AtSaved());
     if (changed) changed(Change::Restored);
     return true;
 }

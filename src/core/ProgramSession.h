@@ -12,7 +12,7 @@
 
 namespace sonavis {
 
-inline constexpr const char* kDropChangesQuestion = "Последние изменения не были сохранены.\r\rПродолжить ?";
+inline constexpr const char* kDropChangesQuestion = "Последние изменения не были сохранены.\r\rПродолжить?";
 inline constexpr const char* kDropChangesCaption = "Предупреждение";
 inline constexpr const char* kSaveBeforeClosingQuestion =
     "Последние изменения не были сохранены.\r\rСохранить программу воздействия перед выходом?";
@@ -46,6 +46,9 @@ public:
     };
     // Called after each change of the whole program.
     std::function<void(Change)> changed;
+    // Called whenever the program may have become changed or unchanged, or got another
+    // file name: what a window's title shows.
+    std::function<void()> fileStateChanged;
 
     // The question, asked only while ProgramModified is set; true to go on.
     bool ConfirmDropChanges(ProgramSessionView& view);
@@ -92,6 +95,7 @@ public:
 
 private:
     bool OpenChosenFile(ProgramSessionView& view, const std::string& path);
+    void SetModified(bool modified);
     void Replace(Change change);
 
     ProgramHistory history_;

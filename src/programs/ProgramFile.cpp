@@ -159,8 +159,18 @@ bool LoadProgram(const std::string& path) {
                                ProgramFileError::Problem::CannotOpen);
     FileReader reader(file, path);
 
-    const std::string signature = reader.ReadString("the signature");
+    // A file that does not begin with the signature, however short, is no program file
+    // (not a damaged one): nothing of it was read into the model.
     const std::string full = kProgramSignature;
+    std::string signature;
+    try {
+        const uint32_t length = reader.ReadUInt32("the signature");
+        if (length != full.size() && length != full.size() - 1) return false;
+        signature = reader.ReadBytes(length, "the signature");
+    } catch (const ProgramFileError& error) {
+        if (error.WhatWentWrong() == ProgramFileError::Problem::Damaged) return false;
+        throw;
+    }
     if (signature != full && signature != full.substr(0, full.size() - 1)) return false;
 
     // Whatever is read from here on stays in the model, even when the file ends early;

@@ -47,7 +47,8 @@ private:
 void SaveProgram();
 
 // Reads the file at `path` on top of the model (callers run NewProgram first). Gives
-// false, with the model unchanged, when the file does not start with the signature.
+// false, with the model unchanged, when the file does not start with the signature
+// (also when it is too short to hold one).
 // Throws ProgramFileError when the file cannot be read or ends early; what was read
 // before that stays in the model. Never allocates more than the file holds.
 bool LoadProgram(const std::string& path);

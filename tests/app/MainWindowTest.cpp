@@ -21,6 +21,7 @@
 #include "app/DesktopRegistration.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
+#include "core/ProgramFileMessages.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/Status.h"
@@ -69,7 +70,7 @@ TEST_F(MainWindow, FrequencyControlsStayInStep) {
     EXPECT_EQ(Child<QSlider>(w, "freqSlider")->value(), 780);
 
     Child<QLineEdit>(w, "freqEdit")->selectAll();
-    QTest::keyClicks(Child<QLineEdit>(w, "freqEdit"), QStringLiteral("1234"));
+    QTest::keyClicks(Child<QLineEdit>(w, "freqEdit"), QStringLiteral("12.34"));
     EXPECT_EQ(Settings.Freq, 1234);
     EXPECT_EQ(Child<QSlider>(w, "freqSlider")->value(), 1234);
 
@@ -172,7 +173,7 @@ TEST_F(MainWindow, AProgramNamedOnTheCommandLine) {
     std::ofstream(bad) << std::string("\x04\0\0\0abcd", 8);
     window_ = std::make_unique<sonavis::MainWindow>(bad, Quiet(), Record());
     EXPECT_FALSE(ProgramInUse);
-    EXPECT_EQ(lastMessage, kUnknownFormatMessage);
+    EXPECT_EQ(lastMessage, NotAProgramMessage(bad));
     window_->Tick();
     EXPECT_EQ(Child<QLabel>(*window_, "programNameLabel")->text(), QStringLiteral("Не используется"));
 }
@@ -216,6 +217,7 @@ TEST_F(MainWindow, TheFirstStartGreetsAndThenOpensTheHelp) {
     EXPECT_EQ(messages[0].caption, "Сонавис");
     EXPECT_EQ(messages[0].text, kFirstStartGreeting);
     EXPECT_EQ(messages[0].text.rfind("Здравствуйте\n\nСейчас будет запущена", 0), 0u);
+    EXPECT_NE(messages[0].text.find("программа для аудио/видеостимуляции мозга."), std::string::npos);
     EXPECT_FALSE(messages[0].helpShown) << "the greeting comes first";
 
     const auto help = ShownHelpWindows();
@@ -232,7 +234,7 @@ TEST_F(MainWindow, ALaterStartShowsNeitherGreetingNorHelpAndRegistersWithTheDesk
 
     QFile entry(UserDataHome() + QStringLiteral("/applications/example.lorvant.Sonavis.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(entry.readAll().contains("Exec=\"" + QApplication::applicationFilePath().toUtf8() + "\" %f"));
+    EXPECT_TRUE(entry.readAll().contains("Exec=" + QApplication::applicationFilePath().toUtf8() + " %f"));
 }
 
 TEST_F(MainWindow, TheHelpButtonOpensOneHelpWindowAndBringsItBack) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../support/FullDisk.h"
+#include "core/ProgramFileMessages.h"
 #include "core/ProgramSession.h"
 #include "core/Status.h"
 #include "programs/Cp1251.h"
@@ -215,7 +216,7 @@ TEST_F(Session, SaveAndOpenRoundTripByteForByte) {
     EXPECT_FALSE(ProgramModified);
     EXPECT_EQ(Parameters[kParamVolume].BreakPoints, (std::vector<BreakPoint>{{1000, 5}, {2000, 7}}));
 
-    // "Сохранить как.." always asks; a name with an extension keeps it.
+    // "Сохранить как…" always asks; a name with an extension keeps it.
     view.paths = {Path("copy.prog")};
     ASSERT_TRUE(session.Save(view, true));
     EXPECT_EQ(Bytes(Path("copy.prog")), saved);
@@ -253,13 +254,17 @@ TEST_F(Session, AFailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_NE(Bytes(Path("old.snv")), old);
 }
 
+TEST(ProgramSessionTexts, TheQuestionEndsWithoutABlankBeforeItsMark) {
+    EXPECT_EQ(std::string(kDropChangesQuestion), "Последние изменения не были сохранены.\r\rПродолжить?");
+}
+
 TEST_F(Session, UnreadableAndForeignFiles) {
     ProgramInUse = false;
     std::ofstream(Path("foreign.snv"), std::ios::binary) << std::string("\x05\0\0\0hello", 9);
     view.paths = {Path("foreign.snv")};
     EXPECT_FALSE(session.Open(view));
     ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0], kUnknownFormatMessage);
+    EXPECT_EQ(view.messages[0], NotAProgramMessage(Path("foreign.snv")));
     EXPECT_FALSE(ProgramInUse);
     EXPECT_FALSE(ProgramModified);
     EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
@@ -275,6 +280,29 @@ TEST_F(Session, UnreadableAndForeignFiles) {
     EXPECT_NE(view.messages[1].find(Path("cut.snv")), std::string::npos) << view.messages[1];
     EXPECT_EQ(changes.size(), 2u);
     EXPECT_FALSE(ProgramInUse);
+    // Nothing is in use, so nothing is said to be loaded.
+    EXPECT_EQ(view.messages[1].find("загружена"), std::string::npos) << view.messages[1];
+
+    // A 10-byte text and random bytes are no program files, not damaged ones.
+    std::ofstream(Path("notes.snv"), std::ios::binary) << "0123456789";
+    std::string noise(512, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919u + 13u) >> 1);
+    std::ofstream(Path("noise.snv"), std::ios::binary) << noise;
+    for (const char* name : {"notes.snv", "noise.snv"}) {
+        view.paths = {Path(name)};
+        EXPECT_FALSE(session.Open(view));
+        EXPECT_EQ(view.messages.back(), NotAProgramMessage(Path(name)));
+    }
+
+    // With a program in use the part read replaces it, and the message says it is loaded.
+    ProgramInUse = true;
+    view.paths = {Path("cut.snv")};
+    EXPECT_FALSE(session.Open(view));
+    EXPECT_TRUE(ProgramInUse);
+    EXPECT_NE(view.messages.back().find("Прочитанная часть программы загружена."), std::string::npos)
+        << view.messages.back();
+    ProgramInUse = false;
 }
 
 TEST_F(Session, PlayAndStopFromThePosition) {

@@ -146,11 +146,39 @@ TEST_F(ProgramFiles, WrongSignatureLeavesTheModelAlone) {
     EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
 }
 
+// A file without the signature is no program file, however it ends: not a damaged one.
+TEST_F(ProgramFiles, WhatDoesNotStartWithTheSignatureIsNoProgramFile) {
+    std::string noise(4096, '\0');
+    uint32_t state = 12345;
+    for (char& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"three bytes", "abc"},
+        {"a 10-byte text", "0123456789"},
+        {"a text file", "Notes for the evening session.\nFrequency 7.8 Hz, 20 minutes.\n"},
+        {"random bytes", noise},
+        {"huge signature length", FileBuilder{}.U32(0xFFFFFFF0u).bytes + "abc"},
+        {"the signature cut short", FileBuilder{}.U32(31).bytes + std::string(kProgramSignature).substr(0, 10)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        NewProgram();
+        CurrentProgram.FileName = "kept";
+        const std::string path = Path("not-a-program.snv");
+        WriteBytes(path, bytes);
+        EXPECT_FALSE(LoadProgram(path));
+        EXPECT_EQ(CurrentProgram.FileName, "kept");
+        EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
+        EXPECT_EQ(Parameters, DefaultParameters());
+    }
+}
+
 TEST_F(ProgramFiles, DamagedFilesFailWithTheFileNamed) {
     const std::string head = FileBuilder{}.Str(kProgramSignature).Pair("Name", "partial").Str("DynamicBlock").bytes;
     const std::pair<const char*, std::string> cases[] = {
-        {"empty", ""},
-        {"huge signature length", FileBuilder{}.U32(0xFFFFFFF0u).bytes + "abc"},
         {"header without its end", FileBuilder{}.Str(kProgramSignature).Pair("Name", "partial").bytes},
         {"no parameter count", head},
         {"huge break-point count",

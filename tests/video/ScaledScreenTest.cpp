@@ -2,6 +2,7 @@
 // X server: their sizes are screen pixels, as on an unscaled one.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     // Listing the tests (at build time) needs no display.
     if (!std::getenv("DISPLAY")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("QT_SCALE_FACTOR", "2", 1); // the desktop these tests are about
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);        // the editor's tests need widgets
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -39,15 +39,16 @@ QSpinBox* Spin(QWidget* parent, int low, int high, int x, int y) {
 
 } // namespace
 
-void OpenVolumeControl() {
+bool OpenVolumeControl() {
     for (const char* program : {"pavucontrol", "pavucontrol-qt", "gnome-control-center", "mate-volume-control"}) {
         const QString path = QStandardPaths::findExecutable(U(program));
         if (path.isEmpty()) continue;
         QStringList arguments;
         if (std::string(program) == "gnome-control-center") arguments << QStringLiteral("sound");
         QProcess::startDetached(path, arguments);
-        return;
+        return true;
     }
+    return false;
 }
 
 AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent) : QDialog(parent) {
@@ -59,7 +60,13 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
     auto* volumeBtn = Place(new QToolButton(this), 385, 8, 23, 22);
     volumeBtn->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
     volumeBtn->setToolTip(U("Регулятор громкости"));
-    connect(volumeBtn, &QToolButton::clicked, this, [] { OpenVolumeControl(); });
+    volumeBtn->setObjectName(QStringLiteral("volumeControlButton"));
+    connect(volumeBtn, &QToolButton::clicked, this, [this] {
+        if (OpenVolumeControl()) return;
+        QMessageBox box(QMessageBox::Information, U("Регулятор громкости"), U(kNoVolumeControlMessage), QMessageBox::Ok,
+                        this);
+        box.exec();
+    });
 
     formatGroup_ = Place(new QGroupBox(U("Параметры аудиопотока"), this), 10, 40, 270, 120);
     PlaceLabel(formatGroup_, "Частота дискретизации:", 10, 28);
@@ -182,7 +189,8 @@ void SoundEffectDialog::StoreToSettings() {
 BackgroundSoundDialog::BackgroundSoundDialog(QWidget* parent) : QDialog(parent) {
     MakeFixedDialog(this, "Параметры фонового шума", 380, 215);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* fileGroup = Place(new QGroupBox(U("Путь к WAV (PCM) - файлу"), this), 8, 8, 364, 60);
+    auto* fileGroup = Place(new QGroupBox(U(kBackgroundFileLabel), this), 8, 8, 364, 60);
+    fileGroup->setObjectName(QStringLiteral("fileGroup"));
     fileEdit_ = Place(new QLineEdit(fileGroup), 10, 24, 310, 23);
     fileEdit_->setReadOnly(true);
     auto* open = Place(new QToolButton(fileGroup), 328, 24, 23, 22);

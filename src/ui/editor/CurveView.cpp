@@ -41,7 +41,7 @@ void CurveView::SetSpan(int graphLeft, int graphRight) {
 }
 
 CurveScale CurveView::Scale() const {
-    return ScaleFor(Parameters[parameter_], CurrentProgram.Long, graphLeft_, graphRight_, height());
+    return ScaleWithMarkerRoom(Parameters[parameter_], CurrentProgram.Long, graphLeft_, graphRight_, height());
 }
 
 void CurveView::Redraw() {
@@ -128,6 +128,8 @@ void CurveView::EditPointValue() {
         accepted = ChoiceValueDialog::Ask(window(), parameter, &value);
     else
         accepted = NumericValueDialog::Ask(window(), parameter, &value);
+    // The mouse has been over the dialog since: what the label said is gone.
+    if (readoutChanged) readoutChanged(kNoReadout);
     if (!accepted) return;
     session_.Edit([this, point, value] { SetPointValue(parameter_, point, value); }, edit_step::kPointValue);
     Redraw();

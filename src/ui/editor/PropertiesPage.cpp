@@ -12,6 +12,7 @@
 #include "programs/Cp1251.h"
 #include "programs/ProgramDate.h"
 #include "programs/ProgramEdits.h"
+#include "ui/widgets/ReadableColours.h"
 
 namespace sonavis {
 namespace {
@@ -49,7 +50,7 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
     nameEdit_ = new QLineEdit(panel);
     nameEdit_->setObjectName(QStringLiteral("nameEdit"));
     nameEdit_->setGeometry(165, 10, 445, 24);
-    nameEdit_->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0)"));
+    KeepReadable(nameEdit_, QColor(0, 128, 0), QPalette::Text, QPalette::Base); // green, lighter on a dark palette
     connect(nameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         session_.Edit([&text] { SetProgramName(ToModel(text)); }, edit_step::kName, kNameStep);
     });

@@ -72,7 +72,7 @@ protected:
     }
     CurveScale Scale(int p) const {
         const int left = view->width() / 100;
-        return ScaleFor(Parameters[p], CurrentProgram.Long, left, view->width() - left, view->height());
+        return ScaleWithMarkerRoom(Parameters[p], CurrentProgram.Long, left, view->width() - left, view->height());
     }
     // Where the marker of point `point` of parameter `p` lies.
     QPoint MarkerOf(int p, int point) const {
@@ -108,7 +108,7 @@ protected:
 };
 
 TEST_F(ProgramEditor, TheWindowAndItsLayout) {
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор программ воздействия"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор программ воздействия[*]")); // no file yet
     EXPECT_EQ(editor->minimumSize(), QSize(650, 480));
     EXPECT_EQ(pages->tabText(0), QStringLiteral("Статические параметры"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Динамические параметры"));
@@ -127,7 +127,7 @@ TEST_F(ProgramEditor, DragsStopAtEachBoundary) {
     Parameters[kParamVolume].BreakPoints = {{100000, 50}, {400000, 20}};
     Choose(kParamVolume);
     const CurveScale scale = Scale(kParamVolume);
-    const int h = scale.height;
+    const int h = scale.ViewHeight();
 
     // A press on the empty background drags nothing and changes nothing.
     Drag(view, AtTime(kParamVolume, 300000, 10), {AtTime(kParamVolume, 300000, 40)});
@@ -175,24 +175,28 @@ TEST_F(ProgramEditor, ThePopupOffersWhatWasClicked) {
 
     using Items = std::vector<std::string>;
     const Items edit = {kEditPointItem}, add = {kAddPointItem}, editDelete = {kEditPointItem, kDeletePointItem};
+    // Places are taken once the parameter is shown: a discrete one's named axis is wider.
     const struct {
         int p;
-        QPoint at;
+        std::function<QPoint()> at;
         Items items;
     } cases[] = {
-        {kParamVolume, MarkerOf(kParamVolume, kStartPoint), edit},
-        {kParamVolume, MarkerOf(kParamVolume, kEndPoint), edit},
-        {kParamVolume, MarkerOf(kParamVolume, 0), editDelete},
-        {kParamVolume, {lineX, lineY}, add},
-        {kParamVolume, AtTime(kParamVolume, 450000, 20), add},
-        {kParamAudioEffect, MarkerOf(kParamAudioEffect, 0), editDelete},
-        {kParamAudioEffect, MarkerOf(kParamAudioEffect, kStartPoint), edit},
-        {kParamAudioEffect, AtTime(kParamAudioEffect, 150000, 20), add},
-        {kParamAudioEffect, AtTime(kParamAudioEffect, 150000, ValueToY(Scale(kParamAudioEffect), 1)), {}}, // a bar
+        {kParamVolume, [&] { return MarkerOf(kParamVolume, kStartPoint); }, edit},
+        {kParamVolume, [&] { return MarkerOf(kParamVolume, kEndPoint); }, edit},
+        {kParamVolume, [&] { return MarkerOf(kParamVolume, 0); }, editDelete},
+        {kParamVolume, [&] { return QPoint(lineX, lineY); }, add},
+        {kParamVolume, [&] { return AtTime(kParamVolume, 450000, 20); }, add},
+        {kParamAudioEffect, [&] { return MarkerOf(kParamAudioEffect, 0); }, editDelete},
+        {kParamAudioEffect, [&] { return MarkerOf(kParamAudioEffect, kStartPoint); }, edit},
+        {kParamAudioEffect, [&] { return AtTime(kParamAudioEffect, 150000, 20); }, add},
+        {kParamAudioEffect,
+         [&] { return AtTime(kParamAudioEffect, 150000, ValueToY(Scale(kParamAudioEffect), 1)); },
+         {}}, // a bar
     };
     for (const auto& c : cases) {
         Choose(c.p);
-        EXPECT_EQ(MenuAt(c.at), c.items) << c.p << " at " << c.at.x() << "," << c.at.y();
+        const QPoint at = c.at();
+        EXPECT_EQ(MenuAt(at), c.items) << c.p << " at " << at.x() << "," << at.y();
     }
     EXPECT_FALSE(ProgramModified);
 
