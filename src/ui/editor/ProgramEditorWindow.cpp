@@ -130,9 +130,9 @@ void ProgramEditorWindow::BuildMenus() {
     redo->setObjectName(QStringLiteral("redoItem"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     // The items name the step they act on: "Отменить: перемещение точки".
-    const auto named = [](const char* item, const std::string& step) {
-        return step.empty() ? QString::fromUtf8(item)
-                            : QString::fromUtf8(item) + QStringLiteral(": ") + QString::fromStdString(step);
+    const auto named = [](const char* command, const std::string& step) {
+        return step.empty() ? QString::fromUtf8(command)
+                            : QString::fromUtf8(command) + QStringLiteral(": ") + QString::fromStdString(step);
     };
     connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, named] {
         undo->setEnabled(session_.History().CanUndo());
