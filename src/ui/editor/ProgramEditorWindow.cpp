@@ -103,7 +103,7 @@ void ProgramEditorWindow::BuildMenus() {
 
     QMenu* file = menuBar()->addMenu(QString::fromUtf8("Файл"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    const auto item = [file](QAction* action, const char* name, QKeySequence key) {
+    const auto item = [](QAction* action, const char* name, QKeySequence key) {
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
     };
