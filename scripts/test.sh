@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the folders' layers, builds, and runs every test: the
-# run cycles with the real workers under ThreadSanitizer, the whole suite beside private
-# PulseAudio, X and Wayland servers, the whole suite once more under the address and
+# Installs what is missing, checks the format, the folders' layers and clang-tidy's
+# findings, builds with warnings as errors, and runs every test: the run cycles with
+# the real workers under ThreadSanitizer, the whole suite beside private PulseAudio, X
+# and Wayland servers, the whole suite once more under the address and
 # undefined-behaviour sanitizers, and each fuzz target for about a minute (FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-cmake --preset release >/dev/null
+# The quick checks first, so that they fail fast.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+cmake --preset release -DSONAVIS_WERROR=ON >/dev/null
 scripts/check-layers.py build/release
+scripts/tidy.sh build/release
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan --target run_cycles_tests

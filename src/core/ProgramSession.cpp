@@ -41,6 +41,7 @@ bool ProgramSession::ConfirmQuit(ProgramSessionView& view) {
 
 void ProgramSession::Replace(Change change) {
     history_.Clear();
+    if (!ProgramModified) history_.MarkSaved();
     dragging_ = false;
     ProgramPosition = 0;
     if (changed) changed(change);
@@ -111,6 +112,7 @@ bool ProgramSession::Save(ProgramSessionView& view, bool saveAs) {
     }
     PublishProgram();
     SetModified(false);
+    history_.MarkSaved();
     return true;
 }
 
@@ -133,11 +135,11 @@ void ProgramSession::Stop() {
     if (RunStatus == RunState::Started) RunStatus = RunState::Stopping;
 }
 
-void ProgramSession::Edit(const std::function<void()>& change, ProgramHistory::MergeKey key) {
+void ProgramSession::Edit(const std::function<void()>& change, std::string name, ProgramHistory::MergeKey key) {
     ProgramState before = CaptureProgram();
     change();
     SetModified(true);
-    history_.Record(std::move(before), key);
+    history_.Record(std::move(before), std::move(name), key);
 }
 
 void ProgramSession::BeginDrag() {
@@ -150,12 +152,12 @@ void ProgramSession::BeginDrag() {
 void ProgramSession::EndDrag() {
     if (!dragging_) return;
     dragging_ = false;
-    history_.Record(std::move(dragBefore_));
+    history_.Record(std::move(dragBefore_), edit_step::kMovePoint);
     dragBefore_ = {};
 }
 
 bool ProgramSession::SetLength(uint32_t seconds) {
-    Edit([seconds] { SetProgramLong(seconds); }, 'L');
+    Edit([seconds] { SetProgramLong(seconds); }, edit_step::kLength, 'L');
     const uint32_t end = seconds * 1000u;
     if (ProgramPosition <= end) return false;
     ProgramPosition = end;
@@ -164,14 +166,14 @@ bool ProgramSession::SetLength(uint32_t seconds) {
 
 bool ProgramSession::Undo() {
     if (!history_.Undo()) return false;
-    SetModified(true);
+    SetModified(!history_.AtSaved());
     if (changed) changed(Change::Restored);
     return true;
 }
 
 bool ProgramSession::Redo() {
     if (!history_.Redo()) return false;
-    SetModified(true);
+    SetModified(!history_.AtSaved());
     if (changed) changed(Change::Restored);
     return true;
 }

@@ -78,15 +78,17 @@ public:
     void Stop();
 
     // An edit of the model: `change` runs, ProgramModified is set and the history keeps
-    // one step (edits with the same non-zero key in a row make one step).
-    void Edit(const std::function<void()>& change, ProgramHistory::MergeKey key = 0);
-    // A drag is one step: from the press on a marker to the release.
+    // one step named `name` (edits with the same non-zero key in a row make one step).
+    void Edit(const std::function<void()>& change, std::string name, ProgramHistory::MergeKey key = 0);
+    // A drag is one step, "перемещение точки": from the press on a marker to the release.
     void BeginDrag();
     void EndDrag();
     // The length field: Long := seconds, and a position beyond the new end moves to it.
     // Gives whether the position moved.
     bool SetLength(uint32_t seconds);
 
+    // ProgramModified is cleared when the step lands where the file was last saved or
+    // opened, and set anywhere else.
     bool Undo();
     bool Redo();
     ProgramHistory& History() { return history_; }

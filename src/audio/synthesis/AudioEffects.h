@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "audio/PcmFormat.h"
-#include "programs/ProgramSnapshot.h"
 #include "audio/synthesis/TonePhases.h"
+#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 

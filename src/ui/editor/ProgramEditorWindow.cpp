@@ -103,7 +103,7 @@ void ProgramEditorWindow::BuildMenus() {
 
     QMenu* file = menuBar()->addMenu(QString::fromUtf8("Файл"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    const auto item = [file](QAction* action, const char* name, QKeySequence key) {
+    const auto item = [](QAction* action, const char* name, QKeySequence key) {
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
     };
@@ -129,9 +129,16 @@ void ProgramEditorWindow::BuildMenus() {
     QAction* redo = edit->addAction(QString::fromUtf8("Повторить"), this, [this] { session_.Redo(); });
     redo->setObjectName(QStringLiteral("redoItem"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo] {
+    // The items name the step they act on: "Отменить: перемещение точки".
+    const auto named = [](const char* command, const std::string& step) {
+        return step.empty() ? QString::fromUtf8(command)
+                            : QString::fromUtf8(command) + QStringLiteral(": ") + QString::fromStdString(step);
+    };
+    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, named] {
         undo->setEnabled(session_.History().CanUndo());
+        undo->setText(named("Отменить", session_.History().UndoName()));
         redo->setEnabled(session_.History().CanRedo());
+        redo->setText(named("Повторить", session_.History().RedoName()));
     });
 }
 

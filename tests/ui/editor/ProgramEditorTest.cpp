@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -402,6 +404,68 @@ TEST_F(ProgramEditor, UndoAndRedoEveryKindOfEdit) {
     WithDialogs([&] { Find<QToolButton>("newProgramButton")->click(); }, Press(QMessageBox::Yes));
     EXPECT_FALSE(session.History().CanUndo());
     EXPECT_FALSE(session.History().CanRedo());
+}
+
+// The "Правка" items say which step they undo and redo; with nothing to act on they read
+// plain and are disabled.
+TEST_F(ProgramEditor, TheEditItemsNameTheirStep) {
+    Parameters[kParamVolume].BreakPoints = {{100000, 50}};
+    Choose(kParamVolume);
+    auto* menu = Find<QMenu>("editMenu");
+    auto* undo = Find<QAction>("undoItem");
+    auto* redo = Find<QAction>("redoItem");
+    const auto items = [&] {
+        emit menu->aboutToShow();
+        return std::pair{undo->text().toStdString(), redo->text().toStdString()};
+    };
+    EXPECT_EQ(items(), (std::pair<std::string, std::string>{"Отменить", "Повторить"}));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    const auto onPage = [&](int page, const std::function<void()>& edit) {
+        return [&, page, edit] {
+            pages->setCurrentIndex(page);
+            edit();
+            pages->setCurrentIndex(1);
+        };
+    };
+    const struct {
+        const char* step;
+        std::function<void()> edit;
+    } edits[] = {
+        {"перемещение точки", [&] { Drag(view, MarkerOf(kParamVolume, 0), {AtTime(kParamVolume, 150000, 60)}); }},
+        {"изменение значения",
+         [&] {
+             WithDialogs([&] { Pick(MarkerOf(kParamVolume, kEndPoint), "editNodeItem"); },
+                         [](QDialog* dialog) {
+                             dialog->findChild<QLineEdit*>(QStringLiteral("valueEdit"))->setText(QStringLiteral("12"));
+                             dialog->findChild<QPushButton*>(QStringLiteral("setButton"))->click();
+                         });
+         }},
+        {"добавление точки", [&] { Pick(AtTime(kParamVolume, 500000, 20), "addNodeItem"); }},
+        {"удаление точки", [&] { Pick(MarkerOf(kParamVolume, 0), "deleteNodeItem"); }},
+        {"изменение названия", onPage(0, [&] { TypeText(Find<QLineEdit>("nameEdit"), QStringLiteral("Вечер")); })},
+        {"изменение автора", onPage(0, [&] { TypeText(Find<QLineEdit>("authorEdit"), QStringLiteral("Петров")); })},
+        {"изменение описания",
+         onPage(0, [&] { Find<QPlainTextEdit>("descriptionMemo")->setPlainText(QStringLiteral("Для сна")); })},
+        {"изменение даты", onPage(0, [&] { Find<QDateEdit>("datePicker")->setDate(QDate(2020, 3, 4)); })},
+        {"изменение длительности", onPage(0, [&] { Find<QSpinBox>("lengthEdit")->setValue(1200); })},
+        {"изменение повтора", onPage(0, [&] { Find<QCheckBox>("repeatingBox")->click(); })},
+    };
+    std::string previous = "Отменить";
+    for (const auto& e : edits) {
+        e.edit();
+        const std::string undoStep = std::string("Отменить: ") + e.step;
+        EXPECT_EQ(items(), (std::pair<std::string, std::string>{undoStep, "Повторить"})) << e.step;
+        EXPECT_TRUE(undo->isEnabled()) << e.step;
+        undo->trigger();
+        EXPECT_EQ(items(), (std::pair<std::string, std::string>{previous, std::string("Повторить: ") + e.step}))
+            << e.step;
+        EXPECT_TRUE(redo->isEnabled()) << e.step;
+        redo->trigger();
+        EXPECT_EQ(items().first, undoStep) << e.step;
+        previous = undoStep;
+    }
 }
 
 } // namespace
