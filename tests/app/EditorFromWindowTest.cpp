@@ -26,8 +26,7 @@ using namespace sonavis::test;
 namespace {
 
 TEST(EditorFromWindow, DragAPointSaveAndReadTheFileBack) {
-    if (!OnTestDisplay())
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay()) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
     ResetStatus();

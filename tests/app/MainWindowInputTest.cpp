@@ -336,8 +336,9 @@ TEST(MainWindowStartUp, TheGreetingStandsOverTheCentredWindow) {
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("Здравствуйте"))) << text.toStdString();
     const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
     // A Wayland compositor places windows itself; a client's position is only a wish.
-    if (!sonavis::test::OnWayland())
+    if (!sonavis::test::OnWayland()) {
         EXPECT_LE((main.center() - screen).manhattanLength(), 2) << "the window stands away from the screen's centre";
+    }
     EXPECT_LE((box.center() - main.center()).manhattanLength(), 40) << "the greeting stands away from the window";
 }
 

@@ -60,15 +60,14 @@ bool IsRed(const QColor& colour) {
 bool AllRed(const QImage& image) {
     if (image.isNull()) return false;
     const int right = image.width() - 1, bottom = image.height() - 1;
-    for (const QPoint at : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom),
-                            QPoint(right / 2, bottom / 2)})
+    for (const QPoint at :
+         {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom), QPoint(right / 2, bottom / 2)})
         if (!IsRed(image.pixelColor(at))) return false;
     return true;
 }
 
 TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
-    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
@@ -135,8 +134,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
 // program, also beside a sound server that no longer answers: once the run went on with
 // the full-screen window and the process never ended.
 TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
-    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     const QByteArray sharedServer = qgetenv("PULSE_SERVER");
     for (const bool frozen : {false, true}) {
         ThrowawayPulse server;
@@ -185,8 +183,7 @@ TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
 // let go of the full-screen window's OpenGL context (Qt aborts the program otherwise).
 // A pause of 255 ms after each frame keeps the old thread holding it through the start.
 TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
-    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
@@ -242,8 +239,7 @@ void RunEventLoop(int ms) {
 // thread, sound threads, the video thread with nothing to draw, Qt's own) wakes at most
 // 30 times a second.
 TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
-    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath()); // what earlier windows kept
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
@@ -276,8 +272,7 @@ TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
 // video thread's own floor would let twice as many through): the video thread is no busy
 // loop. (What it costs a core is a figure of the bench, not a test's.)
 TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
-    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
