@@ -125,7 +125,7 @@ TEST_F(EditorConveniences, TheTitleFollowsTheFileAndItsChanges) {
                   {{scale.graphLeft, scale.top + 10}});
          },
          named, true},
-        {"undone", [&] { session.Undo(); }, named, true},
+        {"undone back to the saved state", [&] { session.Undo(); }, named, false},
         {"saved as, the name proposed",
          [&] {
              WithDialogs([&] { Keys(QKeySequence(QStringLiteral("Ctrl+Shift+S"))); },
