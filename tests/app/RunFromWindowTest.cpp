@@ -25,6 +25,7 @@
 #include "FindChild.h"
 #include "MonitorCapture.h"
 #include "TestDisplay.h"
+#include "TheFullScreenWindow.h"
 #include "ThrowawayPulse.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
@@ -36,15 +37,9 @@
 using namespace sonavis;
 using sonavis::test::OnTestDisplay;
 using sonavis::test::ScreenImage;
+using sonavis::test::TheFullScreenWindow;
 
 namespace {
-
-// The run's full-screen window, a top-level window of its own.
-FullScreenWindow& TheFullScreenWindow() {
-    for (QWindow* window : QGuiApplication::allWindows())
-        if (window->objectName() == QStringLiteral("fullScreenWindow")) return dynamic_cast<FullScreenWindow&>(*window);
-    throw std::runtime_error("no full-screen window");
-}
 
 QColor CentreColour() {
     const QImage image = ScreenImage();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FindChild.h"
+#include "TheFullScreenWindow.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
 #include "core/Settings.h"
@@ -24,14 +25,9 @@
 #include "video/LightSafety.h"
 
 using namespace sonavis;
+using sonavis::test::TheFullScreenWindow;
 
 namespace {
-
-FullScreenWindow& TheFullScreenWindow() {
-    for (QWindow* window : QGuiApplication::allWindows())
-        if (window->objectName() == QStringLiteral("fullScreenWindow")) return dynamic_cast<FullScreenWindow&>(*window);
-    throw std::runtime_error("no full-screen window");
-}
 
 QColor CentreColour() {
     const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();

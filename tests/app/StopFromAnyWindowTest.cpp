@@ -20,6 +20,7 @@
 #include "EditorTestSupport.h"
 #include "FindChild.h"
 #include "TestDisplay.h"
+#include "TheFullScreenWindow.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -45,12 +46,6 @@ void FreshState() {
     ProgramModified = false;
     Settings.VideoEffect = 1;
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
-}
-
-FullScreenWindow& TheFullScreenWindow() {
-    for (QWindow* window : QGuiApplication::allWindows())
-        if (window->objectName() == QStringLiteral("fullScreenWindow")) return dynamic_cast<FullScreenWindow&>(*window);
-    throw std::runtime_error("no full-screen window");
 }
 
 QWidget* TheEditor() {
