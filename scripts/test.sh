@@ -3,7 +3,8 @@
 # findings, builds with warnings as errors, and runs every test: the run cycles with
 # the real workers under ThreadSanitizer, the whole suite beside private PulseAudio, X
 # and Wayland servers, the whole suite once more under the address and
-# undefined-behaviour sanitizers, and each fuzz target for about a minute (FUZZ_SECONDS).
+# undefined-behaviour sanitizers, and each fuzz target on the same inputs every time (a
+# fixed seed and count, FUZZ_RUNS; `FUZZ_SECONDS=3600 scripts/fuzz.sh` explores anew).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -25,4 +26,4 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 scripts/with-test-servers.sh ctest --preset asan -j "$(nproc)"
 
-scripts/fuzz.sh
+FUZZ_RUNS=${FUZZ_RUNS:-100000} scripts/fuzz.sh

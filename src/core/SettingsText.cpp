@@ -118,7 +118,10 @@ std::optional<QString> UnescapedText(const std::string& raw) {
                     break;
                 }
             }
-            if (done) continue;
+            if (done) {
+                chopLimit = text.size(); // an escaped blank at the end is meant
+                continue;
+            }
             if (e == 'x' || (e >= '0' && e <= '7')) {
                 const int base = e == 'x' ? 16 : 8;
                 if (base == 16 && (i >= raw.size() || HexValue(raw[i]) < 0)) {

@@ -241,6 +241,7 @@ TEST_F(SettingsStore, TheFileNameReadsAsQSettingsWritesIt) {
                                  "@home/x.wav",
                                  " blank at both ends ",
                                  "tab\there; and, comma=equals",
+                                 "\tends in tabs\t\t", // the fuzz target found trailing tabs lost
                                  std::string("nul\0"
                                              "0 and \x01",
                                              11),
