@@ -159,6 +159,10 @@ bool LoadProgram(const std::string& path, int* outOfRange) {
     std::string bytes, error;
     ReadProblem problem = ReadProblem::None;
     if (!ReadWholeFile(path, bytes, error, &problem)) throw ProgramFileError(error, ProblemOf(problem));
+    return LoadProgramBytes(bytes, path, outOfRange);
+}
+
+bool LoadProgramBytes(const std::string& bytes, const std::string& path, int* outOfRange) {
     FileReader reader(bytes, path);
 
     // A file that does not begin with the signature, however short, is no program file

@@ -64,6 +64,9 @@ inline constexpr std::size_t kLargestProgramText = 1u << 10;
 // range (ProgramModel.h); `outOfRange`, when given, receives how many were outside.
 // Never allocates more than the file holds.
 bool LoadProgram(const std::string& path, int* outOfRange = nullptr);
+// The same on a file's bytes already read (a program built into the executable);
+// `path` becomes the model's FileName and names the file in errors.
+bool LoadProgramBytes(const std::string& bytes, const std::string& path, int* outOfRange = nullptr);
 
 // Reads the header's "Long" text as the file format always has: leading blanks, a sign,
 // decimal digits or hexadecimal after '$', 'x' or '0x'; stops at the first character

@@ -26,7 +26,9 @@ bool SaveWholeFile(const std::string& path, const std::string& bytes, std::strin
     return file.Commit(true, error);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, ReadProblem* problem) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, ReadProblem* problem,
+                   uint64_t largest) {
+    const std::string tooLarge = "the file is too large (more than " + std::to_string(largest >> 20) + " MB)";
     const auto fail = [&](ReadProblem why, std::string what) {
         if (problem) *problem = why;
         error = path + ": " + std::move(what);
@@ -37,9 +39,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
     if (fd < 0) return fail(ReadProblem::CannotOpen, std::string("cannot open the file: ") + std::strerror(errno));
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!regular || static_cast<uint64_t>(info.st_size) > kLargestWholeFile) {
+    if (!regular || static_cast<uint64_t>(info.st_size) > largest) {
         ::close(fd);
-        return regular ? fail(ReadProblem::TooLarge, "the file is too large (more than 64 MB)")
+        return regular ? fail(ReadProblem::TooLarge, tooLarge)
                        : fail(ReadProblem::NotRegularFile, "not a regular file (a pipe, a device or a folder)");
     }
     // A file that grows while it is read still stops at the bound.
@@ -55,11 +57,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
-        if (done == content.size() && done <= kLargestWholeFile)
-            content.resize(std::min<std::size_t>(content.size() * 2, kLargestWholeFile + 1));
+        if (done == content.size() && done <= largest)
+            content.resize(std::min<std::size_t>(content.size() * 2, largest + 1));
     }
     ::close(fd);
-    if (done > kLargestWholeFile) return fail(ReadProblem::TooLarge, "the file is too large (more than 64 MB)");
+    if (done > largest) return fail(ReadProblem::TooLarge, tooLarge);
     content.resize(done);
     bytes = std::move(content);
     if (problem) *problem = ReadProblem::None;

@@ -22,6 +22,8 @@ enum class ReadProblem { None, CannotOpen, NotRegularFile, TooLarge, CannotRead 
 // FIFO is refused, never waited on) and measured before it is read. False, with `error`
 // naming the file and `problem` saying which, for anything else (a device, a pipe, a
 // folder, a larger file).
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, ReadProblem* problem = nullptr);
+// `largest` lowers the bound for files that are known to be small.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, ReadProblem* problem = nullptr,
+                   uint64_t largest = kLargestWholeFile);
 
 } // namespace sonavis

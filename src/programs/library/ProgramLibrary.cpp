@@ -1,0 +1,122 @@
+#include "programs/library/ProgramLibrary.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+#include "programs/Cp1251.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramModel.h"
+#include "programs/ProgramSnapshot.h"
+
+namespace sonavis {
+namespace {
+
+const QString kFolder = QStringLiteral(":/programs");
+
+// "01-sleep.snv" -> "sleep".
+std::string IdOf(const QString& fileName) {
+    QString stem = fileName.section(QLatin1Char('.'), 0, 0);
+    const qsizetype dash = stem.indexOf(QLatin1Char('-'));
+    if (dash >= 0) stem = stem.mid(dash + 1);
+    return stem.toStdString();
+}
+
+QString ResourceFileOf(const std::string& id) {
+    const QStringList files = QDir(kFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString& file : files)
+        if (IdOf(file) == id) return kFolder + QLatin1Char('/') + file;
+    return {};
+}
+
+uint32_t ReadUInt32(const QByteArray& bytes, qsizetype& at, bool& ok) {
+    if (!ok || bytes.size() - at < 4) {
+        ok = false;
+        return 0;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    at += 4;
+    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+
+std::string ReadString(const QByteArray& bytes, qsizetype& at, bool& ok) {
+    const uint32_t length = ReadUInt32(bytes, at, ok);
+    if (!ok || static_cast<uint64_t>(bytes.size() - at) < length) {
+        ok = false;
+        return {};
+    }
+    std::string text(bytes.constData() + at, length);
+    at += length;
+    return text;
+}
+
+// The header alone, read without touching the model (a run may be reading it). The
+// files are the build's own, so a fault here is a fault of the build.
+LibraryProgram ReadHeader(const QByteArray& bytes, std::string id) {
+    LibraryProgram program;
+    program.Id = std::move(id);
+    qsizetype at = 0;
+    bool ok = true;
+    ReadString(bytes, at, ok); // the signature
+    std::string description;
+    while (ok) {
+        const std::string key = ReadString(bytes, at, ok);
+        if (!ok || key == "DynamicBlock") break;
+        const std::string value = ReadString(bytes, at, ok);
+        if (key == "Name")
+            program.Name = Utf8FromCp1251(value);
+        else if (key == "Description")
+            description = Utf8FromCp1251(value);
+        else if (key == "Long")
+            program.Long = ParseLongText(value);
+    }
+    description.erase(std::remove(description.begin(), description.end(), '\r'), description.end());
+    program.Description = description;
+    std::string purpose = description.substr(0, description.find('\n'));
+    const std::string label = "Назначение: ";
+    if (purpose.starts_with(label)) purpose.erase(0, label.size());
+    if (purpose.ends_with('.')) purpose.pop_back();
+    program.Purpose = purpose;
+    return program;
+}
+
+QByteArray ResourceBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+} // namespace
+
+std::vector<LibraryProgram> LibraryPrograms() {
+    std::vector<LibraryProgram> programs;
+    const QStringList files = QDir(kFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString& file : files)
+        programs.push_back(ReadHeader(ResourceBytes(kFolder + QLatin1Char('/') + file), IdOf(file)));
+    return programs;
+}
+
+const LibraryProgram* FindLibraryProgram(const std::vector<LibraryProgram>& programs, const std::string& key) {
+    for (const LibraryProgram& program : programs)
+        if (program.Id == key || program.Name == key) return &program;
+    return nullptr;
+}
+
+std::string LibraryProgramBytes(const std::string& id) {
+    const QString path = ResourceFileOf(id);
+    if (path.isEmpty()) return {};
+    return ResourceBytes(path).toStdString();
+}
+
+bool LoadLibraryProgram(const std::string& id) {
+    const std::string bytes = LibraryProgramBytes(id);
+    if (bytes.empty()) return false;
+    NewProgram();
+    if (!LoadProgramBytes(bytes, id)) return false;
+    CurrentProgram.FileName.clear();
+    PublishProgram();
+    return true;
+}
+
+} // namespace sonavis

@@ -1,0 +1,32 @@
+#pragma once
+// The programs that come with Sonavis: .snv files built into the executable as Qt
+// resources (made at build time from data/programs/*.json). A library program put in
+// use has no file name, so it stays as shipped: a save asks where to write it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sonavis {
+
+struct LibraryProgram {
+    std::string Id;          // the source's file name without its number and extension: "sleep"
+    std::string Name;        // UTF-8, as the program names itself
+    std::string Purpose;     // UTF-8: the description's first line, without "Назначение: "
+    std::string Description; // UTF-8, '\n' between lines
+    uint32_t Long = 0;       // seconds
+};
+
+// In the library's order (the sources' numbers).
+std::vector<LibraryProgram> LibraryPrograms();
+
+// The program whose Id or Name is `key` (exactly), or null.
+const LibraryProgram* FindLibraryProgram(const std::vector<LibraryProgram>& programs, const std::string& key);
+
+// The program's .snv bytes; empty when there is no such Id.
+std::string LibraryProgramBytes(const std::string& id);
+
+// Lays the program `id` into the model (NewProgram, then its file) with no file name;
+// false when there is no such program. Main thread only.
+bool LoadLibraryProgram(const std::string& id);
+
+} // namespace sonavis
