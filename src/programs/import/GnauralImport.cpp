@@ -42,7 +42,7 @@ const char* VoiceKind(int type) {
 
 class GnauralReader {
 public:
-    explicit GnauralReader(const std::string& text) : xml_(QByteArray::fromStdString(text)) {}
+    explicit GnauralReader(const std::string& text) : text_(QByteArray::fromStdString(text)), xml_(text_) {}
     ImportedProgram Read();
 
 private:
@@ -68,6 +68,7 @@ private:
     }
     void ReadVoice();
 
+    QByteArray text_;
     QXmlStreamReader xml_;
     std::string title_, description_, author_;
     double totalTime_ = -1;
@@ -76,6 +77,8 @@ private:
 };
 
 ImportedProgram GnauralReader::Read() {
+    if (text_.trimmed().isEmpty())
+        throw ImportError("Файл пуст: в нём нет расписания Gnaural (<schedule>)");
     if (!xml_.readNextStartElement()) {
         if (xml_.hasError()) Fail("файл не является правильным XML: " + xml_.errorString().toStdString());
         throw ImportError("В файле нет расписания Gnaural (<schedule>)");

@@ -78,7 +78,7 @@ void LayCurve(ProgramParameter& parameter, const std::vector<CurveStep>& steps, 
         const bool slide = previous.SlideToNext && !parameter.Discrete;
         if (step.TimeMs >= lengthMs) {
             parameter.EndValue = slide ? step.Value : previous.Value;
-            return;
+            break;
         }
         if (parameter.Discrete) {
             if (step.Value != previous.Value) add(step.TimeMs, step.Value);
