@@ -25,6 +25,8 @@ constexpr Synopsis kSynopses[] = {
     {"play", "play [--seconds S] [options]"},
     {"devices", "devices"},
     {"plot", "plot FILE.snv -o OUT.png|OUT.svg [--parameter N] [options]"},
+    {"library", "library [NAME -o FILE.snv]"},
+    {"import", "import FILE.sbg|FILE.gnaural -o OUT.snv"},
 };
 
 // QCommandLineParser keeps its options to itself; its help text lists every one.

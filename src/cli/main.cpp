@@ -12,6 +12,7 @@
 
 #include "cli/AudioCommands.h"
 #include "cli/CliSupport.h"
+#include "cli/LibraryCommands.h"
 #include "cli/PlotCommand.h"
 #include "cli/ProgramCommands.h"
 
@@ -29,6 +30,8 @@ constexpr const char* kUsage =
     "  play ...                      a session through the sound server\n"
     "  devices                       the sound server's output devices\n"
     "  plot FILE.snv -o OUT.png      a program's curves as a picture (.png or .svg)\n"
+    "  library [NAME -o FILE.snv]    list the programs that come with Sonavis, or write one\n"
+    "  import FILE.sbg -o OUT.snv    an SBaGen sequence or a Gnaural schedule as a program\n"
     "\n"
     "'sonavis-cli COMMAND --help' tells more about each command; 'sonavis-cli --version'\n"
     "gives the version.\n";
@@ -44,7 +47,8 @@ constexpr NamedCommand kCommands[] = {
     {"info", sonavis::cli::InfoCommand},       {"new", sonavis::cli::NewCommand},
     {"convert", sonavis::cli::ConvertCommand}, {"render", sonavis::cli::RenderCommand},
     {"play", sonavis::cli::PlayCommand},       {"devices", sonavis::cli::DevicesCommand},
-    {"plot", sonavis::cli::PlotCommand},
+    {"plot", sonavis::cli::PlotCommand},       {"library", sonavis::cli::LibraryCommand},
+    {"import", sonavis::cli::ImportCommand},
 };
 
 // Qt's start of a GUI application looks for a Wayland socket in the runtime folder and

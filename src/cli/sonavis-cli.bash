@@ -27,7 +27,7 @@ _sonavis_cli() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "info new convert render play devices plot --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "info new convert render play devices plot library import --help --version" -- "$cur"))
         return
     fi
     local sound="--effect --freq --volume --rate --bits --channels --carrier --am-carrier --fm-base
@@ -42,7 +42,7 @@ _sonavis_cli() {
             case $command in
                 render) _sonavis_cli_files '@(wav|flac|ogg|opus|mp3)' ;;
                 plot) _sonavis_cli_files '@(png|svg)' ;;
-                new) _sonavis_cli_files snv ;;
+                new|library|import) _sonavis_cli_files snv ;;
                 *) _sonavis_cli_files ;;
             esac
             return ;;
@@ -61,11 +61,16 @@ _sonavis_cli() {
         play) options="--device $sound --help" ;;
         devices) options="--help" ;;
         plot) options="-o --parameter --size --help" ;;
+        library|import) options="-o --help" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [[ $command == info || $command == plot ]]; then
         _sonavis_cli_files snv
+    elif [[ $command == import ]]; then
+        _sonavis_cli_files '@(sbg|gnaural)'
+    elif [[ $command == library && $COMP_CWORD -eq 2 ]]; then
+        COMPREPLY=($(compgen -W "$(sonavis-cli library 2>/dev/null | cut -d' ' -f1)" -- "$cur"))
     elif [[ $command == convert ]]; then
         _sonavis_cli_files '@(snv|json)'
     fi

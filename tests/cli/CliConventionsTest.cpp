@@ -113,7 +113,7 @@ TEST_F(CliConventions, CompletionWorksSourcedAlone) {
         const char* line; // what is typed before the word completed (empty)
         const char* offers;
     } cases[] = {
-        {"sonavis-cli", "convert devices info new play plot render"},
+        {"sonavis-cli", "convert devices import info library new play plot render"},
         {"sonavis-cli info", "a.snv folder"},
         {"sonavis-cli plot a.snv -o", "d.png folder"},
         {"sonavis-cli render --background", "0 10 11 12 13 2 3 4 5 6 7 8 9 c.flac folder"},
@@ -142,7 +142,7 @@ TEST_F(CliConventions, TheManualPageNamesEveryCommandAndOption) {
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString man = QString::fromUtf8(page.readAll());
     const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?(--?[a-z][a-z-]*)"));
-    for (const char* command : {"info", "new", "convert", "render", "play", "devices", "plot"}) {
+    for (const char* command : {"info", "new", "convert", "render", "play", "devices", "plot", "library", "import"}) {
         const QRegularExpression heading(QStringLiteral("^\\.BI? \"?%1\\b").arg(QString::fromLatin1(command)),
                                          QRegularExpression::MultilineOption);
         EXPECT_TRUE(man.contains(heading)) << command;
