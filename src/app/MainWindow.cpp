@@ -39,6 +39,7 @@
 #include "ui/editor/DialogSessionView.h"
 #include "ui/editor/ProgramDescriptionWindow.h"
 #include "ui/editor/ProgramEditorWindow.h"
+#include "ui/editor/ProgramLibraryDialog.h"
 #include "ui/help/HelpWindow.h"
 #include "ui/video/VideoDialogs.h"
 #include "ui/widgets/DialogLayout.h"
@@ -322,6 +323,8 @@ void MainWindow::BuildControls() {
         {7, "Создать новую", "newProgramButton", "document-new", QStyle::SP_FileIcon, &MainWindow::CreateProgram},
         {34, "Открыть с диска", "openProgramButton", "document-open", QStyle::SP_DialogOpenButton,
          &MainWindow::OpenProgram},
+        {61, "Библиотека программ…", "libraryButton", "folder-documents", QStyle::SP_DirIcon,
+         &MainWindow::OpenLibrary},
         {449, "Описание программы воздействия", "describeProgramButton", "document-properties",
          QStyle::SP_FileDialogInfoView, &MainWindow::DescribeProgram},
         {476, "Редактировать программу воздействия", "editProgramButton", "document-edit",
@@ -336,7 +339,7 @@ void MainWindow::BuildControls() {
         if (b.x == 503) KeepSymbolIcon(button, b.themeName, b.picture); // the cross in the text's colour
     }
     programNameLabel_ = new QLabel(U(kNoProgramCaption), this);
-    programNameLabel_->setGeometry(5 + 70, 155 + 21, 370, 19);
+    programNameLabel_->setGeometry(5 + 88, 155 + 21, 352, 19);
     programNameLabel_->setAlignment(Qt::AlignCenter);
     QFont nameFont = BoldLabelFont();
     programNameLabel_->setFont(nameFont);
@@ -534,6 +537,13 @@ void MainWindow::CreateProgram() {
 void MainWindow::OpenProgram() {
     programSession_->OpenInUse(*programDialogs_);
     if (ProgramInUse) editProgramButton_->setEnabled(true);
+}
+
+void MainWindow::OpenLibrary() {
+    if (RunStatus != RunState::Stopped) return;
+    ProgramLibraryDialog library(this);
+    if (library.exec() != QDialog::Accepted) return;
+    if (programSession_->UseLibraryProgram(*programDialogs_, library.ChosenId())) editProgramButton_->setEnabled(true);
 }
 
 void MainWindow::CloseProgram() {

@@ -79,6 +79,7 @@ public:
     // The program commands: none acts during a run but showing the editor.
     void CreateProgram();
     void OpenProgram();
+    void OpenLibrary();
     void CloseProgram();
     void EditProgram();
     void DescribeProgram();

@@ -6,6 +6,8 @@
 #include "programs/ProgramEdits.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramSnapshot.h"
+#include "programs/import/ImportedProgram.h"
+#include "programs/library/ProgramLibrary.h"
 
 namespace sonavis {
 
@@ -75,7 +77,32 @@ bool ProgramSession::OpenInUse(ProgramSessionView& view) {
     return Open(view);
 }
 
+bool ProgramSession::UseLibraryProgram(ProgramSessionView& view, const std::string& id) {
+    if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
+    if (!LoadLibraryProgram(id)) return false;
+    SetModified(false);
+    ProgramInUse = true;
+    Replace(Change::Replaced);
+    return true;
+}
+
 bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string& path) {
+    if (IsImportableFile(path)) {
+        // Nothing of a session that cannot be imported is kept.
+        ImportedProgram imported;
+        try {
+            imported = ImportSessionFile(path);
+        } catch (const ImportError& error) {
+            view.ShowMessage(std::string("Не удалось импортировать сеанс.\n\n") + error.what(), kErrorCaption);
+            return false;
+        }
+        UseImportedProgram(imported);
+        ProgramInUse = true;
+        SetModified(true);
+        Replace(Change::Replaced);
+        if (!imported.Report.empty()) view.ShowImportReport(imported.Report);
+        return true;
+    }
     NewProgram();
     try {
         const bool read = LoadProgram(path);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ProgramHistory.h"
 
@@ -17,6 +18,8 @@ inline constexpr const char* kDropChangesCaption = "Предупреждение
 inline constexpr const char* kSaveBeforeClosingQuestion =
     "Последние изменения не были сохранены.\r\rСохранить программу воздействия перед выходом?";
 inline constexpr const char* kProgramFileFilter = "Программа воздействия (*.snv)";
+// What "Открыть" also reads: other programs' sessions, imported into a program.
+inline constexpr const char* kSessionFileFilter = "Сеанс SBaGen или Gnaural (*.sbg *.gnaural)";
 inline constexpr const char* kErrorCaption = "Ошибка";
 
 // What the session needs of the window that started a command.
@@ -32,6 +35,9 @@ public:
     virtual std::string ChooseFileToOpen() = 0;
     virtual std::string ChooseFileToSave() = 0;
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // What an imported session could not carry (UTF-8 lines), beside the program; a
+    // view that shows no windows ignores it.
+    virtual void ShowImportReport(const std::vector<std::string>& lines) { (void)lines; }
 };
 
 // `path` with ".snv" added when its file name has no extension.
@@ -64,8 +70,13 @@ public:
     bool NewProgramInUse(ProgramSessionView& view);
     // The editor's "Открыть" and the main window's "Открыть с диска" (the latter only
     // while no run goes on): the question, then the file. Give whether a file was read.
+    // A .sbg or .gnaural file is imported: the program is then in use with unsaved
+    // changes and no file name, and the report goes to the view.
     bool Open(ProgramSessionView& view);
     bool OpenInUse(ProgramSessionView& view);
+    // A library program put in use (only while no run goes on, after the question). It
+    // has no file name, so "Сохранить" asks where to write it. Gives whether it went ahead.
+    bool UseLibraryProgram(ProgramSessionView& view, const std::string& id);
     // "Сохранить" (asks for a path only for a program never saved) and "Сохранить
     // как.."; no question. Gives whether the file was written; on a failure the old
     // file stays whole, the error is shown and ProgramModified stays set.

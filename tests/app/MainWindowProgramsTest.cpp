@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -228,6 +229,97 @@ TEST_F(MainWindowPrograms, TheLightWarningIsAskedOnceFromEveryStart) {
     EXPECT_EQ(RunStatus.load(), RunState::Started);
     start->click();
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+}
+
+} // namespace
+
+namespace {
+
+// Three presses from a fresh start to a sleep program ready to play: the library, its
+// "Использовать" with the first program already chosen, then "Начать".
+TEST_F(MainWindowPrograms, TheLibraryPutsTheChosenProgramInUse) {
+    QString description;
+    bool pictured = false;
+    EXPECT_EQ(Click("libraryButton",
+                    [&](QDialog* dialog) {
+                        description =
+                            dialog->findChild<QPlainTextEdit*>(QStringLiteral("libraryDescription"))->toPlainText();
+                        pictured = !dialog->findChild<QLabel*>(QStringLiteral("libraryCurve"))->pixmap().isNull();
+                        dialog->findChild<QPushButton*>(QStringLiteral("useLibraryProgramButton"))->click();
+                    }),
+              std::vector<std::string>{"programLibraryDialog"});
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Назначение: засыпание."))) << description.toStdString();
+    EXPECT_TRUE(pictured);
+    EXPECT_TRUE(ProgramInUse);
+    EXPECT_FALSE(ProgramModified);
+    EXPECT_TRUE(EditButtonEnabled());
+    EXPECT_EQ(Utf8FromCp1251(CurrentProgram.Name), "Засыпание");
+    EXPECT_EQ(CurrentProgram.Long, 1800u);
+    EXPECT_TRUE(CurrentProgram.FileName.empty()); // read-only: a save asks for a name
+
+    // Another choice, after the question about unsaved changes; cancelling keeps all.
+    ProgramModified = true;
+    const auto choose = [](const char* name) {
+        return [name](QDialog* dialog) {
+            if (dialog->objectName() != QStringLiteral("programLibraryDialog")) {
+                Press(QMessageBox::Yes)(dialog);
+                return;
+            }
+            auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("libraryList"));
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(0) == QString::fromUtf8(name)) list->setCurrentItem(list->topLevelItem(i));
+            dialog->findChild<QPushButton*>(QStringLiteral("useLibraryProgramButton"))->click();
+        };
+    };
+    EXPECT_EQ(Click("libraryButton", choose("Пробуждение")),
+              (std::vector<std::string>{"programLibraryDialog", "dropChangesQuestion"}));
+    EXPECT_EQ(Utf8FromCp1251(CurrentProgram.Name), "Пробуждение");
+    EXPECT_FALSE(ProgramModified);
+    EXPECT_EQ(Click("libraryButton", [](QDialog* dialog) { dialog->reject(); }),
+              std::vector<std::string>{"programLibraryDialog"});
+    EXPECT_EQ(Utf8FromCp1251(CurrentProgram.Name), "Пробуждение");
+}
+
+// A peer's session opens as an unsaved program, its report in a window beside it; a
+// session that cannot be imported leaves the program in use as it was.
+TEST_F(MainWindowPrograms, OpeningASessionImportsItWithItsReport) {
+    QTemporaryDir dir;
+    const QString sbg = dir.filePath(QStringLiteral("evening.sbg"));
+    QFile file(sbg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a: 200+4/50 spin:300+4/10\nNOW a\n+00:10 a\n");
+    file.close();
+    EXPECT_EQ(Click("openProgramButton", ChooseFile(sbg)), std::vector<std::string>{"openDialog"});
+    EXPECT_TRUE(ProgramInUse);
+    EXPECT_TRUE(ProgramModified);
+    EXPECT_TRUE(CurrentProgram.FileName.empty());
+    EXPECT_EQ(Utf8FromCp1251(CurrentProgram.Name), "evening");
+    QPlainTextEdit* report = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("importReportWindow") && top->isVisible())
+            report = top->findChild<QPlainTextEdit*>(QStringLiteral("importReport"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->toPlainText().contains(QStringLiteral("вращающийся звук «spin:300+4/10»")));
+    report->window()->close();
+
+    const QString bad = dir.filePath(QStringLiteral("bad.gnaural"));
+    QFile badFile(bad);
+    ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+    badFile.write("<schedule><voice>");
+    badFile.close();
+    ProgramModified = false;
+    const auto before = TakeProgramSnapshot();
+    std::string message;
+    EXPECT_EQ(Click("openProgramButton", InTurn({ChooseFile(bad),
+                                                 [&](QDialog* box) {
+                                                     message = static_cast<QMessageBox*>(box)->text().toStdString();
+                                                     box->accept();
+                                                 }})),
+              (std::vector<std::string>{"openDialog", "sessionMessage"}));
+    EXPECT_NE(message.find("Не удалось импортировать сеанс."), std::string::npos) << message;
+    EXPECT_NE(message.find("файл не является правильным XML"), std::string::npos) << message;
+    EXPECT_EQ(CurrentProgram, before->Header);
+    EXPECT_EQ(Parameters, before->Parameters);
 }
 
 } // namespace

@@ -63,3 +63,15 @@ TEST(ProgramLibrary, EveryProgramIsSoundAndSaysWhatItDoes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProgramLibrary, ParametersForAPictureMatchTheLoadedProgram) {
+    for (const LibraryProgram& entry : LibraryPrograms()) {
+        ASSERT_TRUE(LoadLibraryProgram(entry.Id));
+        EXPECT_EQ(LibraryProgramParameters(entry.Id), Parameters) << entry.Id;
+    }
+    EXPECT_TRUE(LibraryProgramParameters("nothing").empty());
+}
+
+} // namespace

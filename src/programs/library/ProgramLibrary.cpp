@@ -51,9 +51,11 @@ std::string ReadString(const QByteArray& bytes, qsizetype& at, bool& ok) {
     return text;
 }
 
-// The header alone, read without touching the model (a run may be reading it). The
-// files are the build's own, so a fault here is a fault of the build.
-LibraryProgram ReadHeader(const QByteArray& bytes, std::string id) {
+// The header (and the parameters, when asked for), read without touching the model (a
+// run may be reading it). The files are the build's own, so a fault here is a fault of
+// the build.
+LibraryProgram ReadHeader(const QByteArray& bytes, std::string id,
+                          std::vector<ProgramParameter>* parameters = nullptr) {
     LibraryProgram program;
     program.Id = std::move(id);
     qsizetype at = 0;
@@ -70,6 +72,23 @@ LibraryProgram ReadHeader(const QByteArray& bytes, std::string id) {
             description = Utf8FromCp1251(value);
         else if (key == "Long")
             program.Long = ParseLongText(value);
+    }
+    if (parameters && ok) {
+        *parameters = DefaultParameters();
+        const uint32_t blocks = ReadUInt32(bytes, at, ok);
+        for (uint32_t b = 0; ok && b < blocks; ++b) {
+            const int p = FindParameter(*parameters, ReadString(bytes, at, ok));
+            ProgramParameter dropped;
+            ProgramParameter& target = p >= 0 ? (*parameters)[static_cast<std::size_t>(p)] : dropped;
+            target.StartValue = static_cast<int32_t>(ReadUInt32(bytes, at, ok));
+            target.EndValue = static_cast<int32_t>(ReadUInt32(bytes, at, ok));
+            const uint32_t count = ReadUInt32(bytes, at, ok);
+            target.BreakPoints.clear();
+            for (uint32_t j = 0; ok && j < count; ++j) {
+                const uint32_t time = ReadUInt32(bytes, at, ok);
+                target.BreakPoints.push_back(BreakPoint{time, static_cast<int32_t>(ReadUInt32(bytes, at, ok))});
+            }
+        }
     }
     description.erase(std::remove(description.begin(), description.end(), '\r'), description.end());
     program.Description = description;
@@ -107,6 +126,13 @@ std::string LibraryProgramBytes(const std::string& id) {
     const QString path = ResourceFileOf(id);
     if (path.isEmpty()) return {};
     return ResourceBytes(path).toStdString();
+}
+
+std::vector<ProgramParameter> LibraryProgramParameters(const std::string& id) {
+    std::vector<ProgramParameter> parameters;
+    const QString path = ResourceFileOf(id);
+    if (!path.isEmpty()) ReadHeader(ResourceBytes(path), id, &parameters);
+    return parameters;
 }
 
 bool LoadLibraryProgram(const std::string& id) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "programs/ProgramModel.h"
+
 namespace sonavis {
 
 struct LibraryProgram {
@@ -24,6 +26,10 @@ const LibraryProgram* FindLibraryProgram(const std::vector<LibraryProgram>& prog
 
 // The program's .snv bytes; empty when there is no such Id.
 std::string LibraryProgramBytes(const std::string& id);
+
+// The program's parameters, read without touching the model (for a picture of its
+// curves); empty when there is no such Id.
+std::vector<ProgramParameter> LibraryProgramParameters(const std::string& id);
 
 // Lays the program `id` into the model (NewProgram, then its file) with no file name;
 // false when there is no such program. Main thread only.

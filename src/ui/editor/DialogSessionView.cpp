@@ -1,8 +1,11 @@
 #include "ui/editor/DialogSessionView.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "programs/ProgramModel.h"
 
@@ -22,7 +25,10 @@ std::string ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const char*
     dialog.setObjectName(QString::fromUtf8(objectName));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
-    dialog.setNameFilter(QString::fromUtf8(kProgramFileFilter));
+    if (mode == QFileDialog::AcceptSave)
+        dialog.setNameFilter(QString::fromUtf8(kProgramFileFilter));
+    else
+        dialog.setNameFilters({QString::fromUtf8(kProgramFileFilter), QString::fromUtf8(kSessionFileFilter)});
     if (mode == QFileDialog::AcceptSave) {
         // The session adds ".snv" to a name typed without an extension, and a program
         // file is replaced without asking.
@@ -69,6 +75,28 @@ std::string DialogSessionView::ChooseFileToOpen() {
 
 std::string DialogSessionView::ChooseFileToSave() {
     return ChooseFile(owner_, QFileDialog::AcceptSave, "saveDialog");
+}
+
+void DialogSessionView::ShowImportReport(const std::vector<std::string>& lines) {
+    // Beside the program, not in its way: the user reads it while looking at the result.
+    auto* window = new QDialog(owner_);
+    window->setObjectName(QStringLiteral("importReportWindow"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QString::fromUtf8("Что не перенесено из сеанса"));
+    auto* layout = new QVBoxLayout(window);
+    auto* text = new QPlainTextEdit(window);
+    text->setObjectName(QStringLiteral("importReport"));
+    text->setReadOnly(true);
+    QString all;
+    for (const std::string& line : lines)
+        all += QString::fromStdString(line) + QLatin1Char('\n');
+    text->setPlainText(all);
+    layout->addWidget(text);
+    auto* close = new QPushButton(QString::fromUtf8("Закрыть"), window);
+    QObject::connect(close, &QPushButton::clicked, window, &QDialog::close);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    window->resize(560, 320);
+    window->show();
 }
 
 void DialogSessionView::ShowMessage(const std::string& text, const std::string& caption) {

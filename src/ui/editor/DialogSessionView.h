@@ -2,6 +2,7 @@
 // The program session's questions and file choices as the desktop shows them: message
 // boxes and file dialogs owned by the window that started the command. Main thread only.
 #include <string>
+#include <vector>
 
 #include "core/ProgramSession.h"
 
@@ -18,6 +19,7 @@ public:
     std::string ChooseFileToOpen() override;
     std::string ChooseFileToSave() override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowImportReport(const std::vector<std::string>& lines) override;
 
 private:
     QWidget* owner_;
