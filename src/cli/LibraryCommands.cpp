@@ -36,8 +36,9 @@ int LibraryCommand(const QStringList& arguments) {
     if (parser.positionalArguments().isEmpty()) {
         if (parser.isSet(QStringLiteral("o"))) throw CliError("-o needs the NAME of the program to write");
         for (const LibraryProgram& program : programs)
-            std::printf("%-12s %6s  %s — %s\n", program.Id.c_str(), MinutesSeconds(int64_t{program.Long} * 1000).c_str(),
-                        program.Name.c_str(), program.Purpose.c_str());
+            std::printf("%-12s %6s  %s — %s\n", program.Id.c_str(),
+                        MinutesSeconds(int64_t{program.Long} * 1000).c_str(), program.Name.c_str(),
+                        program.Purpose.c_str());
         return 0;
     }
     const std::string key = RequirePositional(parser, 0, "the program's name");

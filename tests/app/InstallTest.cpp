@@ -58,6 +58,12 @@ QStringList ExpectedFiles() {
     for (const char* page : {"index.html", "purpose.html", "theory.html", "sound.html", "visual.html",
                              "background.html", "interface.html", "help.css"})
         files << QStringLiteral("usr/share/doc/sonavis/html/") + QString::fromLatin1(page);
+    // The program library, one .snv for each of its JSON sources.
+    const QStringList sources =
+        QDir(QStringLiteral(SONAVIS_DATA_DIR "/programs")).entryList({QStringLiteral("*.json")}, QDir::Files);
+    for (const QString& source : sources)
+        files << QStringLiteral("usr/share/sonavis/programs/") +
+                     QString(source).replace(QStringLiteral(".json"), QStringLiteral(".snv"));
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString folder = QStringLiteral("usr/share/icons/hicolor/%1x%1/").arg(size);
         files << folder + QStringLiteral("apps/example.lorvant.Sonavis.png");

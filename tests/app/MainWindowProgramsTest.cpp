@@ -267,7 +267,8 @@ TEST_F(MainWindowPrograms, TheLibraryPutsTheChosenProgramInUse) {
             }
             auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("libraryList"));
             for (int i = 0; i < list->topLevelItemCount(); ++i)
-                if (list->topLevelItem(i)->text(0) == QString::fromUtf8(name)) list->setCurrentItem(list->topLevelItem(i));
+                if (list->topLevelItem(i)->text(0) == QString::fromUtf8(name))
+                    list->setCurrentItem(list->topLevelItem(i));
             dialog->findChild<QPushButton*>(QStringLiteral("useLibraryProgramButton"))->click();
         };
     };

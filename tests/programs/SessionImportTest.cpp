@@ -42,33 +42,58 @@ struct Fixture {
 };
 
 const Fixture kFixtures[] = {
-    {"sbg steps and pink noise", false,
+    {"sbg steps and pink noise",
+     false,
      "## Ступени\n"
      "base: 200+10/50 pink/30\n"
      "deep: 150-4/40 pink/20   # a lower beat\n"
      "NOW base\n"
      "+00:05 deep\n"
      "+00:10:00 <> base\n",
-     1500, false, 1, "1000 [300000:1000 300000:400 900000:400 900000:1000] 1000",
-     "200 [300000:200 300000:150 900000:150 900000:200] 200", "50 [300000:50 300000:40 900000:40 900000:50] 50",
-     "3 [] 3", "30 [300000:30 300000:20 900000:20 900000:30] 30", {"Строка 6: последний набор звучит 0:10:00"}},
-    {"sbg slide into a silent end", false,
+     1500,
+     false,
+     1,
+     "1000 [300000:1000 300000:400 900000:400 900000:1000] 1000",
+     "200 [300000:200 300000:150 900000:150 900000:200] 200",
+     "50 [300000:50 300000:40 900000:40 900000:50] 50",
+     "3 [] 3",
+     "30 [300000:30 300000:20 900000:20 900000:30] 30",
+     {"Строка 6: последний набор звучит 0:10:00"}},
+    {"sbg slide into a silent end",
+     false,
      "a: 300+10/60\n"
      "b: 300+2/60\n"
      "off: -\n"
      "00:00 a ->\n"
      "00:20 b\n"
      "00:30 == off\n",
-     1800, false, 1, "1000 [1200000:200] 200", "300 [] 300", "60 [] 60", "0 [] 0", "0 [] 0", {}},
-    {"sbg several voices and options", false,
+     1800,
+     false,
+     1,
+     "1000 [1200000:200] 200",
+     "300 [] 300",
+     "60 [] 60",
+     "0 [] 0",
+     "0 [] 0",
+     {}},
+    {"sbg several voices and options",
+     false,
      "-SE\n"
      "s1: 200+6/40 250+8/20 white/30 spin:300+4/10 bell+400/20 mix/50\n"
      "NOW s1\n"
      "+00:01 s1\n",
-     120, false, 1, "600 [] 600", "200 [] 200", "40 [] 40", "2 [] 2", "30 [] 30",
+     120,
+     false,
+     1,
+     "600 [] 600",
+     "200 [] 200",
+     "40 [] 40",
+     "2 [] 2",
+     "30 [] 30",
      {"Строка 1: параметры запуска «-SE…»", "ещё один тон «250+8/20»", "вращающийся звук «spin:300+4/10»",
       "колокол «bell+400/20»", "звук из файла «mix/50»", "Строка 4: последний набор"}},
-    {"sbg block, isochronic tone, a night across midnight", false,
+    {"sbg block, isochronic tone, a night across midnight",
+     false,
      "b1: {\n"
      "  +00:00 x\n"
      "}\n"
@@ -76,23 +101,50 @@ const Fixture kFixtures[] = {
      "y: 100+1.5/70 brown/10\n"
      "23:00 y ->\n"
      "01:00 y\n",
-     14400, false, 1, "150 [] 150", "100 [] 100", "70 [] 70", "4 [] 4", "10 [] 10",
+     14400,
+     false,
+     1,
+     "150 [] 150",
+     "100 [] 100",
+     "70 [] 70",
+     "4 [] 4",
+     "10 [] 10",
      {"Строка 1: блок «b1»", "Строка 4: набор «x»: изохронный тон «200@10/50»", "Строка 7: последний набор"}},
-    {"sbg values beyond a program's ranges", false, "hi: 1500+45/120\nNOW hi\n", 600, false, 1, "3000 [] 3000",
-     "1000 [] 1000", "100 [] 100", "0 [] 0", "0 [] 0",
+    {"sbg values beyond a program's ranges",
+     false,
+     "hi: 1500+45/120\nNOW hi\n",
+     600,
+     false,
+     1,
+     "3000 [] 3000",
+     "1000 [] 1000",
+     "100 [] 100",
+     "0 [] 0",
+     "0 [] 0",
      {"последний набор", "частота биений", "несущая частота", "громкость тона"}},
-    {"gnaural ramp with pink noise, looping", true,
+    {"gnaural ramp with pink noise, looping",
+     true,
      "<?xml version=\"1.0\"?>\n<schedule>\n<title>Спуск</title>\n<schedule_description>Вниз</schedule_description>\n"
      "<author>Я</author>\n<totaltime>600</totaltime>\n<loops>0</loops>\n"
      "<voice><description>beat</description><id>0</id><type>0</type><voice_mute>0</voice_mute><entries>\n"
-     "<entry parent=\"0\" duration=\"300\" volume_left=\"0.5\" volume_right=\"0.6\" beatfreq=\"10\" basefreq=\"200\"/>\n"
+     "<entry parent=\"0\" duration=\"300\" volume_left=\"0.5\" volume_right=\"0.6\" beatfreq=\"10\" "
+     "basefreq=\"200\"/>\n"
      "<entry parent=\"0\" duration=\"300\" volume_left=\"0.5\" volume_right=\"0.6\" beatfreq=\"4\" basefreq=\"200\"/>\n"
      "</entries></voice>\n"
      "<voice><id>1</id><type>1</type><entries>\n"
      "<entry duration=\"600\" volume_left=\"0.3\" volume_right=\"0.3\" beatfreq=\"0\" basefreq=\"0\"/>\n"
      "</entries></voice>\n</schedule>\n",
-     600, true, 1, "1000 [300000:400] 400", "200 [] 200", "60 [] 60", "3 [] 3", "30 [] 30", {}},
-    {"gnaural several voices, a muted one, loops", true,
+     600,
+     true,
+     1,
+     "1000 [300000:400] 400",
+     "200 [] 200",
+     "60 [] 60",
+     "3 [] 3",
+     "30 [] 30",
+     {}},
+    {"gnaural several voices, a muted one, loops",
+     true,
      "<schedule><loops>3</loops>\n"
      "<voice><type>3</type><entries><entry duration=\"120\" beatfreq=\"10\" basefreq=\"300\"/></entries></voice>\n"
      "<voice><type>0</type><voice_mute>1</voice_mute><entries><entry duration=\"30\"/></entries></voice>\n"
@@ -103,13 +155,28 @@ const Fixture kFixtures[] = {
      "<voice><type>0</type><entries><entry duration=\"10\"/></entries></voice>\n"
      "<voice><type>2</type><description>river.ogg</description><entries/></voice>\n"
      "</schedule>\n",
-     120, true, 1, "200 [60000:600] 600", "150 [] 150", "100 [60000:50] 50", "0 [] 0", "65 [] 65",
+     120,
+     true,
+     1,
+     "200 [60000:600] 600",
+     "150 [] 150",
+     "100 [60000:50] 50",
+     "0 [] 0",
+     "65 [] 65",
      {"повторяется 3 раз", "Голос в строке 2 (изохронный тон)", "Голос в строке 3 (бинауральные биения) заглушён",
       "Голос в строке 8 (бинауральные биения) не переносится", "Голос в строке 9 (звук из файла, «river.ogg»)"}},
-    {"gnaural noise alone", true,
+    {"gnaural noise alone",
+     true,
      "<schedule><totaltime>5</totaltime><voice><type>1</type><entries>"
      "<entry duration=\"5\" volume_left=\"0.2\" volume_right=\"0.1\"/></entries></voice></schedule>",
-     10, false, 0, "780 [] 780", "300 [] 300", "95 [] 95", "3 [] 3", "20 [] 20",
+     10,
+     false,
+     0,
+     "780 [] 780",
+     "300 [] 300",
+     "95 [] 95",
+     "3 [] 3",
+     "20 [] 20",
      {"Длительность сеанса 5 с ограничена до 10 с", "нет голоса бинауральных биений"}},
 };
 
@@ -165,8 +232,7 @@ TEST(SessionImport, BadInputIsRefusedNamingTheLine) {
         {true, "", "нет расписания Gnaural"},
         {true, "<schedule>\n<voice><entries><entry duration=\"abc\"/></entries></voice></schedule>",
          "Строка 2: у <entry> атрибут duration не число: «abc»"},
-        {true, "<schedule><voice><entries><entry duration=\"-5\"/></entries></voice></schedule>",
-         "время идёт назад"},
+        {true, "<schedule><voice><entries><entry duration=\"-5\"/></entries></voice></schedule>", "время идёт назад"},
         {true, "<schedule>\n\n<totaltime>z</totaltime></schedule>", "Строка 3: <totaltime> не число"},
     };
     for (const BadInput& bad : cases) {

@@ -77,8 +77,7 @@ private:
 };
 
 ImportedProgram GnauralReader::Read() {
-    if (text_.trimmed().isEmpty())
-        throw ImportError("Файл пуст: в нём нет расписания Gnaural (<schedule>)");
+    if (text_.trimmed().isEmpty()) throw ImportError("Файл пуст: в нём нет расписания Gnaural (<schedule>)");
     if (!xml_.readNextStartElement()) {
         if (xml_.hasError()) Fail("файл не является правильным XML: " + xml_.errorString().toStdString());
         throw ImportError("В файле нет расписания Gnaural (<schedule>)");
@@ -152,24 +151,30 @@ ImportedProgram GnauralReader::Read() {
     };
     int limitedBeats = 0, limitedCarriers = 0;
     if (beat && !beat->Entries.empty()) {
-        LayCurve(p[kParamFreq], steps(*beat, [&](const Entry& e) {
-                     bool limited = false;
-                     const int32_t v = HoldValue(std::fabs(e.Beat) * 100.0, 1, 3000, limited);
-                     limitedBeats += limited;
-                     return v;
-                 }),
+        LayCurve(p[kParamFreq],
+                 steps(*beat,
+                       [&](const Entry& e) {
+                           bool limited = false;
+                           const int32_t v = HoldValue(std::fabs(e.Beat) * 100.0, 1, 3000, limited);
+                           limitedBeats += limited;
+                           return v;
+                       }),
                  programMs);
-        LayCurve(p[kParamBinauralCarrier], steps(*beat, [&](const Entry& e) {
-                     bool limited = false;
-                     const int32_t v = HoldValue(e.Base, 50, 1000, limited);
-                     limitedCarriers += limited;
-                     return v;
-                 }),
+        LayCurve(p[kParamBinauralCarrier],
+                 steps(*beat,
+                       [&](const Entry& e) {
+                           bool limited = false;
+                           const int32_t v = HoldValue(e.Base, 50, 1000, limited);
+                           limitedCarriers += limited;
+                           return v;
+                       }),
                  programMs);
-        LayCurve(p[kParamVolume], steps(*beat, [](const Entry& e) {
-                     bool limited = false;
-                     return HoldValue(std::max(e.VolumeLeft, e.VolumeRight) * 100.0, 0, 100, limited);
-                 }),
+        LayCurve(p[kParamVolume],
+                 steps(*beat,
+                       [](const Entry& e) {
+                           bool limited = false;
+                           return HoldValue(std::max(e.VolumeLeft, e.VolumeRight) * 100.0, 0, 100, limited);
+                       }),
                  programMs);
     }
     if (limitedBeats > 0)
@@ -184,10 +189,12 @@ ImportedProgram GnauralReader::Read() {
     const int32_t background = noise && !noise->Entries.empty() ? 3 : 0;
     p[kParamBackSound].StartValue = p[kParamBackSound].EndValue = background;
     if (background != 0)
-        LayCurve(p[kParamBackSoundVolume], steps(*noise, [](const Entry& e) {
-                     bool limited = false;
-                     return HoldValue(std::max(e.VolumeLeft, e.VolumeRight) * 100.0, 0, 100, limited);
-                 }),
+        LayCurve(p[kParamBackSoundVolume],
+                 steps(*noise,
+                       [](const Entry& e) {
+                           bool limited = false;
+                           return HoldValue(std::max(e.VolumeLeft, e.VolumeRight) * 100.0, 0, 100, limited);
+                       }),
                  programMs);
     return program;
 }

@@ -128,8 +128,8 @@ std::string HeaderText(const std::string& utf8, std::size_t largest, const char*
 
 } // namespace
 
-ImportedProgram StartImportedProgram(const std::string& name, const std::string& description,
-                                     const std::string& author, uint32_t lengthSec, bool repeating) {
+ImportedProgram StartImportedProgram(const std::string& name, const std::string& description, const std::string& author,
+                                     uint32_t lengthSec, bool repeating) {
     ImportedProgram program;
     program.Parameters = DefaultParameters();
     ProgramHeader& header = program.Header;

@@ -64,8 +64,8 @@ namespace sonavis {
 // The header's texts from UTF-8 (characters Windows-1251 lacks become '?', texts
 // beyond a program's bounds are cut; both are reported), the date today, length and
 // repeat flag as given; the parameters start as a new program's.
-ImportedProgram StartImportedProgram(const std::string& name, const std::string& description,
-                                     const std::string& author, uint32_t lengthSec, bool repeating);
+ImportedProgram StartImportedProgram(const std::string& name, const std::string& description, const std::string& author,
+                                     uint32_t lengthSec, bool repeating);
 
 } // namespace sonavis
 

@@ -201,7 +201,8 @@ void SbagenReader::Tone(int line, std::string_view name, ToneSet& set, std::stri
         return;
     }
     if (body.starts_with("bell")) {
-        if (!Number(body.substr(4).starts_with("+") ? body.substr(5) : body.substr(4))) Fail(line, "неизвестный тон " + quoted);
+        if (!Number(body.substr(4).starts_with("+") ? body.substr(5) : body.substr(4)))
+            Fail(line, "неизвестный тон " + quoted);
         report_.push_back(where + "колокол " + quoted + " не переносится");
         return;
     }
@@ -296,7 +297,8 @@ ImportedProgram SbagenReader::Build() {
     if (lastSet.HasBeat || lastSet.Noise != 0) {
         const uint32_t before = times_.size() > 1 ? last.TimeMs - times_[times_.size() - 2].TimeMs : 600000;
         lengthMs += before > 0 ? before : 600000;
-        report_.push_back(LineName(last.Line) + ": последний набор звучит " + FormatSessionTime(static_cast<uint32_t>(lengthMs) - last.TimeMs) +
+        report_.push_back(LineName(last.Line) + ": последний набор звучит " +
+                          FormatSessionTime(static_cast<uint32_t>(lengthMs) - last.TimeMs) +
                           " — SBaGen играл бы его до остановки");
     }
     std::vector<std::string> report;
@@ -317,8 +319,8 @@ ImportedProgram SbagenReader::Build() {
             bool limited = false;
             f = HoldValue(std::fabs(set.Beat) * 100.0, 1, 3000, limited);
             if (limited)
-                program.Report.push_back(LineName(set.Line) + ": частота биений " + std::to_string(std::fabs(set.Beat)) +
-                                         " Гц ограничена пределами 0,01–30 Гц");
+                program.Report.push_back(LineName(set.Line) + ": частота биений " +
+                                         std::to_string(std::fabs(set.Beat)) + " Гц ограничена пределами 0,01–30 Гц");
             c = HoldValue(set.Carrier, 50, 1000, limited);
             if (limited)
                 program.Report.push_back(LineName(set.Line) + ": несущая частота " + std::to_string(set.Carrier) +
@@ -328,7 +330,8 @@ ImportedProgram SbagenReader::Build() {
         const int32_t v = set.HasBeat ? HoldValue(set.BeatAmplitude, 0, 100, limited) : 0;
         if (limited) program.Report.push_back(LineName(set.Line) + ": громкость тона ограничена 100 %");
         const int32_t bv = set.Noise != 0 ? HoldValue(set.NoiseAmplitude, 0, 100, limited) : 0;
-        if (set.Noise != 0 && limited) program.Report.push_back(LineName(set.Line) + ": громкость шума ограничена 100 %");
+        if (set.Noise != 0 && limited)
+            program.Report.push_back(LineName(set.Line) + ": громкость шума ограничена 100 %");
         if (set.Noise != 0) lastBack = set.Noise;
         freq.push_back({entry.TimeMs, f, entry.Slide});
         carrier.push_back({entry.TimeMs, c, entry.Slide});
