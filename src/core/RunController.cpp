@@ -73,7 +73,8 @@ void RunController::Tick() {
         const uint64_t run = ++RunNumber;
         RunStatus = RunState::Started;
         troubleTold_ = false;
-        for (auto& worker : view_.StartWorkers(run))
+        clock_ = std::make_shared<SessionClock>(ProgramPosition.load());
+        for (auto& worker : view_.StartWorkers(run, clock_))
             workers_.push_back(Worker{run, std::move(worker)});
     }
     if (RunStatus == RunState::Started) {
@@ -91,7 +92,9 @@ void RunController::Tick() {
             const uint32_t programEnd = CurrentProgram.Long * 1000u;
             if (elapsedMs_() >= static_cast<int64_t>(programEnd) && !CurrentProgram.Repeating)
                 RunStatus = RunState::Stopping;
-            view_.ShowAppliedProgram(ApplyProgramStep(elapsedMs_()));
+            // The curves of what is not sound (the kind of visual effect, the light's
+            // frequency) and the position shown follow the session as it is heard.
+            view_.ShowAppliedProgram(ApplyProgramStep(ProgramMs()));
         }
     }
     if (RunStatus == RunState::Stopping) {
@@ -100,6 +103,12 @@ void RunController::Tick() {
         view_.SetFullScreenVisible(false);
     }
     view_.SetProgramName(ProgramInUse ? Utf8FromCp1251(CurrentProgram.Name) : std::string(kNoProgramCaption));
+}
+
+int64_t RunController::ProgramMs() const {
+    if (!clock_ || !clock_->FollowsSound()) return elapsedMs_();
+    const double seconds = clock_->SecondsAt(SessionClock::Clock::now());
+    return std::max<int64_t>(0, static_cast<int64_t>(seconds * 1000));
 }
 
 void RunController::ReleaseEndedWorkers(bool wait) {

@@ -7,11 +7,13 @@
 
 #include "core/Settings.h"
 #include "core/Status.h"
-#include "video/EffectClock.h"
+#include "video/LightPhase.h"
 
 namespace sonavis {
 
-VideoThread::VideoThread(uint64_t run, FrameTarget& target) : run_(run), target_(target) {
+VideoThread::VideoThread(uint64_t run, FrameTarget& target, std::shared_ptr<const SessionClock> clock)
+    : run_(run), target_(target),
+      clock_(clock ? std::move(clock) : std::make_shared<const SessionClock>(ProgramPosition.load())) {
     thread_ = std::thread([this] {
         pthread_setname_np(pthread_self(), "sonavis-video"); // what top -H and debuggers show
         Execute();
@@ -26,26 +28,33 @@ VideoThread::~VideoThread() {
 void VideoThread::Execute() {
     using Clock = std::chrono::steady_clock;
     target_.ThreadBegins();
-    EffectClock clock;
+    LightPhase light;
     constexpr auto relaxed = std::memory_order_relaxed;
     const auto stopped = [this] { return !RunGoesOn(run_); };
+    // When the last frame was presented: a swap that waits for the display returns at a
+    // refresh, so the refreshes fall on this grid; one that does not wait shows the frame
+    // at once, and the next is drawn a period later, again on the grid.
+    Clock::time_point presented = Clock::now();
     while (RunGoesOn(run_)) {
         const Clock::time_point frameStart = Clock::now();
-        const auto effectTime = clock.Tick(static_cast<uint32_t>(ElapsedMs()));
-        lastEffectTime_.store(effectTime, relaxed);
+        const auto period = std::max<Clock::duration>(target_.RefreshPeriod(), std::chrono::milliseconds(1));
+        const auto refreshes = std::max<Clock::rep>(1, (frameStart - presented + period - Clock::duration(1)) / period);
+        const Clock::time_point onScreen = presented + refreshes * period;
+        const double seconds = clock_->SecondsAt(onScreen);
+        const double cycles = light.CyclesAt(*clock_, seconds, StimulationHertzAt);
         int width = 0, height = 0;
         target_.Size(width, height);
-        const FramePicture picture = DescribeFrame(Settings.VideoEffect.load(relaxed), effectTime,
-                                                   static_cast<uint16_t>(Settings.Freq.load(relaxed)),
-                                                   Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
-                                                   Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
-                                                   Settings.MovingCirclesSettings.Interval.load(relaxed),
-                                                   Settings.MovingCirclesSettings.Width.load(relaxed), width, height);
+        const FramePicture picture = DescribeFrameAt(
+            Settings.VideoEffect.load(relaxed), cycles, Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
+            Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
+            Settings.MovingCirclesSettings.Interval.load(relaxed), Settings.MovingCirclesSettings.Width.load(relaxed),
+            width, height);
         const bool drawn = picture.draw && target_.DrawFrame(picture, width, height);
         if (drawn) frames_.fetch_add(1, relaxed);
         // Nothing to draw (no visual effect, or the window not shown yet): until the run
         // changes (the window shows, the effect is chosen) or a second passes.
         const Clock::time_point now = Clock::now();
+        if (drawn) presented = now;
         const Clock::time_point next =
             drawn ? std::max(now + std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)),
                              frameStart + target_.RefreshPeriod())

@@ -59,7 +59,7 @@ struct FakeView final : RunControllerView {
     void ShowAppliedProgram(const AppliedProgramStep& step) override { lastStep = step; }
     void TellTrouble(const std::string& utf8) override { told.push_back(utf8); }
     std::vector<std::string> told;
-    std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override {
+    std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run, std::shared_ptr<SessionClock>) override {
         ++workerSets;
         std::vector<std::unique_ptr<RunWorker>> workers;
         for (int i = 0; i < 3; ++i)
