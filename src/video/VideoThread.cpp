@@ -39,7 +39,9 @@ void VideoThread::Execute() {
         const Clock::time_point frameStart = Clock::now();
         const auto period = std::max<Clock::duration>(target_.RefreshPeriod(), std::chrono::milliseconds(1));
         const auto refreshes = std::max<Clock::rep>(1, (frameStart - presented + period - Clock::duration(1)) / period);
-        const Clock::time_point onScreen = presented + refreshes * period;
+        // A frame stays on the screen for a refresh period (and the screen's middle is
+        // scanned half-way through it): it shows the session at the middle of that time.
+        const Clock::time_point onScreen = presented + refreshes * period + period / 2;
         const double seconds = clock_->SecondsAt(onScreen);
         const double cycles = light.CyclesAt(*clock_, seconds, StimulationHertzAt);
         int width = 0, height = 0;
