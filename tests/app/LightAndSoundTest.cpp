@@ -186,7 +186,7 @@ std::vector<std::pair<double, double>> Envelope(const SinkReader& sink) {
     return out;
 }
 
-// The fit of y = a m(t - t0) + b over the samples within [from, to): its R².
+// The fit of y = a m(t - t0) + b, a > 0, over the samples within [from, to): its R².
 double FitR2(const std::vector<std::pair<double, double>>& samples, double from, double to,
              const std::function<double(double)>& model, double t0) {
     double n = 0, sm = 0, sy = 0, smm = 0, smy = 0, syy = 0;
@@ -197,7 +197,8 @@ double FitR2(const std::vector<std::pair<double, double>>& samples, double from,
     }
     if (n < 10) return 0;
     const double vm = smm - sm * sm / n, vy = syy - sy * sy / n, cov = smy - sm * sy / n;
-    if (vm <= 0 || vy <= 0) return 0;
+    // Grey and loudness rise with the model (a > 0): half a cycle away is no fit.
+    if (vm <= 0 || vy <= 0 || cov <= 0) return 0;
     return cov * cov / (vm * vy); // the share of the variance the best line explains
 }
 
@@ -291,9 +292,19 @@ TEST_F(LightAndSound, FollowOneSummedPhaseTogether) {
 
         const auto light = [&c](double t) { return t < 0 ? 0.0 : std::sin(2 * M_PI * c.cycles(t)); };
         const auto sound = [&c](double t) { return t < 0 ? 0.0 : std::fabs(std::sin(M_PI * c.cycles(t))); };
-        const double from = clicked + 1.0, to = stopped - 0.2;
-        const Fit seen = BestFit(screen.Samples(), from, to, light, clicked);
-        const Fit heard = BestFit(Envelope(sink), from, to, sound, clicked);
+        // From half a second after the sound began (a sink that was idle may take a
+        // while to take a new stream up) to just before the stop.
+        const std::vector<std::pair<double, double>> envelope = Envelope(sink);
+        double began = stopped;
+        for (const auto& [t, e] : envelope)
+            if (t > clicked && e > 0.05) {
+                began = t;
+                break;
+            }
+        ASSERT_LT(began, stopped - 2) << c.what << ": the sound began late or never";
+        const double from = began + 0.5, to = stopped - 0.2;
+        const Fit seen = BestFit(screen.Samples(), from, to, light, began - 0.3);
+        const Fit heard = BestFit(envelope, from, to, sound, began - 0.3);
         double offset = seen.t0 - heard.t0;
         if (c.period > 0) offset -= c.period * std::nearbyint(offset / c.period);
         std::printf("%s: light R² %.3f, sound R² %.3f, light - sound %+.1f ms, sound's phase from %.0f ms "
