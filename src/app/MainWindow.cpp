@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSessionManager>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -127,6 +129,14 @@ MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOut
     tickTimer_->setInterval(200);
     connect(tickTimer_, &QTimer::timeout, this, [this] { Tick(); });
     tickTimer_->start();
+    // The desktop session ends (logout, shutdown): the same offer to save as on closing,
+    // and "Отмена" asks the session manager to stay.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!ProgramModified || !manager.allowsInteraction()) return;
+        const bool goOn = programSession_->ConfirmQuit(*programDialogs_);
+        manager.release();
+        if (!goOn) manager.cancel();
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -461,6 +471,12 @@ void MainWindow::Message(const std::string& text, const std::string& caption) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Unsaved changes to the program are offered for saving first; "Отмена" keeps
+    // everything open, the run included.
+    if (!programSession_->ConfirmQuit(*programDialogs_)) {
+        event->ignore();
+        return;
+    }
     // Closing ends the program, whatever goes on: the run stops (its full-screen window
     // would otherwise keep the application alive with nothing to end it by).
     controller_->Stop();

@@ -21,6 +21,19 @@ bool ProgramSession::ConfirmDropChanges(ProgramSessionView& view) {
     return !ProgramModified || view.AskToDropChanges();
 }
 
+bool ProgramSession::ConfirmQuit(ProgramSessionView& view) {
+    if (!ProgramModified) return true;
+    switch (view.AskToSaveChanges()) {
+    case ProgramSessionView::SaveAnswer::Save:
+        return Save(view, false); // a failed or cancelled save keeps the program open
+    case ProgramSessionView::SaveAnswer::Discard:
+        return true;
+    case ProgramSessionView::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void ProgramSession::Replace(Change change) {
     history_.Clear();
     dragging_ = false;

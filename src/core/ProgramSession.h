@@ -14,6 +14,8 @@ namespace sonavis {
 
 inline constexpr const char* kDropChangesQuestion = "Последние изменения не были сохранены.\r\rПродолжить ?";
 inline constexpr const char* kDropChangesCaption = "Предупреждение";
+inline constexpr const char* kSaveBeforeClosingQuestion =
+    "Последние изменения не были сохранены.\r\rСохранить программу воздействия перед выходом?";
 inline constexpr const char* kProgramFileFilter = "Программа воздействия (*.snv)";
 inline constexpr const char* kErrorCaption = "Ошибка";
 
@@ -23,6 +25,9 @@ public:
     virtual ~ProgramSessionView() = default;
     // The unsaved-changes question with Yes and No; true for Yes (drop them).
     virtual bool AskToDropChanges() = 0;
+    // Before the program ends with unsaved changes: save them, drop them, or stay.
+    enum class SaveAnswer { Save, Discard, Cancel };
+    virtual SaveAnswer AskToSaveChanges() = 0;
     // A path (UTF-8), or empty when the user cancels.
     virtual std::string ChooseFileToOpen() = 0;
     virtual std::string ChooseFileToSave() = 0;
@@ -44,6 +49,10 @@ public:
 
     // The question, asked only while ProgramModified is set; true to go on.
     bool ConfirmDropChanges(ProgramSessionView& view);
+
+    // Before the program ends (its main window closes, the desktop session ends): while
+    // ProgramModified is set, offers to save; true when nothing unsaved is lost.
+    bool ConfirmQuit(ProgramSessionView& view);
 
     // The editor's "Новый": ProgramInUse keeps its value.
     void NewProgramHere(ProgramSessionView& view);

@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QPalette>
@@ -86,11 +87,17 @@ void FullScreenWindow::SetShown(bool shown) {
     if (shown) {
         BeginShowing();
         if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+        // A run started from a modal window (the program editor) must still be stopped
+        // from here: as that window's transient, this one is not blocked by its
+        // modality, so it takes the keyboard focus and the keys and clicks that end the
+        // run. The windows behind stay as reachable as they were.
+        setTransientParent(QGuiApplication::modalWindow());
         showFullScreen();
         requestActivate();
     } else {
         EndShowing();
         hide();
+        setTransientParent(nullptr);
     }
 }
 
@@ -157,6 +164,7 @@ bool FullScreenWindow::DrawFrame(const FramePicture& picture, int width, int hei
             Ring(picture.ring.centreX, picture.ring.centreY, radius, picture.ring.penWidth);
     }
     context_->swapBuffers(this);
+    framesPresented_.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -188,6 +196,10 @@ std::chrono::nanoseconds FullScreenWindow::RefreshPeriod() const {
 void FullScreenWindow::keyPressEvent(QKeyEvent* event) {
     // Letters, digits, space, Enter, Esc, Backspace: any key that produces a character.
     if (!event->text().isEmpty()) RunStatus = RunState::Stopping;
+}
+
+void FullScreenWindow::mousePressEvent(QMouseEvent*) {
+    RunStatus = RunState::Stopping;
 }
 
 void FullScreenWindow::resizeEvent(QResizeEvent*) {

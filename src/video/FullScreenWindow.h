@@ -2,8 +2,9 @@
 // The borderless, always-on-top window that covers the primary screen during a run. The
 // video thread draws into it through an OpenGL context of its own and presents each
 // frame with the display's refresh (swap interval 1). Showing it hides the mouse
-// cursor and hiding it shows the cursor again. A key that produces a character stops
-// the run. Without OpenGL it shows its background colour and nothing fails.
+// cursor and hiding it shows the cursor again. A key that produces a character, or a
+// press of a mouse button, stops the run, also when a modal window started it. Without OpenGL it shows its background
+// colour and nothing fails.
 #include <QWindow>
 
 #include <atomic>
@@ -27,6 +28,8 @@ public:
     // Main thread: what the run controller asks for.
     void SetShown(bool shown);
     bool OpenGLAvailable() const { return openGL_; }
+    // Frames presented since the window was made; any thread.
+    uint64_t FramesPresented() const { return framesPresented_.load(std::memory_order_relaxed); }
 
     // FrameTarget, on the video thread.
     bool DrawFrame(const FramePicture& picture, int width, int height) override;
@@ -38,6 +41,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<QOpenGLContext> context_;
     std::atomic<int> width_{0}, height_{0};
     std::atomic<int64_t> refreshNs_{1000000000 / 60};
+    std::atomic<uint64_t> framesPresented_{0};
 
     // One video thread at a time draws: a context is current in one thread only, and a
     // new run's thread may start before the last one has let go of it.

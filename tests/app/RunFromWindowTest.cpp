@@ -75,16 +75,17 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     EXPECT_TRUE(TheFullScreenWindow().isVisible());
 
     // The first colour is on the screen within a frame or two.
-    QTRY_VERIFY_WITH_TIMEOUT(CentreColour().red() > 200 && CentreColour().blue() < 50, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200 && CentreColour().blue() < 50; }, 5000));
 
     // Sound for a second and a half at least (a new stream on a null sink may take a
     // while to start), the run going on meanwhile.
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.Poll(0) >= 66150, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.Poll(0) >= 66150; }, 20000));
 
     QTest::keyClick(&TheFullScreenWindow(), Qt::Key_Escape);
     // The key asks for the stop; a control tick may already have carried it out.
     EXPECT_NE(RunStatus.load(), RunState::Started);
-    QTRY_COMPARE_WITH_TIMEOUT(RunStatus.load(), RunState::Stopped, 5000); // the next control tick ends the run
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RunStatus.load() == RunState::Stopped; },
+                                5000)); // the next control tick ends the run
     EXPECT_FALSE(TheFullScreenWindow().isVisible());
     EXPECT_EQ(Child<QPushButton>(window, "startButton")->text(), QStringLiteral("Начать"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the mouse cursor is shown again";
@@ -129,7 +130,7 @@ TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
             ASSERT_EQ(RunStatus.load(), RunState::Started);
-            QTRY_VERIFY_WITH_TIMEOUT(TheFullScreenWindow().isExposed(), 5000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return TheFullScreenWindow().isExposed(); }, 5000));
             if (frozen) {
                 ASSERT_TRUE(server.WaitForStreams(2));
                 server.Signal(SIGSTOP);
@@ -213,13 +214,13 @@ TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
         QTest::mouseClick(start, Qt::LeftButton);
         ASSERT_EQ(RunStatus.load(), RunState::Started) << cycle;
         // A frame drawn: the run's video thread now holds the context.
-        QTRY_VERIFY_WITH_TIMEOUT(CentreColour().red() > 200, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200; }, 5000));
         QTest::keyClick(&TheFullScreenWindow(), Qt::Key_Escape);
         window.Tick(); // the control tick carries the stop out
         ASSERT_EQ(RunStatus.load(), RunState::Stopped) << cycle;
     }
     QTest::mouseClick(start, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(CentreColour().red() > 200, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200; }, 5000));
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);
     window.close();
@@ -277,22 +278,10 @@ TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
 }
 
 // The video thread's CPU time in clock ticks, from /proc.
-long VideoThreadTicks() {
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "sonavis-video") continue;
-        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly)) return -1;
-        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
-        return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1; // utime, stime
-    }
-    return -1;
-}
-
 // With no pause after a frame (a TimeInterval of 0 from a settings file) and a swap that
 // does not wait for the display (a virtual X server), frames still come no faster than
-// the screen refreshes: the video thread is no busy loop.
+// the screen refreshes: the video thread is no busy loop. (What it costs a core is a
+// figure of the bench, not a test's.)
 TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
@@ -307,16 +296,19 @@ TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(VideoThreadTicks() >= 0 && TheFullScreenWindow().isExposed(), 5000);
+    FullScreenWindow& light = TheFullScreenWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return light.isExposed() && light.FramesPresented() > 0; }, 5000));
     RunEventLoop(500);
-    const long before = VideoThreadTicks();
+    const uint64_t before = light.FramesPresented();
     const auto from = std::chrono::steady_clock::now();
     RunEventLoop(2000);
-    const long after = VideoThreadTicks();
+    const uint64_t frames = light.FramesPresented() - before;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-    const double share = static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
-    std::printf("the video thread with TimeInterval 0 under Xvfb: %.0f %% of a core\n", 100 * share);
-    EXPECT_LT(share, 0.5) << "a busy loop takes a whole core";
+    const double refreshRate = 1e9 / static_cast<double>(light.RefreshPeriod().count());
+    std::printf("%llu frames in %.2f s at a refresh of %.1f Hz\n", static_cast<unsigned long long>(frames), seconds,
+                refreshRate);
+    EXPECT_GT(frames, 0u);
+    EXPECT_LE(static_cast<double>(frames), 1.25 * refreshRate * seconds) << "frames faster than the screen shows them";
     QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
     window.close();
 }

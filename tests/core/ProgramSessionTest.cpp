@@ -26,6 +26,10 @@ public:
         ++questions;
         return dropChanges;
     }
+    SaveAnswer AskToSaveChanges() override {
+        ++saveQuestions;
+        return saveAnswer;
+    }
     std::string ChooseFileToOpen() override {
         ++openDialogs;
         return Next();
@@ -37,6 +41,8 @@ public:
     void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
 
     bool dropChanges = true;
+    SaveAnswer saveAnswer = SaveAnswer::Cancel;
+    int saveQuestions = 0;
     std::deque<std::string> paths;
     int questions = 0;
     int openDialogs = 0;
@@ -79,6 +85,40 @@ protected:
     ScriptedView view;
     std::vector<ProgramSession::Change> changes;
 };
+
+// Quitting with unsaved changes: each answer, and a save that does not happen.
+TEST_F(Session, QuittingOffersToSaveAndCancelKeepsEverything) {
+    using Answer = ProgramSessionView::SaveAnswer;
+    const struct {
+        const char* name;
+        bool modified;
+        Answer answer;
+        const char* savePath; // what the save dialog gives ("" cancels it)
+        bool quits;
+        bool written;
+    } cases[] = {
+        {"nothing changed", false, Answer::Cancel, "", true, false},
+        {"don't save", true, Answer::Discard, "", true, false},
+        {"cancel", true, Answer::Cancel, "", false, false},
+        {"save", true, Answer::Save, "kept", true, true},
+        {"save, dialog cancelled", true, Answer::Save, "", false, false},
+    };
+    for (const auto& c : cases) {
+        NewProgram();
+        ProgramModified = false;
+        ProgramInUse = true;
+        if (c.modified) session.Edit([] { SetProgramAuthor("me"); });
+        view = ScriptedView{};
+        view.saveAnswer = c.answer;
+        view.paths = {std::string(*c.savePath ? Path(c.savePath) : "")};
+        std::filesystem::remove(Path("kept.snv"));
+        EXPECT_EQ(session.ConfirmQuit(view), c.quits) << c.name;
+        EXPECT_EQ(view.saveQuestions, c.modified ? 1 : 0) << c.name;
+        EXPECT_EQ(std::filesystem::exists(Path("kept.snv")), c.written) << c.name;
+        EXPECT_EQ(ProgramModified.load(), c.modified && !c.written) << c.name;
+        EXPECT_EQ(view.questions, 0) << c.name; // not the drop-changes question
+    }
+}
 
 TEST_F(Session, TheQuestionComesOnceOnEveryPathAndNoKeepsEverything) {
     using Command = std::function<bool(ProgramSession&, ScriptedView&)>;

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace sonavis {
 namespace {
@@ -38,6 +39,24 @@ bool DialogSessionView::AskToDropChanges() {
                     QMessageBox::Yes | QMessageBox::No, owner_);
     box.setObjectName(QStringLiteral("dropChangesQuestion"));
     return box.exec() == QMessageBox::Yes;
+}
+
+ProgramSessionView::SaveAnswer DialogSessionView::AskToSaveChanges() {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kDropChangesCaption), BoxText(kSaveBeforeClosingQuestion),
+                    QMessageBox::NoButton, owner_);
+    box.setObjectName(QStringLiteral("saveChangesQuestion"));
+    QPushButton* save = box.addButton(QString::fromUtf8("Сохранить"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QString::fromUtf8("Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QString::fromUtf8("Отмена"), QMessageBox::RejectRole);
+    save->setObjectName(QStringLiteral("saveButton"));
+    discard->setObjectName(QStringLiteral("discardButton"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveAnswer::Save;
+    if (box.clickedButton() == discard) return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
 }
 
 std::string DialogSessionView::ChooseFileToOpen() {

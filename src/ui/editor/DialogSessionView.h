@@ -14,6 +14,7 @@ public:
     explicit DialogSessionView(QWidget* owner) : owner_(owner) {}
 
     bool AskToDropChanges() override;
+    SaveAnswer AskToSaveChanges() override;
     std::string ChooseFileToOpen() override;
     std::string ChooseFileToSave() override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
