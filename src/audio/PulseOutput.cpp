@@ -31,7 +31,9 @@ constexpr auto kFadeLength = 8ms;
 // The longest the server's own latency may hold a stop back.
 constexpr auto kLongestSinkLatency = 100ms;
 // A server that neither asks for sound nor tells its timing for this long while a stream
-// plays has stopped answering (it froze): the stream fails as lost.
+// plays has stopped answering (it froze): the stream fails as lost. After half of it the
+// stream asks for the timing, which a server that is alive but takes no sound for a while
+// (an idle sink taking a new stream up) answers at once.
 constexpr auto kSilentServerLimit = 2s;
 
 int64_t MonotonicNs() {
@@ -387,8 +389,7 @@ public:
         // still in its callback when it wakes us, and taking its lock then would put this
         // thread to sleep a second time.
         wanted_.store(wanted);
-        if (!connection_->Sleep([this, wanted] { return !ready_.load() || writable_.load() >= wanted; }, keepGoing,
-                                [this] { return SilenceLimit(); }))
+        if (!SleepWhileAnswering([this, wanted] { return !ready_.load() || writable_.load() >= wanted; }, keepGoing))
             silent_ = true; // the next write fails
     }
 
@@ -407,8 +408,8 @@ public:
         lastAnswerNs_.store(MonotonicNs());
         Fill(Writable());
         connection_->Unlock();
-        const bool answering = connection_->Sleep([this] { return !ready_.load() || streamFailed_.load(); },
-                                                  keepGoing, [this] { return SilenceLimit(); });
+        const bool answering =
+            SleepWhileAnswering([this] { return !ready_.load() || streamFailed_.load(); }, keepGoing);
         connection_->Lock();
         source_ = nullptr;
         clock_ = nullptr;
@@ -536,9 +537,25 @@ private:
         clock_->Hear(std::chrono::steady_clock::now(), static_cast<double>(heard) * 1e-6, timing && timing->playing);
     }
 
-    std::chrono::steady_clock::time_point SilenceLimit() const {
-        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(lastAnswerNs_.load())) +
-               kSilentServerLimit;
+    // Connection::Sleep while the server answers; false once it has stopped answering.
+    bool SleepWhileAnswering(const std::function<bool()>& done, const std::function<bool()>& keepGoing) {
+        using std::chrono::steady_clock;
+        int64_t askedAt = 0; // when the timing was last asked for, in want of any answer
+        while (true) {
+            const bool finished = connection_->Sleep(done, keepGoing, [this, &askedAt] {
+                const int64_t last = lastAnswerNs_.load();
+                return steady_clock::time_point(std::chrono::nanoseconds(last)) +
+                       (askedAt > last ? kSilentServerLimit : kSilentServerLimit / 2);
+            });
+            if (finished) return true;
+            const int64_t last = lastAnswerNs_.load();
+            if (askedAt > last) return false; // asked, and no answer since
+            askedAt = MonotonicNs();
+            connection_->Lock();
+            if (pa_operation* update = pa_stream_update_timing_info(stream_, nullptr, nullptr))
+                pa_operation_unref(update); // an answer arrives through OnTimingUpdate
+            connection_->Unlock();
+        }
     }
 
     bool StoppedAnswering() {
