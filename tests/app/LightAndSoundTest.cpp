@@ -130,6 +130,20 @@ public:
     }
     ~SinkReader() { Stop(); }
     bool Ok() const { return fd_ >= 0; }
+    // Waits until the monitor delivers: an idle null sink renders two seconds at a time
+    // and takes a new stream up only at its next wake-up; a recording keeps it awake.
+    // Until it delivers a little every 20 ms, ten times running.
+    bool WaitUntilDelivering() {
+        const auto until = Clock::now() + std::chrono::seconds(8);
+        int running = 0;
+        for (std::size_t last = frames_.load(); running < 10 && Clock::now() < until;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const std::size_t now = frames_.load();
+            running = now > last ? running + 1 : 0;
+            last = now;
+        }
+        return running >= 10;
+    }
     void Stop() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
@@ -160,12 +174,14 @@ private:
                 left_.push_back(value);
             }
             carry.erase(carry.begin(), carry.begin() + static_cast<std::ptrdiff_t>(frames * 4));
+            frames_.store(left_.size());
             first_ = std::min(first_, now - static_cast<double>(left_.size()) / 44100);
         }
     }
     pid_t pid_ = 0;
     int fd_ = -1;
     std::vector<double> left_;
+    std::atomic<std::size_t> frames_{0};
     double first_ = 1e300;
     std::thread thread_;
 };
@@ -275,11 +291,11 @@ TEST_F(LightAndSound, FollowOneSummedPhaseTogether) {
             PublishProgram();
         }
         ProgramInUse = c.program;
+        window.ShowFreq(); // the field would give its own value back to the settings
         ScreenReader screen;
         SinkReader sink;
         ASSERT_TRUE(screen.Ok()) << "cannot read the framebuffer " << gFramebuffer;
-        ASSERT_TRUE(sink.Ok()) << "cannot record the test sink";
-        QTest::qWait(300); // the monitor's recording under way
+        ASSERT_TRUE(sink.Ok() && sink.WaitUntilDelivering()) << "cannot record the test sink";
         const double clicked = Seconds(Clock::now());
         QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
         QTest::qWait(7000);
@@ -327,8 +343,7 @@ TEST_F(LightAndSound, StartAndChangeAreHeard) {
     Settings.BackSound = 0;
     Settings.Volume = 100;
     SinkReader sink;
-    ASSERT_TRUE(sink.Ok());
-    QTest::qWait(300);
+    ASSERT_TRUE(sink.Ok() && sink.WaitUntilDelivering());
     const double clicked = Seconds(Clock::now());
     QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
     QTest::qWait(1500);
