@@ -24,6 +24,7 @@
 #include "app/KeyRepeatGuard.h"
 #include "audio/BackgroundSounds.h"
 #include "audio/SoundThreads.h"
+#include "core/FlashingLight.h"
 #include "core/ProgramFileMessages.h"
 #include "core/ProgramSession.h"
 #include "core/Settings.h"
@@ -96,6 +97,18 @@ QComboBox* List(QWidget* parent, int x, int y, std::initializer_list<const char*
 QString FreqText(int32_t freq) {
     QString s = QString::number(freq).rightJustified(4, QLatin1Char(' '));
     return s.mid(0, 2) + QLatin1Char('.') + s.mid(2, 2);
+}
+
+QString ScreenLimitText(int32_t freq, double refreshHz) {
+    // The rate as the system gives it, to the hundredth, without needless zeros ("60", "59,94").
+    QString rate = QString::number(refreshHz, 'f', 2);
+    while (rate.endsWith(QLatin1Char('0')))
+        rate.chop(1);
+    if (rate.endsWith(QLatin1Char('.'))) rate.chop(1);
+    const QString hertz = FreqText(freq).trimmed();
+    return U("Частота %1 Гц выше половины частоты обновления экрана (%2 Гц): свет не мигает, а горит ровно")
+        .arg(QString(hertz).replace(QLatin1Char('.'), QLatin1Char(',')),
+             rate.replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
 MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOutput, MessageSink messages)
@@ -289,6 +302,11 @@ void MainWindow::BuildControls() {
     startButton_->installEventFilter(new KeyRepeatGuard(startButton_));
     connect(startButton_, &QPushButton::clicked, this, [this] { StartOrStop(); });
 
+    screenLimitLabel_ = new QLabel(this);
+    screenLimitLabel_->setGeometry(120, 208, 418, 34);
+    screenLimitLabel_->setWordWrap(true);
+    screenLimitLabel_->hide();
+
     // The names by which accessibility tools and tests find the controls.
     freqEdit_->setObjectName(QStringLiteral("freqEdit"));
     freqUp_->setObjectName(QStringLiteral("freqUp"));
@@ -299,6 +317,7 @@ void MainWindow::BuildControls() {
     visualEffectBox_->setObjectName(QStringLiteral("visualEffectBox"));
     backgroundSoundBox_->setObjectName(QStringLiteral("backgroundSoundBox"));
     programNameLabel_->setObjectName(QStringLiteral("programNameLabel"));
+    screenLimitLabel_->setObjectName(QStringLiteral("screenLimitLabel"));
     startButton_->setObjectName(QStringLiteral("startButton"));
 }
 
@@ -391,6 +410,18 @@ void MainWindow::StartOrStop() {
 
 void MainWindow::Tick() {
     controller_->Tick();
+    ShowScreenLimit();
+}
+
+void MainWindow::ShowScreenLimit() {
+    const int32_t held = RunStatus == RunState::Started && fullScreen_->isVisible() ? fullScreen_->HeldLightFreq() : 0;
+    if (held == 0) {
+        screenLimitLabel_->hide();
+        return;
+    }
+    const QString text = ScreenLimitText(held, fullScreen_->RefreshRate());
+    if (screenLimitLabel_->text() != text) screenLimitLabel_->setText(text);
+    screenLimitLabel_->show();
 }
 
 void MainWindow::OpenSoundEffectDialog() {
@@ -496,6 +527,17 @@ void MainWindow::TellTrouble(const std::string& utf8) {
         new QMessageBox(QMessageBox::Warning, U("Сонавис"), QString::fromStdString(utf8), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+bool MainWindow::ConfirmFlashingLight() {
+    // Over whichever window asked for the run (the editor's play button, or this one).
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over) over = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Warning, U(kFlashingLightCaption), U(kFlashingLightQuestion),
+                    QMessageBox::Yes | QMessageBox::No, over ? over : this);
+    box.setObjectName(QStringLiteral("flashingLightQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void MainWindow::SetStartCaption(const char* caption) {

@@ -49,6 +49,10 @@ QString FreqText(int32_t freq);
 // it holds no frequency.
 int32_t FreqFromTyping(const QString& typed);
 
+// The line shown while the light holds steady: "Частота 45,00 Гц выше половины частоты
+// обновления экрана (60 Гц): свет не мигает, а горит ровно".
+QString ScreenLimitText(int32_t freq, double refreshHz);
+
 // Where the window's messages go: a message box unless someone else (a test) takes them.
 using MessageSink = std::function<void(const std::string& text, const std::string& caption)>;
 
@@ -100,6 +104,9 @@ private:
     void ShowAppliedProgram(const AppliedProgramStep& step) override;
     std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run, std::shared_ptr<SessionClock> clock) override;
     void TellTrouble(const std::string& utf8) override;
+    bool ConfirmFlashingLight() override;
+    // The line that says the light holds steady, while the video thread says so.
+    void ShowScreenLimit();
 
     QLineEdit* freqEdit_;
     QToolButton* freqUp_;
@@ -110,6 +117,7 @@ private:
     QComboBox* visualEffectBox_;
     QComboBox* backgroundSoundBox_;
     QLabel* programNameLabel_;
+    QLabel* screenLimitLabel_;
     QPushButton* startButton_;
     QToolButton* editProgramButton_;
     QTimer* tickTimer_;

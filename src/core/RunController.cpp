@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FlashingLight.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/Cp1251.h"
@@ -63,9 +64,23 @@ void RunController::TellFirstTrouble() {
     }
 }
 
+bool RunController::LightAllowed() {
+    if (FlashingLightWarningRead()) return true;
+    asking_ = true;
+    const bool yes = view_.ConfirmFlashingLight();
+    asking_ = false;
+    if (yes) Settings.FlashingLightWarningRead = 1;
+    return yes;
+}
+
 void RunController::Tick() {
+    // A tick from the warning's own event loop waits for the answer.
+    if (asking_) return;
     TellFirstTrouble(); // before the failed worker is released
     ReleaseEndedWorkers(false);
+    // Every start goes through here (the start button, the editor's play button): a run
+    // refused the warning never starts.
+    if (RunStatus == RunState::Starting && RunMayShowLight() && !LightAllowed()) RunStatus = RunState::Stopped;
     if (RunStatus == RunState::Starting) {
         view_.SetStartCaption(kStopCaption);
         // A new run number first: workers of an earlier run that are still finishing
@@ -73,6 +88,9 @@ void RunController::Tick() {
         const uint64_t run = ++RunNumber;
         RunStatus = RunState::Started;
         troubleTold_ = false;
+        // The program's values from the first frame: a program that shows no light shows
+        // none, whatever the main window had chosen.
+        if (ProgramInUse) ApplyProgramStep(elapsedMs_());
         clock_ = std::make_shared<SessionClock>(ProgramPosition.load());
         for (auto& worker : view_.StartWorkers(run, clock_))
             workers_.push_back(Worker{run, std::move(worker)});
@@ -85,7 +103,11 @@ void RunController::Tick() {
             lastChoices_ = chosen;
             WakeRunWaits();
         }
-        view_.SetFullScreenVisible(Settings.VideoEffect != 0);
+        // A visual effect chosen during a run that began without one asks the warning
+        // first; "Нет" ends the run before any light shows.
+        const bool light = Settings.VideoEffect != 0;
+        if (light && !LightAllowed()) RunStatus = RunState::Stopping;
+        view_.SetFullScreenVisible(light && RunStatus == RunState::Started);
         const uint32_t length = Settings.Long;
         if (length != 0 && elapsedMs_() > static_cast<int64_t>(length)) RunStatus = RunState::Stopping;
         if (ProgramInUse) {

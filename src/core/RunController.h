@@ -35,6 +35,9 @@ public:
     // Tells the user something went wrong while the run goes on (UTF-8, in Russian).
     // Must not wait for the user: the run and its control tick go on.
     virtual void TellTrouble(const std::string& utf8) = 0;
+    // The flashing-light warning (FlashingLight.h), modal, with "Да" and "Нет"; true
+    // for "Да". Asked before a run that would show a visual effect, until answered "Да".
+    virtual bool ConfirmFlashingLight() = 0;
 };
 
 // What the user is told of a worker's failure; empty for what is not told.
@@ -67,6 +70,8 @@ private:
     std::function<int64_t()> elapsedMs_;
     std::function<double()> now_;
     void TellFirstTrouble();
+    // Whether the light may be shown: the warning read before, or answered "Да" now.
+    bool LightAllowed();
 
     struct Worker {
         uint64_t run;
@@ -80,6 +85,7 @@ private:
     // The sound's troubles are told once per run.
     bool troubleTold_ = false;
     int lastChoices_ = -1; // Settings.BackSound and VideoEffect at the last tick
+    bool asking_ = false;  // the warning is on the screen; its event loop ticks on
 };
 
 } // namespace sonavis

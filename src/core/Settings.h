@@ -67,6 +67,8 @@ struct SettingsRecord {
     MovingCircles MovingCirclesSettings;
     std::atomic<uint8_t> BackSoundVolume{60}; // percent
     SharedText BS_WAV_FileName;               // full path of the user's background WAV file
+    // 1 once the user has said "Да" to the flashing-light warning before a run.
+    std::atomic<uint8_t> FlashingLightWarningRead{0};
 };
 
 extern SettingsRecord Settings;

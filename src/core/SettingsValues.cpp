@@ -37,6 +37,7 @@ const std::vector<PersistedNumber>& PersistedNumbers() {
         SONAVIS_NUMBER("FreqModulationSettings.BaseFrequency", FreqModulationSettings.BaseFrequency),
         SONAVIS_NUMBER("FreqModulationSettings.FrequencyOffset", FreqModulationSettings.FrequencyOffset),
         SONAVIS_NUMBER("BackSoundVolume", BackSoundVolume),
+        SONAVIS_NUMBER("FlashingLightWarningRead", FlashingLightWarningRead),
     };
     return values;
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "core/Status.h"
+#include "video/LightSafety.h"
 
 namespace sonavis {
 namespace {
@@ -68,6 +69,14 @@ FullScreenWindow::FullScreenWindow() {
     }
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
     TakeSize();
+    TakeRefreshRate();
+}
+
+void FullScreenWindow::TakeRefreshRate() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : kDefaultRefreshRate;
+    refreshHz_ = rate;
+    refreshNs_ = static_cast<int64_t>(1e9 / rate);
 }
 
 void FullScreenWindow::TakeSize() {
@@ -106,8 +115,7 @@ void FullScreenWindow::BeginShowing() {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         cursorShown_ = false;
     }
-    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() >= 1)
-        refreshNs_ = static_cast<int64_t>(1e9 / screen->refreshRate());
+    TakeRefreshRate();
     {
         std::lock_guard lock(surfaceLock_);
         surfaceReady_ = openGL_;
@@ -182,6 +190,7 @@ void FullScreenWindow::ThreadEnds() {
             context_.reset();
         }
     }
+    heldFreq_ = 0; // no light any more
     {
         std::lock_guard lock(drawingLock_);
         drawing_ = false;

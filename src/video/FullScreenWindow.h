@@ -30,6 +30,11 @@ public:
     bool OpenGLAvailable() const { return openGL_; }
     // Frames presented since the window was made; any thread.
     uint64_t FramesPresented() const { return framesPresented_.load(std::memory_order_relaxed); }
+    // The refresh rate of the screen it fills (per second; 60 where the system does not
+    // tell), and the frequency of a light held steady as too fast for it (hundredths of
+    // a hertz; 0 while the light shows as set, or no run draws). Any thread.
+    double RefreshRate() const override { return refreshHz_.load(std::memory_order_relaxed); }
+    int32_t HeldLightFreq() const { return heldFreq_.load(std::memory_order_relaxed); }
 
     // FrameTarget, on the video thread.
     bool DrawFrame(const FramePicture& picture, int width, int height) override;
@@ -38,6 +43,7 @@ public:
     void ThreadBegins() override;
     void ThreadEnds() override;
     std::chrono::nanoseconds RefreshPeriod() const override;
+    void ShowHeldLight(int32_t freq) override { heldFreq_.store(freq, std::memory_order_relaxed); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -50,6 +56,7 @@ private:
     void EndShowing();
     void PaintBackground();
     void TakeSize();
+    void TakeRefreshRate();
 
     bool openGL_ = false;
     bool cursorShown_ = true;
@@ -64,6 +71,8 @@ private:
     std::atomic<int> width_{0}, height_{0};
     std::atomic<int64_t> refreshNs_{1000000000 / 60};
     std::atomic<uint64_t> framesPresented_{0};
+    std::atomic<double> refreshHz_{60};
+    std::atomic<int32_t> heldFreq_{0}; // written by the video thread, read by the main window
 
     // One video thread at a time draws: a context is current in one thread only, and a
     // new run's thread may start before the last one has let go of it.

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "video/LightPhase.h"
+#include "video/LightSafety.h"
 
 namespace sonavis {
 
@@ -46,11 +47,17 @@ void VideoThread::Execute() {
         const double cycles = light.CyclesAt(*clock_, seconds, StimulationHertzAt);
         int width = 0, height = 0;
         target_.Size(width, height);
-        const FramePicture picture = DescribeFrameAt(
-            Settings.VideoEffect.load(relaxed), cycles, Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
-            Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
-            Settings.MovingCirclesSettings.Interval.load(relaxed), Settings.MovingCirclesSettings.Width.load(relaxed),
-            width, height);
+        const int32_t freq = Settings.Freq.load(relaxed);
+        const int effect = Settings.VideoEffect.load(relaxed);
+        // Faster than the screen can show: steady, as the light stands at phase 0 (grey
+        // 127, the second colour, the circles at rest); the sound goes on as set.
+        const bool held = BeyondScreenLimit(freq, target_.RefreshRate());
+        target_.ShowHeldLight(held && effect != 0 ? freq : 0);
+        const FramePicture picture = DescribeFrameAt(effect, held ? 0.0 : cycles,
+                                                     Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
+                                                     Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
+                                                     Settings.MovingCirclesSettings.Interval.load(relaxed),
+                                                     Settings.MovingCirclesSettings.Width.load(relaxed), width, height);
         const bool drawn = picture.draw && target_.DrawFrame(picture, width, height);
         if (drawn) frames_.fetch_add(1, relaxed);
         // Nothing to draw (no visual effect, or the window not shown yet): until the run

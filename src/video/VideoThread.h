@@ -33,8 +33,12 @@ public:
     // The thread's last act: release what it made for drawing (its OpenGL context), and
     // let the next thread begin. Also called on the video thread.
     virtual void ThreadEnds() {}
-    // The display's refresh period; any thread.
+    // The display's refresh period and rate (per second); any thread.
     virtual std::chrono::nanoseconds RefreshPeriod() const { return std::chrono::nanoseconds(1000000000 / 60); }
+    virtual double RefreshRate() const { return 60; }
+    // Tells the main thread, frame by frame, the frequency (hundredths of a hertz) of a
+    // light held steady as too fast for the screen, or 0 while the light shows as set.
+    virtual void ShowHeldLight(int32_t freq) { static_cast<void>(freq); }
 };
 
 class VideoThread final : public RunWorker {

@@ -37,6 +37,7 @@ class MainWindowInput : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSettings();
+        Settings.FlashingLightWarningRead = 1; // the safety question has its own test
         ResetStatus();
         NewProgram();
         SaveSettings(); // not a first start: no greeting

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         std::filesystem::remove(SettingsFilePath());
         ResetSettings();
+        Settings.FlashingLightWarningRead = 1; // the safety question has its own test
         ResetStatus();
         NewProgram();
         window = std::make_unique<MainWindow>(
@@ -183,6 +185,49 @@ TEST_F(MainWindowPrograms, PreviewFromThePositionWithTheLineFollowing) {
     window->Tick();
     stop->click();
     window->Tick();
+}
+
+// The safety question stands before the first run with light, whichever window starts
+// it: "Нет" leaves no run, "Да" starts it and is kept, and it is not asked again.
+TEST_F(MainWindowPrograms, TheLightWarningIsAskedOnceFromEveryStart) {
+    Settings.FlashingLightWarningRead = 0;
+    Settings.VideoEffect = 1;
+    auto* start = window->findChild<QPushButton*>(QStringLiteral("startButton"));
+    const std::vector<std::string> asked{"flashingLightQuestion"};
+    QString text;
+    const auto no = [&](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) text = box->text();
+        Press(QMessageBox::No)(dialog);
+    };
+    EXPECT_EQ(WithDialogs([&] { start->click(); }, no), asked);
+    EXPECT_TRUE(text.contains(QStringLiteral("от 3 до 60 Гц"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("15 до 25 Гц"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("горит ровно"))) << text.toStdString();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    EXPECT_EQ(start->text(), QStringLiteral("Начать"));
+
+    // The editor's play button, through the window's control tick.
+    Click("newProgramButton", Press(QMessageBox::No));
+    auto* play = editor->findChild<QToolButton*>(QStringLiteral("playButton"));
+    EXPECT_EQ(WithDialogs(
+                  [&] {
+                      play->click();
+                      window->Tick();
+                  },
+                  Press(QMessageBox::No)),
+              asked);
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    EXPECT_EQ(Settings.FlashingLightWarningRead, 0);
+    editor->close();
+
+    EXPECT_EQ(WithDialogs([&] { start->click(); }, Press(QMessageBox::Yes)), asked);
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(Settings.FlashingLightWarningRead, 1);
+    start->click();
+    EXPECT_TRUE(WithDialogs([&] { start->click(); }, Press(QMessageBox::No)).empty());
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    start->click();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
 }
 
 } // namespace

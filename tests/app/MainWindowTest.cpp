@@ -95,6 +95,17 @@ TEST_F(MainWindow, FrequencyControlsStayInStep) {
     EXPECT_EQ(FreqText(12345), QStringLiteral("12.34"));
 }
 
+TEST(ScreenLimitText, BothFiguresInRussianForm) {
+    EXPECT_EQ(ScreenLimitText(4500, 60),
+              QStringLiteral("Частота 45,00 Гц выше половины частоты обновления экрана (60 Гц): свет не мигает, "
+                             "а горит ровно"));
+    EXPECT_TRUE(ScreenLimitText(3001, 59.94).contains(QStringLiteral("30,01 Гц")));
+    EXPECT_TRUE(ScreenLimitText(3001, 59.94).contains(QStringLiteral("(59,94 Гц)")));
+    EXPECT_TRUE(ScreenLimitText(9999, 144).contains(QStringLiteral("99,99 Гц")));
+    EXPECT_TRUE(ScreenLimitText(9999, 144).contains(QStringLiteral("(144 Гц)")));
+    EXPECT_TRUE(ScreenLimitText(5000, 74.5).contains(QStringLiteral("(74,5 Гц)")));
+}
+
 TEST_F(MainWindow, MinutesAndTheirStartUpRounding) {
     Settings.Long = 90000; // by hand in the settings file: shows 2 minutes
     sonavis::MainWindow& w = Open();

@@ -39,6 +39,7 @@ struct RealWorkersView final : RunControllerView {
     void SetProgramName(const std::string&) override {}
     void ShowAppliedProgram(const AppliedProgramStep&) override {}
     void TellTrouble(const std::string&) override {}
+    bool ConfirmFlashingLight() override { return true; }
     std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run, std::shared_ptr<SessionClock> clock) override {
         const WaveOutputFactory paced = [] { return MakeFileOutput(FileOutputOptions{"", true, nullptr, false}); };
         std::vector<std::unique_ptr<RunWorker>> workers;
@@ -51,6 +52,7 @@ struct RealWorkersView final : RunControllerView {
 
 TEST(RunCycles, AHundredStartsAndStopsWithTheRealWorkers) {
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     ProgramInUse = true; // the sound follows the program while the main thread changes it

@@ -55,6 +55,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.VideoEffect = 2;                              // two colours
@@ -89,7 +90,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     EXPECT_FALSE(TheFullScreenWindow().isVisible());
     EXPECT_EQ(Child<QPushButton>(window, "startButton")->text(), QStringLiteral("Начать"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the mouse cursor is shown again";
-    const Capture capture = recorder.Finish();
+    const Capture capture = recorder.FinishAfterSilence(4410, std::chrono::seconds(5));
     ASSERT_GT(capture.left.size(), 44100u) << "too little sound reached the output";
     const std::size_t from = capture.left.size() / 4;
     EXPECT_GT(Goertzel(capture.left, from, 22050, 300), 3000);
@@ -119,6 +120,7 @@ TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
         }
         std::filesystem::remove(SettingsFilePath());
         ResetSettings();
+        Settings.FlashingLightWarningRead = 1; // the safety question has its own test
         ResetStatus();
         NewProgram();
         Settings.VideoEffect = 1;
@@ -198,6 +200,7 @@ TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.AudioEffect = 0;
@@ -255,6 +258,7 @@ TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath()); // what earlier windows kept
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.VideoEffect = 0;
@@ -287,6 +291,7 @@ TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
     NewProgram();
     Settings.AudioEffect = 0;

@@ -43,6 +43,7 @@ void FreshState() {
     NewProgram();
     ProgramModified = false;
     Settings.VideoEffect = 1;
+    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
 }
 
 FullScreenWindow& TheFullScreenWindow() {

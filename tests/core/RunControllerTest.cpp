@@ -58,6 +58,12 @@ struct FakeView final : RunControllerView {
     void SetProgramName(const std::string& utf8) override { programName = utf8; }
     void ShowAppliedProgram(const AppliedProgramStep& step) override { lastStep = step; }
     void TellTrouble(const std::string& utf8) override { told.push_back(utf8); }
+    bool ConfirmFlashingLight() override {
+        ++questions;
+        return answer;
+    }
+    int questions = 0;
+    bool answer = true;
     std::vector<std::string> told;
     std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run, std::shared_ptr<SessionClock>) override {
         ++workerSets;
@@ -207,6 +213,71 @@ TEST_F(Controller, VideoEffectZeroHidesTheFullScreenWindowDuringARun) {
     Settings.VideoEffect = 1;
     c.Tick();
     EXPECT_TRUE(view_.fullScreen);
+}
+
+// The flashing-light warning comes before the first run that would show light, from
+// whatever asked for the start; "Нет" leaves no run, "Да" is kept and not asked again.
+TEST_F(Controller, TheLightWarningComesOnceBeforeTheFirstRunWithLight) {
+    RunController& c = Make();
+    Settings.VideoEffect = 0; // no light: no question
+    c.StartOrStop();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(view_.questions, 0);
+    c.StartOrStop();
+
+    // A program that never shows light needs none either, whatever the window's choice.
+    Settings.VideoEffect = 2;
+    ProgramInUse = true;
+    Parameters[kParamVideoEffect].StartValue = 0;
+    Parameters[kParamVideoEffect].EndValue = 0;
+    Parameters[kParamVideoEffect].BreakPoints.clear();
+    c.StartOrStop();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(view_.questions, 0);
+    EXPECT_FALSE(view_.fullScreen);
+    c.StartOrStop();
+    // One that shows it later on asks before the start.
+    AddBreakPoint(kParamVideoEffect, 300000, 3);
+    view_.answer = false;
+    for (const bool fromEditor : {false, true}) {
+        if (fromEditor) {
+            RunStatus = RunState::Starting; // the editor's play button
+            c.Tick();
+        } else {
+            c.StartOrStop();
+        }
+        EXPECT_EQ(RunStatus.load(), RunState::Stopped) << fromEditor;
+        EXPECT_EQ(view_.caption, kStartCaption) << fromEditor;
+    }
+    EXPECT_EQ(view_.questions, 2);
+    EXPECT_EQ(view_.workerSets, 2); // the two runs without light only
+    EXPECT_FALSE(view_.fullScreen);
+    EXPECT_EQ(Settings.FlashingLightWarningRead, 0);
+
+    view_.answer = true;
+    c.StartOrStop();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(view_.questions, 3);
+    EXPECT_EQ(Settings.FlashingLightWarningRead, 1);
+    c.StartOrStop();
+    ProgramInUse = false;
+    Settings.VideoEffect = 1;
+    c.StartOrStop();
+    EXPECT_TRUE(view_.fullScreen);
+    EXPECT_EQ(view_.questions, 3); // never again
+    c.StartOrStop();
+}
+
+TEST_F(Controller, LightChosenDuringARunWithoutItAsksFirstAndNoEndsTheRun) {
+    RunController& c = Make();
+    Settings.VideoEffect = 0;
+    c.StartOrStop();
+    Settings.VideoEffect = 1;
+    view_.answer = false;
+    c.Tick();
+    EXPECT_EQ(view_.questions, 1);
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    EXPECT_EQ(view_.fullScreenChanges, 0); // the light never showed
 }
 
 TEST_F(Controller, AHundredQuickRunsLeaveNoWorkerBehind) {

@@ -150,6 +150,8 @@ const StoredSetting kStoredSettings[] = {
      [] { return uint32_t{Settings.FreqModulationSettings.FrequencyOffset.load()}; }, 123},
     {"BackSoundVolume", [] { Settings.BackSoundVolume = 81; }, [] { return uint32_t{Settings.BackSoundVolume.load()}; },
      81},
+    {"FlashingLightWarningRead", [] { Settings.FlashingLightWarningRead = 1; },
+     [] { return uint32_t{Settings.FlashingLightWarningRead.load()}; }, 1},
 };
 constexpr const char* kStoredFileName = "/home/user/Звуки/rain, heavy=1.wav";
 

@@ -44,6 +44,16 @@ public:
             if (std::chrono::steady_clock::now() > end) return false;
         return true;
     }
+    // After a stop: records until the last `silentFrames` frames in are silent, or
+    // `timeout` passes, then finishes. On a loaded machine the recorder's own delivery
+    // lags by more than the stop takes, so a fixed stretch may still hold what played
+    // before the stop.
+    Capture FinishAfterSilence(std::size_t silentFrames, std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!EndsSilent(silentFrames) && std::chrono::steady_clock::now() < end)
+            Poll(100);
+        return Finish();
+    }
     // Stops recording; keeps what follows the first sound (the monitor delivers
     // silence, or nothing, before it).
     Capture Finish() {
@@ -66,6 +76,16 @@ public:
     }
 
 private:
+    bool EndsSilent(std::size_t frames) {
+        Poll(0);
+        const auto* samples = reinterpret_cast<const int16_t*>(raw_.constData());
+        const std::size_t total = static_cast<std::size_t>(raw_.size()) / 4;
+        if (total < frames) return false;
+        for (std::size_t i = 2 * (total - frames); i < 2 * total; ++i)
+            if (samples[i] != 0) return false;
+        return true;
+    }
+
     QProcess parec_;
     QByteArray raw_;
     std::size_t firstSound_ = 0;

@@ -12,9 +12,12 @@
 #include <QStyleOptionFocusRect>
 #include <QTabWidget>
 
+#include <functional>
+
 #include "core/Settings.h"
 #include "ui/widgets/DialogLayout.h"
 #include "ui/widgets/EffectPages.h"
+#include "video/LightSafety.h"
 #include "video/VideoEffects.h"
 
 namespace sonavis {
@@ -46,7 +49,9 @@ public:
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, ToQColor(colour));
         setPalette(palette);
+        if (changed) changed();
     }
+    std::function<void()> changed;
 
 protected:
     void mousePressEvent(QMouseEvent*) override { ChooseColour(); }
@@ -120,6 +125,16 @@ VisualEffectDialog::VisualEffectDialog(QWidget* parent) : QDialog(parent) {
         panels_[k]->setObjectName(k == 0 ? QStringLiteral("colour1") : QStringLiteral("colour2"));
         PlaceLabel(discrete, k == 0 ? "Цвет 1" : "Цвет 2", 80, 30 + 60 * k);
     }
+    // A warning, no refusal: the user may still choose a red.
+    redWarning_ = new QLabel(U("Внимание: красные вспышки опаснее других цветов — чаще вызывают эпилептический "
+                               "припадок. Лучше выберите другой цвет."),
+                             discrete);
+    redWarning_->setGeometry(130, 15, 160, 105); // beside the panels
+    redWarning_->setWordWrap(true);
+    redWarning_->setObjectName(QStringLiteral("redWarning"));
+    redWarning_->hide();
+    for (ColourPanel* panel : panels_)
+        panel->changed = [this] { WarnOfRed(); };
     auto* circles = new QWidget;
     pages_->addTab(circles, U("Движущиеся окружности"));
     PlaceLabel(circles, "Расстояние между окружностями:", 10, 10);
@@ -145,6 +160,11 @@ void VisualEffectDialog::ShowOnlyPage(int effect) {
 void VisualEffectDialog::showEvent(QShowEvent* event) {
     LoadFromSettings();
     QDialog::showEvent(event);
+}
+
+void VisualEffectDialog::WarnOfRed() {
+    redWarning_->setVisible(SaturatedRed(ResolveColour(panels_[0]->Colour())) ||
+                            SaturatedRed(ResolveColour(panels_[1]->Colour())));
 }
 
 void VisualEffectDialog::LoadFromSettings() {

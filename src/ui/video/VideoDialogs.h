@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QFrame;
+class QLabel;
 class QSpinBox;
 class QTabWidget;
 
@@ -43,10 +44,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Shows the red-flash warning while either colour is a saturated red.
+    void WarnOfRed();
+
     QTabWidget* pages_;
     QSpinBox* circleInterval_;
     QSpinBox* circleWidth_;
     ColourPanel* panels_[2];
+    QLabel* redWarning_;
 };
 
 } // namespace sonavis

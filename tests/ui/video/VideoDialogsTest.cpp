@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -85,6 +86,37 @@ TEST_F(VideoDialogs, ColourPanelsWorkFromTheKeyboard) {
             EXPECT_TRUE(picked) << name << " did not open the colour dialog";
             EXPECT_EQ(PanelColour(effects, name), static_cast<int>(Rgb(10, 20, 30))) << name;
         }
+    }
+}
+
+// A saturated red chosen for either colour is warned of, never refused.
+TEST_F(VideoDialogs, ASaturatedRedIsWarnedOfAndKept) {
+    VisualEffectDialog effects;
+    effects.LoadFromSettings();
+    const QWidget* warning = Child<QWidget>(effects, "redWarning");
+    EXPECT_TRUE(warning->isHidden()); // white and black
+    // As the colour dialog gives it: red 220 of 240 in all.
+    QTimer::singleShot(0, [] {
+        if (auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            picker->setCurrentColor(QColor(220, 10, 10));
+            picker->accept();
+        }
+    });
+    QTest::keyClick(Child<QFrame>(effects, "colour2"), Qt::Key_Space);
+    EXPECT_FALSE(warning->isHidden());
+    EXPECT_TRUE(Child<QLabel>(effects, "redWarning")->text().contains(QStringLiteral("красные вспышки")));
+    effects.StoreToSettings();
+    EXPECT_EQ(Settings.DiscretStroboscopeSettings.Color2, static_cast<int32_t>(Rgb(220, 10, 10)));
+
+    const struct {
+        int32_t colour; // as the settings keep it, 0x00BBGGRR
+        bool warned;
+    } cases[] = {{0x0000FF, true},  {0x000080, true}, {0x00007F, false},
+                 {0xFF0000, false}, {0x1919C8, true}, {0x191AC8, false}};
+    for (const auto& c : cases) {
+        SetPanelColour(effects, "colour2", 0);
+        SetPanelColour(effects, "colour1", c.colour);
+        EXPECT_EQ(!warning->isHidden(), c.warned) << std::hex << c.colour;
     }
 }
 
