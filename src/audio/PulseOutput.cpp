@@ -31,10 +31,11 @@ constexpr auto kFadeLength = 8ms;
 // The longest the server's own latency may hold a stop back.
 constexpr auto kLongestSinkLatency = 100ms;
 // A server that neither asks for sound nor tells its timing for this long while a stream
-// plays has stopped answering (it froze): the stream fails as lost. After half of it the
+// plays has stopped answering (it froze): the stream fails as lost. After most of it the
 // stream asks for the timing, which a server that is alive but takes no sound for a while
 // (an idle sink taking a new stream up) answers at once.
 constexpr auto kSilentServerLimit = 2s;
+constexpr auto kTimingAskedAfter = 1500ms;
 
 int64_t MonotonicNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -545,7 +546,7 @@ private:
             const bool finished = connection_->Sleep(done, keepGoing, [this, &askedAt] {
                 const int64_t last = lastAnswerNs_.load();
                 return steady_clock::time_point(std::chrono::nanoseconds(last)) +
-                       (askedAt > last ? kSilentServerLimit : kSilentServerLimit / 2);
+                       (askedAt > last ? kSilentServerLimit : kTimingAskedAfter);
             });
             if (finished) return true;
             const int64_t last = lastAnswerNs_.load();

@@ -15,8 +15,8 @@ namespace sonavis {
 
 uint32_t BuffersPerWrite(const PcmFormat& format, uint32_t bufferBytes) {
     // Each write wakes the worker and its connection to the server: half a second of
-    // sound to a write keeps the background near five wake-ups a second, beside the
-    // stimulation's twenty.
+    // sound to a write keeps the background near two wake-ups a second, beside the
+    // stimulation's fifteen.
     constexpr uint64_t kWriteMs = 500;
     const uint64_t bytes = uint64_t{format.AvgBytesPerSec()} * kWriteMs / 1000;
     if (bufferBytes == 0) return 1;
@@ -24,7 +24,7 @@ uint32_t BuffersPerWrite(const PcmFormat& format, uint32_t bufferBytes) {
 }
 
 uint32_t StimulationRequestBytes(const PcmFormat& format) {
-    constexpr uint32_t kRequestMs = 60;
+    constexpr uint32_t kRequestMs = 70;
     const uint32_t frames = std::max<uint32_t>(1, format.SamplesPerSec * kRequestMs / 1000);
     return frames * format.BlockAlign();
 }

@@ -53,8 +53,8 @@ private:
 // second of sound (at least one buffer), so that a session wakes the machine rarely.
 uint32_t BuffersPerWrite(const PcmFormat& format, uint32_t bufferBytes);
 
-// What the sound server is asked to take of the stimulation at a time: 60 ms in whole
-// frames. With up to two of them queued, a change is heard within about 120 ms.
+// What the sound server is asked to take of the stimulation at a time: 70 ms in whole
+// frames. With up to two of them queued, a change is heard within about 140 ms.
 uint32_t StimulationRequestBytes(const PcmFormat& format);
 
 // The stimulation sound, in the format of Settings as they are when the thread starts.
