@@ -276,6 +276,7 @@ TEST_F(LightAndSound, FollowOneSummedPhaseTogether) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ResetSettings();
         NewProgram();
+        Settings.FlashingLightWarningRead = 1; // the safety question has its own test
         Settings.VideoEffect = 1;
         Settings.AudioEffect = 2;
         Settings.BackSound = 0;
