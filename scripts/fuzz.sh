@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and runs each libFuzzer target for a while (FUZZ_SECONDS, 60 by
-# default) from seed corpora made of small files the release build's sonavis-cli writes.
+# Builds the fuzz preset and runs each libFuzzer target from seed corpora made of small
+# files the release build's sonavis-cli writes, plus the inputs that once broke a target
+# (fuzz/regressions/<target>/: put a finding there once it is mended). Two ways:
+#   FUZZ_RUNS=N [FUZZ_SEED=S]  N inputs from a fixed seed (1 unless given): the same
+#                              inputs every time, as the test command runs it;
+#   FUZZ_SECONDS=T             a while of exploring, different each time (60 s by default).
 # Exits non-zero when a target finds a crash or a broken property; the input that did it
 # is kept in build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
+if [ -n "${FUZZ_RUNS:-}" ]; then
+  budget=(-runs="$FUZZ_RUNS" -seed="${FUZZ_SEED:-1}")
+  told="$FUZZ_RUNS inputs from seed ${FUZZ_SEED:-1}"
+else
+  budget=(-max_total_time="$seconds")
+  told="$seconds s"
+fi
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
@@ -43,9 +54,11 @@ status=0
 for target in ProgramFileFuzz:program ProgramJsonFuzz:json BackgroundWavFuzz:wav SettingsStoreFuzz:settings; do
   name=${target%%:*}
   seeds=$corpus/${target##*:}
-  echo "== $name: $seconds s from $(ls "$seeds" | wc -l) seeds"
-  if ! "build/fuzz/fuzz/$name" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/$name-" -print_final_stats=1 "$seeds" 2>"build/fuzz/$name.log"; then
+  regressions=()
+  [ -d "fuzz/regressions/$name" ] && regressions=("fuzz/regressions/$name")
+  echo "== $name: $told; $(ls "$seeds" | wc -l) seed files, ${#regressions[@]} folder(s) of past findings"
+  if ! "build/fuzz/fuzz/$name" "${budget[@]}" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/$name-" -print_final_stats=1 "$seeds" "${regressions[@]}" 2>"build/fuzz/$name.log"; then
     status=1
     tail -n 40 "build/fuzz/$name.log"
   fi

@@ -7,8 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libpulse-dev libsndfile1-dev libsoxr-dev bash-completion
   libgtest-dev libgmock-dev libbenchmark-dev
-  pulseaudio pulseaudio-utils xvfb xauth sox python3
-  clang libclang-rt-14-dev
+  pulseaudio pulseaudio-utils xvfb xauth weston qt6-wayland sox python3
+  clang libclang-rt-14-dev clang-format clang-tidy
   fonts-liberation fonts-dejavu-core libgl1-mesa-dri libglx-mesa0 qt6-translations-l10n
   librsvg2-bin dpkg-dev file
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl

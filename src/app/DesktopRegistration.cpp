@@ -1,5 +1,7 @@
 #include "app/DesktopRegistration.h"
 
+#include "app/DesktopExec.h"
+
 #include "programs/WholeFile.h"
 
 #include <QCoreApplication>
@@ -59,6 +61,25 @@ QString WriteIfDifferent(const QString& path, const QByteArray& contents, bool& 
     return {};
 }
 
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+// The entry's lines but Exec: what tells an entry this program wrote from one the user
+// or another program put there.
+QList<QByteArray> LinesButExec(const QByteArray& entry) {
+    QList<QByteArray> lines = entry.split('\n');
+    lines.removeIf([](const QByteArray& line) { return line.startsWith("Exec="); });
+    return lines;
+}
+
+QString CanonicalExecutable(const QString& program) {
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+}
+
 } // namespace
 
 QString UserDataHome() {
@@ -67,43 +88,8 @@ QString UserDataHome() {
     return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
-QString QuoteExecArgument(const QString& argument) {
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : argument) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        else if (c == QLatin1Char('%'))
-            quoted += QLatin1Char('%'); // "%%" is the field code of a literal percent
-        quoted += c;
-    }
-    return quoted + QLatin1Char('"');
-}
-
-QString EscapeDesktopString(const QString& value) {
-    QString escaped;
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '\\':
-            escaped += QStringLiteral("\\\\");
-            break;
-        case '\n':
-            escaped += QStringLiteral("\\n");
-            break;
-        case '\t':
-            escaped += QStringLiteral("\\t");
-            break;
-        case '\r':
-            escaped += QStringLiteral("\\r");
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 QByteArray DesktopEntryFor(const QString& executable) {
-    const QByteArray exec = "Exec=" + EscapeDesktopString(QuoteExecArgument(executable)).toUtf8() + " %f";
+    const QByteArray exec = "Exec=" + EscapeDesktopString(ExecArgument(executable)).toUtf8() + " %f";
     QList<QByteArray> lines = ReadResource(Files().front().resource).split('\n');
     for (QByteArray& line : lines)
         if (line.startsWith("Exec=")) line = exec;
@@ -128,6 +114,60 @@ RegistrationResult WriteDesktopFiles(const QString& dataHome, const QString& exe
     return result;
 }
 
+QStringList SystemDataDirs() {
+    QStringList dirs;
+    for (const QString& dir : qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir)) dirs << QDir::cleanPath(dir);
+    if (dirs.isEmpty()) dirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    return dirs;
+}
+
+QString InstalledEntryFor(const QString& executable, const QStringList& dataDirs) {
+    const QString running = QFileInfo(executable).canonicalFilePath();
+    if (running.isEmpty()) return {};
+    for (const QString& dir : dataDirs) {
+        const QString entry = dir + QStringLiteral("/applications/") + AppId() + QStringLiteral(".desktop");
+        const QString program = ExecProgram(ReadFile(entry));
+        if (!program.isEmpty() && CanonicalExecutable(program) == running) return entry;
+    }
+    return {};
+}
+
+RegistrationResult RemoveStaleDesktopFiles(const QString& dataHome, const QString& executable) {
+    RegistrationResult result;
+    const std::vector<RegisteredFile> files = Files();
+    const QString entryPath = dataHome + QLatin1Char('/') + files.front().path;
+    if (QFileInfo::exists(entryPath)) {
+        const QByteArray entry = ReadFile(entryPath);
+        const bool ours = LinesButExec(entry) == LinesButExec(ReadResource(files.front().resource));
+        const QString program = CanonicalExecutable(ExecProgram(entry));
+        const bool stale = program.isEmpty() || program == QFileInfo(executable).canonicalFilePath();
+        if (!ours || !stale) return result;
+        if (!QFile::remove(entryPath)) {
+            result.error = QStringLiteral("cannot remove %1").arg(entryPath);
+            return result;
+        }
+        result.changed = true;
+    }
+    // Named for this program alone, and of no use without an entry that opens the files.
+    for (auto file = files.begin() + 1; file != files.end(); ++file) {
+        const QString path = dataHome + QLatin1Char('/') + file->path;
+        if (!QFileInfo::exists(path)) continue;
+        if (!QFile::remove(path)) {
+            result.error = QStringLiteral("cannot remove %1").arg(path);
+            return result;
+        }
+        result.changed = true;
+    }
+    return result;
+}
+
+RegistrationResult RegisterDesktopFiles(const QString& dataHome, const QString& executable,
+                                        const QStringList& dataDirs) {
+    if (!InstalledEntryFor(executable, dataDirs).isEmpty()) return RemoveStaleDesktopFiles(dataHome, executable);
+    return WriteDesktopFiles(dataHome, executable);
+}
+
 std::vector<Command> DatabaseRefreshCommands(const QString& dataHome) {
     std::vector<Command> commands;
     const QString mime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
@@ -139,14 +179,21 @@ std::vector<Command> DatabaseRefreshCommands(const QString& dataHome) {
 
 void RegisterWithDesktop() {
     const QString dataHome = UserDataHome();
-    const RegistrationResult result = WriteDesktopFiles(dataHome, QCoreApplication::applicationFilePath());
+    const QString executable = QCoreApplication::applicationFilePath();
+    const bool installed = !InstalledEntryFor(executable, SystemDataDirs()).isEmpty();
+    const RegistrationResult result =
+        installed ? RemoveStaleDesktopFiles(dataHome, executable) : WriteDesktopFiles(dataHome, executable);
     if (!result.error.isEmpty()) {
-        std::fprintf(stderr, "sonavis: the program file type is not registered with the desktop: %s\n",
-                     qUtf8Printable(result.error));
+        if (installed)
+            std::fprintf(stderr, "sonavis: an earlier per-user desktop file stays: %s\n", qUtf8Printable(result.error));
+        else
+            std::fprintf(stderr, "sonavis: the program file type is not registered with the desktop: %s\n",
+                         qUtf8Printable(result.error));
         return;
     }
-    const bool databasesMissing = !QFile::exists(dataHome + QStringLiteral("/mime/mime.cache")) ||
-                                  !QFile::exists(dataHome + QStringLiteral("/applications/mimeinfo.cache"));
+    const bool databasesMissing =
+        !installed && (!QFile::exists(dataHome + QStringLiteral("/mime/mime.cache")) ||
+                       !QFile::exists(dataHome + QStringLiteral("/applications/mimeinfo.cache")));
     if (!result.changed && !databasesMissing) return;
     // Detached, so the main window never waits for them; their chatter is not ours.
     for (const Command& command : DatabaseRefreshCommands(dataHome)) {

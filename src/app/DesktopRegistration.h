@@ -3,6 +3,9 @@
 // the per-user desktop entry, MIME package and icons are written under the user's data
 // folder ($XDG_DATA_HOME, or ~/.local/share), the entry's Exec naming the executable
 // that runs now; then the desktop's MIME and application databases are refreshed.
+// An installed program (one that an installed desktop entry starts) writes nothing
+// there: the package's own files serve, and per-user copies that would outlive it or
+// hide its entry are taken away.
 // Main thread only; nothing here waits for another process.
 #include <QString>
 #include <QStringList>
@@ -18,20 +21,19 @@ inline constexpr const char* kProgramMimeType = "application/x-sonavis-program";
 // base directories: a relative value is ignored).
 QString UserDataHome();
 
-// One argument of a desktop entry's Exec key, quoted by the Desktop Entry rules: in
-// double quotes, with '"', '`', '$' and '\' escaped by a backslash and '%' doubled.
-// The result still needs EscapeDesktopString before it is written to a file.
-QString QuoteExecArgument(const QString& argument);
-
-// A value of type string as a desktop entry file holds it: '\' doubled, line breaks,
-// tabs and carriage returns as \n, \t, \r.
-QString EscapeDesktopString(const QString& value);
+// The folders of installed data: $XDG_DATA_DIRS's absolute entries, else
+// /usr/local/share and /usr/share.
+QStringList SystemDataDirs();
 
 // The embedded desktop entry with its Exec key naming `executable`, then "%f".
 QByteArray DesktopEntryFor(const QString& executable);
 
 // The files below `dataHome` that registration writes, relative to it.
 QStringList RegisteredFiles();
+
+// The installed desktop entry (below one of `dataDirs`) whose Exec starts `executable`,
+// a bare name being looked up in $PATH as a launcher would; empty when there is none.
+QString InstalledEntryFor(const QString& executable, const QStringList& dataDirs);
 
 struct RegistrationResult {
     bool changed = false; // some file was new or different
@@ -42,6 +44,17 @@ struct RegistrationResult {
 // whole. Stops at the first failure.
 RegistrationResult WriteDesktopFiles(const QString& dataHome, const QString& executable);
 
+// For an installed `executable`: removes the per-user entry below `dataHome` when this
+// program wrote it (it is the embedded entry but for Exec) and it starts `executable` or
+// an executable that no longer exists; then, with no per-user entry of this name left,
+// the per-user MIME package and icons. `changed` says whether anything went.
+RegistrationResult RemoveStaleDesktopFiles(const QString& dataHome, const QString& executable);
+
+// What a start does below `dataHome`: the removal above when an entry below `dataDirs`
+// starts `executable`, else WriteDesktopFiles.
+RegistrationResult RegisterDesktopFiles(const QString& dataHome, const QString& executable,
+                                        const QStringList& dataDirs);
+
 struct Command {
     QString program; // full path
     QStringList arguments;
@@ -51,8 +64,8 @@ struct Command {
 // (update-mime-database, update-desktop-database).
 std::vector<Command> DatabaseRefreshCommands(const QString& dataHome);
 
-// The start-up step: writes the files for the running executable and, when something
-// changed or a database is missing, starts the refreshes detached. A failure is said
+// The start-up step: RegisterDesktopFiles for the running executable and, when something
+// changed (or a database is missing beside written files), starts the refreshes detached. A failure is said
 // once on standard error; the program goes on without the registration.
 void RegisterWithDesktop();
 

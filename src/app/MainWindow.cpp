@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSlider>
 #include <QSpinBox>
@@ -62,6 +65,7 @@ QToolButton* SmallButton(QWidget* parent, int x, int y, const char* hint, const 
     button->setToolTip(U(hint));
     button->setIcon(ToolIcon(themeName, picture, *parent->style()));
     button->setAutoRaise(true);
+    ShowKeyboardFocus(button);
     return button;
 }
 
@@ -79,16 +83,57 @@ protected:
     }
 };
 
+// Up and Down in a field step its value, as the arrows beside it do.
+class StepKeys final : public QObject {
+public:
+    StepKeys(QObject* parent, std::function<void(bool up)> step) : QObject(parent), step_(std::move(step)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                step_(key == Qt::Key_Up);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool)> step_;
+};
+
+// Where the text of a one-line field sits: the baseline of its font, centred as the
+// field centres it.
+int TextBaseline(QWidget* field) {
+    const QFontMetrics metrics(field->font());
+    return field->y() + (field->height() - metrics.height() + 1) / 2 + metrics.ascent();
+}
+
+// Moves `row` right, and `last` too (which gives up width to keep its right edge), so
+// that the first of them starts a gap right of the widest of `labels`.
+void ShiftClearOf(std::initializer_list<QLabel*> labels, std::initializer_list<QWidget*> row, QWidget* last) {
+    constexpr int kGap = 8;
+    int right = 0;
+    for (QLabel* label : labels)
+        right = std::max(right, label->x() + label->sizeHint().width());
+    QWidget* first = row.size() > 0 ? *row.begin() : last;
+    const int shift = right + kGap - first->x();
+    if (shift <= 0) return;
+    for (QWidget* widget : row)
+        widget->move(widget->x() + shift, widget->y());
+    if (last) last->setGeometry(last->x() + shift, last->y(), last->width() - shift, last->height());
+}
+
 QComboBox* List(QWidget* parent, int x, int y, std::initializer_list<const char*> items) {
     auto* box = new QComboBox(parent);
     box->setGeometry(x, y, 290, 22);
     for (const char* item : items)
         box->addItem(U(item));
-    QPalette palette = box->palette();
     const QColor navy(0, 0, 128); // the design's; a lighter navy on a dark palette
-    palette.setColor(QPalette::Text, ReadableTone(navy, palette.color(QPalette::Base)));
-    palette.setColor(QPalette::ButtonText, ReadableTone(navy, palette.color(QPalette::Button)));
-    box->setPalette(palette);
+    KeepReadable(box, navy, QPalette::Text, QPalette::Base);
+    KeepReadable(box, navy, QPalette::ButtonText, QPalette::Button);
     return box;
 }
 
@@ -163,7 +208,7 @@ void MainWindow::BuildControls() {
         l->move(x, y);
         return l;
     };
-    label("Частота воздействия:", 5, 8);
+    QLabel* freqLabel = label("Частота воздействия:", 5, 8);
     freqEdit_ = new QLineEdit(this);
     freqEdit_->setGeometry(140, 5, 38, 23);
     // Hertz as a user types them ("5", "7.8", "12.34"); the field shows the two-digit
@@ -172,8 +217,12 @@ void MainWindow::BuildControls() {
         QRegularExpression(QStringLiteral("\\d{0,4}|\\d{0,2}[.,]\\d{0,2}")), freqEdit_));
     freqEdit_->setMaxLength(5);
     connect(freqEdit_, &QLineEdit::textEdited, this, [this] { TakeFreqFromText(); });
-    connect(freqEdit_, &QLineEdit::editingFinished, this, [this] { ShowFreq(); });
-    label("Гц", 182, 7);
+    connect(freqEdit_, &QLineEdit::editingFinished, this, [this] { EndFreqTyping(); });
+    freqEdit_->installEventFilter(new StepKeys(freqEdit_, [this](bool up) {
+        typingFreq_ = false; // a step ends the typing: the field shows the stepped value
+        up ? StepFreqUp() : StepFreqDown();
+    }));
+    QLabel* hertzLabel = label("Гц", 182, 7);
     freqUp_ = new QToolButton(this);
     freqUp_->setGeometry(206, 5, 15, 11);
     freqUp_->setArrowType(Qt::UpArrow);
@@ -195,12 +244,12 @@ void MainWindow::BuildControls() {
     freqSlider_->setValue(1);
     connect(freqSlider_, &QSlider::valueChanged, this, [this] { TakeFreqFromSlider(); });
 
-    label("Длительность воздействия:", 5, 38);
+    QLabel* minutesLabel = label("Длительность воздействия:", 5, 38);
     minutesEdit_ = new MinutesBox(this);
     minutesEdit_->setGeometry(175, 35, 60, 23);
     minutesEdit_->setRange(0, 10000);
     connect(minutesEdit_, &QSpinBox::valueChanged, this, [this] { TakeRunLength(); });
-    label("мин.", 238, 36);
+    QLabel* minutesUnit = label("мин.", 238, 36);
     auto* help = SmallButton(this, 485, 35, "Справка", "help-contents", QStyle::SP_MessageBoxQuestion);
     help->setObjectName(QStringLiteral("helpButton"));
     connect(help, &QToolButton::clicked, this, [this] { ShowHelp(); });
@@ -220,7 +269,7 @@ void MainWindow::BuildControls() {
     site->setObjectName(QStringLiteral("webSiteLabel"));
     connect(site, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
 
-    label("Вид звукового воздействия:", 5, 69);
+    QLabel* soundLabel = label("Вид звукового воздействия:", 5, 69);
     soundEffectBox_ = List(this, 190, 65,
                            {"0. Отсутствует", "1. Бинауральные биения", "2. Амплитудная модуляция",
                             "3. Частотная модуляция", "4. Биения белого шума", "5. Модуляция белого шума"});
@@ -232,7 +281,7 @@ void MainWindow::BuildControls() {
     connect(SmallButton(this, 512, 65, "Настройки аудио", "audio-volume-high", QStyle::SP_MediaVolume),
             &QToolButton::clicked, this, [this] { audioSettingsDialog_->exec(); });
 
-    label("Вид зрительного воздействия:", 5, 98);
+    QLabel* visualLabel = label("Вид зрительного воздействия:", 5, 98);
     visualEffectBox_ =
         List(this, 190, 95,
              {"0. Отсутствует", "1. Плавный стробоскоп", "2. Дискретный стробоскоп", "3. Движущиеся окружности"});
@@ -244,7 +293,7 @@ void MainWindow::BuildControls() {
     connect(SmallButton(this, 512, 95, "Настройки видео", "video-display", QStyle::SP_ComputerIcon),
             &QToolButton::clicked, this, [this] { videoSettingsDialog_->exec(); });
 
-    label("Фоновое звучание (шум):", 5, 128);
+    QLabel* backgroundLabel = label("Фоновое звучание (шум):", 5, 128);
     backgroundSoundBox_ = List(this, 190, 125, {});
     for (int i = 0; i <= kLastBuiltInSound; ++i)
         backgroundSoundBox_->addItem(U(BackSoundTitle(i)));
@@ -284,19 +333,18 @@ void MainWindow::BuildControls() {
         button->setObjectName(QString::fromUtf8(b.name));
         connect(button, &QToolButton::clicked, this, [this, command = b.command] { (this->*command)(); });
         if (b.x == 476) editProgramButton_ = button;
+        if (b.x == 503) KeepSymbolIcon(button, b.themeName, b.picture); // the cross in the text's colour
     }
     programNameLabel_ = new QLabel(U(kNoProgramCaption), this);
     programNameLabel_->setGeometry(5 + 70, 155 + 21, 370, 19);
     programNameLabel_->setAlignment(Qt::AlignCenter);
     QFont nameFont = BoldLabelFont();
     programNameLabel_->setFont(nameFont);
-    QPalette namePalette = programNameLabel_->palette();
-    namePalette.setColor(QPalette::WindowText, // maroon, or a lighter one on a dark palette
-                         ReadableTone(QColor(0x80, 0, 0), namePalette.color(QPalette::Window)));
-    programNameLabel_->setPalette(namePalette);
+    // Maroon, or a lighter one on a dark palette.
+    KeepReadable(programNameLabel_, QColor(0x80, 0, 0), QPalette::WindowText, QPalette::Window);
 
-    startButton_ =
-        new QPushButton(ToolIcon("media-playback-start", QStyle::SP_MediaPlay, *style()), U(kStartCaption), this);
+    startButton_ = new QPushButton(U(kStartCaption), this);
+    OnPaletteChange(startButton_, [this] { ShowStartPicture(); });
     startButton_->setGeometry(7, 210, 105, 30);
     startButton_->setFont(QFont(QStringLiteral("Arial"), 9));
     startButton_->installEventFilter(new KeyRepeatGuard(startButton_));
@@ -306,6 +354,26 @@ void MainWindow::BuildControls() {
     screenLimitLabel_->setGeometry(120, 208, 418, 34);
     screenLimitLabel_->setWordWrap(true);
     screenLimitLabel_->hide();
+
+    // The design's places, adjusted to the fonts at hand: each label on its field's text
+    // line and clear of it, the three lists in one column.
+    const auto onTextLine = [](QLabel* text, QWidget* field) {
+        text->adjustSize();
+        text->move(text->x(), TextBaseline(field) - text->fontMetrics().ascent());
+    };
+    for (auto [text, field] : {std::pair<QLabel*, QWidget*>{freqLabel, freqEdit_},
+                               {hertzLabel, freqEdit_},
+                               {minutesLabel, minutesEdit_},
+                               {minutesUnit, minutesEdit_},
+                               {soundLabel, soundEffectBox_},
+                               {visualLabel, visualEffectBox_},
+                               {backgroundLabel, backgroundSoundBox_}})
+        onTextLine(text, field);
+    ShiftClearOf({freqLabel}, {freqEdit_, hertzLabel, freqUp_, freqDown_}, freqSlider_);
+    ShiftClearOf({minutesLabel}, {minutesEdit_, minutesUnit}, nullptr);
+    ShiftClearOf({soundLabel, visualLabel, backgroundLabel}, {}, soundEffectBox_);
+    ShiftClearOf({soundLabel, visualLabel, backgroundLabel}, {}, visualEffectBox_);
+    ShiftClearOf({soundLabel, visualLabel, backgroundLabel}, {}, backgroundSoundBox_);
 
     // The names by which accessibility tools and tests find the controls.
     freqEdit_->setObjectName(QStringLiteral("freqEdit"));
@@ -324,11 +392,14 @@ void MainWindow::BuildControls() {
 void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
     // What start-up has to say waits until the window is on the screen, so the boxes
     // stand over it rather than in a corner.
-    if (!LoadSettings()) { // the first start: no settings saved yet
+    std::string settingsProblem;
+    if (!LoadSettings(&settingsProblem)) { // the first start: no settings saved yet
         WhenShown([this] {
             Message(kFirstStartGreeting, "Сонавис");
             ShowHelp();
         });
+    } else if (!settingsProblem.empty()) {
+        WhenShown([this, settingsProblem] { Message(settingsProblem, "Ошибка"); });
     }
     RegisterWithDesktop();
     if (!programFile.empty()) {
@@ -336,10 +407,11 @@ void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
             if (LoadProgram(programFile)) {
                 ProgramInUse = true;
             } else {
-                WhenShown([this] { Message(kUnknownFormatMessage); });
+                const std::string text = NotAProgramMessage(programFile);
+                WhenShown([this, text] { Message(text); });
             }
         } catch (const ProgramFileError& error) {
-            const std::string text = ProgramReadMessage(programFile, error);
+            const std::string text = ProgramReadMessage(programFile, error, ProgramInUse);
             WhenShown([this, text] { Message(text, "Ошибка"); });
         }
     }
@@ -365,11 +437,7 @@ int32_t FreqFromTyping(const QString& typed) {
     if (point < 0) point = text.indexOf(QLatin1Char(','));
     QString whole = point < 0 ? text : text.left(point);
     QString fraction = point < 0 ? QString() : text.mid(point + 1);
-    if (point < 0 && whole.size() > 2) { // typed on past the whole hertz: the hundredths follow
-        fraction = whole.mid(2);
-        whole = whole.left(2);
-    }
-    if (whole.size() > 2 || fraction.size() > 2) return 0;
+    if (whole.size() > 4 || fraction.size() > 2) return 0;
     for (const QString& part : {whole, fraction})
         for (QChar c : part)
             if (!c.isDigit()) return 0;
@@ -377,10 +445,20 @@ int32_t FreqFromTyping(const QString& typed) {
 }
 
 void MainWindow::TakeFreqFromText() {
-    const int32_t value = FreqFromTyping(freqEdit_->text());
-    if (value < 1 || value > 9999) return; // emptied while typing: the frequency stays
+    if (!typingFreq_) { // the first key of this typing: its frequency is the one to fall back on
+        typingFreq_ = true;
+        freqBeforeTyping_ = Settings.Freq;
+    }
+    int32_t value = FreqFromTyping(freqEdit_->text());
+    if (value < 1) return;                       // emptied while typing: the frequency stays
+    if (value > 9999) value = freqBeforeTyping_; // above 99.99 Hz: refused
     Settings.Freq = value;
     if (freqSlider_->value() != Settings.Freq) freqSlider_->setValue(Settings.Freq);
+}
+
+void MainWindow::EndFreqTyping() {
+    typingFreq_ = false;
+    ShowFreq();
 }
 
 void MainWindow::StepFreqUp() {
@@ -481,6 +559,14 @@ void MainWindow::WhenShown(std::function<void()> action) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!placed_) { // centred on the screen, before the first box that stands over it
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
     if (whenShown_.empty()) return;
     // After the window manager has placed the window.
     QTimer::singleShot(0, this, [this] {
@@ -496,8 +582,9 @@ void MainWindow::Message(const std::string& text, const std::string& caption) {
         messages_(text, caption);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
-                    this);
+    // No caption of its own: the program's name rather than a title bar left blank.
+    QMessageBox box(QMessageBox::NoIcon, caption.empty() ? U("Сонавис") : QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -542,6 +629,14 @@ bool MainWindow::ConfirmFlashingLight() {
 
 void MainWindow::SetStartCaption(const char* caption) {
     startButton_->setText(U(caption));
+    ShowStartPicture();
+}
+
+void MainWindow::ShowStartPicture() {
+    const bool stops = startButton_->text() == U(kStopCaption);
+    startButton_->setIcon(SymbolIcon(stops ? "media-playback-stop" : "media-playback-start",
+                                     stops ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay, *style(),
+                                     startButton_->palette().color(QPalette::ButtonText)));
 }
 
 void MainWindow::SetFullScreenVisible(bool visible) {

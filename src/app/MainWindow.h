@@ -38,15 +38,15 @@ class VisualEffectDialog;
 inline constexpr const char* kNoAudioEffectMessage = "Метод аудиовоздействия не выбран";
 inline constexpr const char* kNoVideoEffectMessage = "Метод видеовоздействия не выбран";
 inline constexpr const char* kFirstStartGreeting =
-    "Здравствуйте\n\nСейчас будет запущена программа для аудио/видеостимумляции мозга. Перед первым "
+    "Здравствуйте\n\nСейчас будет запущена программа для аудио/видеостимуляции мозга. Перед первым "
     "использованием программы настоятельно рекомендуется прочитать инструкцию, чтобы избежать причинения вреда "
     "своему здоровью.";
 
 // " 7.80" for 780: the digits right-aligned in four places, a point after the second.
 QString FreqText(int32_t freq);
 // Hundredths of a hertz from what a user typed in the frequency field: the digits before
-// the point are whole hertz ("5" 500, "7.8" 780, "12.34" 1234, "1234" 1234); 0 when
-// it holds no frequency.
+// the point are whole hertz ("5" 500, "7.8" 780, "12.34" 1234, "100" 10000, above the
+// range the field takes); 0 when it holds no frequency.
 int32_t FreqFromTyping(const QString& typed);
 
 // The line shown while the light holds steady: "Частота 45,00 Гц выше половины частоты
@@ -91,8 +91,11 @@ private:
     void LoadSettingsAndProgram(const std::string& programFile);
     void BuildControls();
     void TakeFreqFromText();
+    void EndFreqTyping();
     void TakeFreqFromSlider();
     void TakeRunLength();
+    // Play beside "Начать", stop beside "Прекратить", in the button's text colour.
+    void ShowStartPicture();
     void Message(const std::string& text, const std::string& caption = {});
     // Runs `action` once the window is on the screen (at once when it is, or for a test).
     void WhenShown(std::function<void()> action);
@@ -122,6 +125,9 @@ private:
     QToolButton* editProgramButton_;
     QTimer* tickTimer_;
 
+    bool placed_ = false;
+    bool typingFreq_ = false;
+    int32_t freqBeforeTyping_ = 0;
     MessageSink messages_;
     std::vector<std::function<void()>> whenShown_;
     WaveOutputFactory makeOutput_;

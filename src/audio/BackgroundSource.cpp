@@ -1,5 +1,6 @@
 #include "audio/BackgroundSource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -88,6 +89,10 @@ inline int64_t ScaleRounded(int64_t value, int64_t volume) {
 void ScaleSamples(uint8_t* buffer, uint32_t bytes, uint32_t bytesPerSample, bool unsignedSamples,
                   const std::atomic<uint8_t>& volume) {
     const int64_t full = int64_t{1} << (8 * bytesPerSample);
+    // The range the stored samples can hold (unsigned ones are offset by 128 whatever
+    // their width), so a sample at full volume or below comes back as it was.
+    const int64_t lowest = unsignedSamples ? -128 : -full / 2;
+    const int64_t highest = unsignedSamples ? full - 129 : full / 2 - 1;
     for (uint32_t s = 0; s < bytes / bytesPerSample; ++s) {
         uint8_t* at = buffer + s * bytesPerSample;
         int64_t v = 0;
@@ -95,7 +100,8 @@ void ScaleSamples(uint8_t* buffer, uint32_t bytes, uint32_t bytesPerSample, bool
             v |= int64_t{at[k]} << (8 * k);
         const int64_t value = unsignedSamples ? v - 128 : (v >= full / 2 ? v - full : v);
         // The volume is read for every sample, so a change is heard from the next one.
-        int64_t scaled = ScaleRounded(value, volume.load(std::memory_order_relaxed));
+        // Held to the sample's range, should a volume above 100 ever reach here.
+        int64_t scaled = std::clamp(ScaleRounded(value, volume.load(std::memory_order_relaxed)), lowest, highest);
         if (unsignedSamples) scaled += 128;
         for (uint32_t k = 0; k < bytesPerSample; ++k)
             at[k] = static_cast<uint8_t>(scaled >> (8 * k));

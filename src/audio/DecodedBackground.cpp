@@ -5,12 +5,71 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <numbers>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sonavis {
 namespace {
 
 constexpr sf_count_t kFramesPerDecode = 4096;
+
+// libsndfile on a regular file only, looked at without blocking first: a FIFO would be
+// waited on for ever, a device read without end. (libsndfile is given the name, not
+// the descriptor, as it knows some kinds by their extension.)
+SNDFILE* OpenRegularFile(const std::string& path, SF_INFO& info) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(fd);
+    return regular ? sf_open(path.c_str(), SFM_READ, &info) : nullptr;
+}
+
+// The channel mask a WAVE_FORMAT_EXTENSIBLE file (or another that names its channels)
+// gives, or 0 when it names none or names them in an order no mask can say.
+uint32_t ChannelMaskOf(SNDFILE* file, int channels) {
+    // libsndfile's positions, by WAVE's speaker bits.
+    static const int kBits[] = {SF_CHANNEL_MAP_FRONT_LEFT,
+                                SF_CHANNEL_MAP_FRONT_RIGHT,
+                                SF_CHANNEL_MAP_FRONT_CENTER,
+                                SF_CHANNEL_MAP_LFE,
+                                SF_CHANNEL_MAP_REAR_LEFT,
+                                SF_CHANNEL_MAP_REAR_RIGHT,
+                                SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER,
+                                SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER,
+                                SF_CHANNEL_MAP_REAR_CENTER,
+                                SF_CHANNEL_MAP_SIDE_LEFT,
+                                SF_CHANNEL_MAP_SIDE_RIGHT,
+                                SF_CHANNEL_MAP_TOP_CENTER,
+                                SF_CHANNEL_MAP_TOP_FRONT_LEFT,
+                                SF_CHANNEL_MAP_TOP_FRONT_CENTER,
+                                SF_CHANNEL_MAP_TOP_FRONT_RIGHT,
+                                SF_CHANNEL_MAP_TOP_REAR_LEFT,
+                                SF_CHANNEL_MAP_TOP_REAR_CENTER,
+                                SF_CHANNEL_MAP_TOP_REAR_RIGHT};
+    if (channels <= 0 || channels > 18) return 0;
+    std::vector<int> positions(static_cast<std::size_t>(channels));
+    if (sf_command(file, SFC_GET_CHANNEL_MAP_INFO, positions.data(), channels * static_cast<int>(sizeof(int))) !=
+        SF_TRUE)
+        return 0;
+    uint32_t mask = 0;
+    int lastBit = -1;
+    for (int position : positions) {
+        // libsndfile names a file's front pair and centre plainly.
+        if (position == SF_CHANNEL_MAP_LEFT) position = SF_CHANNEL_MAP_FRONT_LEFT;
+        if (position == SF_CHANNEL_MAP_RIGHT) position = SF_CHANNEL_MAP_FRONT_RIGHT;
+        if (position == SF_CHANNEL_MAP_CENTER) position = SF_CHANNEL_MAP_FRONT_CENTER;
+        int bit = -1;
+        for (int b = 0; b < 18; ++b)
+            if (kBits[b] == position) bit = b;
+        if (bit <= lastBit) return 0; // unknown, repeated or out of WAVE's order
+        mask |= 1u << bit;
+        lastBit = bit;
+    }
+    return mask;
+}
 
 bool HasSound(SNDFILE* file, const SF_INFO& info) {
     return file != nullptr && info.channels > 0 && info.samplerate > 0 && info.frames != 0;
@@ -20,7 +79,7 @@ bool HasSound(SNDFILE* file, const SF_INFO& info) {
 
 std::unique_ptr<DecodedBackground> DecodedBackground::Open(const std::string& path) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = OpenRegularFile(path, info);
     if (!HasSound(file, info) || info.channels > 0xFFFF) {
         if (file) sf_close(file);
         return nullptr;
@@ -31,7 +90,7 @@ std::unique_ptr<DecodedBackground> DecodedBackground::Open(const std::string& pa
     const bool lossy = subtype == SF_FORMAT_VORBIS || subtype == SF_FORMAT_OPUS || subtype == SF_FORMAT_MPEG_LAYER_I ||
                        subtype == SF_FORMAT_MPEG_LAYER_II || subtype == SF_FORMAT_MPEG_LAYER_III;
     const PcmFormat format{static_cast<uint16_t>(info.channels), static_cast<uint32_t>(info.samplerate),
-                           static_cast<uint16_t>(wide ? 32 : 16)};
+                           static_cast<uint16_t>(wide ? 32 : 16), ChannelMaskOf(file, info.channels)};
     return std::unique_ptr<DecodedBackground>(new DecodedBackground(file, format, floatSource, lossy));
 }
 
@@ -149,7 +208,7 @@ void DecodedBackground::Read(uint8_t* buffer, uint32_t bytes) {
 
 bool CanDecodeSoundFile(const std::string& path) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = OpenRegularFile(path, info);
     const bool ok = HasSound(file, info);
     if (file) sf_close(file);
     return ok;

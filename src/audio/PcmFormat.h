@@ -8,6 +8,10 @@ struct PcmFormat {
     uint16_t Channels = 2;
     uint32_t SamplesPerSec = 44100;
     uint16_t BitsPerSample = 16;
+    // Which speakers the channels are for, as WAVE's channel mask (bit 0 front left, 1
+    // front right, 2 front centre, 3 LFE, 4 back left, 5 back right, ...), the channels
+    // in the order of their bits; 0: WAVE's default order for the count.
+    uint32_t ChannelMask = 0;
 
     uint32_t BytesPerSample() const { return BitsPerSample / 8u; }
     uint32_t BlockAlign() const { return Channels * BytesPerSample(); }

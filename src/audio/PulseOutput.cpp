@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -18,6 +19,42 @@
 
 namespace sonavis {
 namespace {
+
+// The channels by the speakers of WAVE's channel mask, in the order of its bits; without
+// one, in WAVE's default order (front left, front right, front centre, LFE, back left,
+// back right, ...), the order of a WAV file's samples and of what the decoders give.
+// The server's own default for more than two channels is another order.
+pa_channel_map WaveChannelMap(uint8_t count, uint32_t mask) {
+    static const pa_channel_position_t kBits[] = {PA_CHANNEL_POSITION_FRONT_LEFT,
+                                                  PA_CHANNEL_POSITION_FRONT_RIGHT,
+                                                  PA_CHANNEL_POSITION_FRONT_CENTER,
+                                                  PA_CHANNEL_POSITION_LFE,
+                                                  PA_CHANNEL_POSITION_REAR_LEFT,
+                                                  PA_CHANNEL_POSITION_REAR_RIGHT,
+                                                  PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER,
+                                                  PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER,
+                                                  PA_CHANNEL_POSITION_REAR_CENTER,
+                                                  PA_CHANNEL_POSITION_SIDE_LEFT,
+                                                  PA_CHANNEL_POSITION_SIDE_RIGHT,
+                                                  PA_CHANNEL_POSITION_TOP_CENTER,
+                                                  PA_CHANNEL_POSITION_TOP_FRONT_LEFT,
+                                                  PA_CHANNEL_POSITION_TOP_FRONT_CENTER,
+                                                  PA_CHANNEL_POSITION_TOP_FRONT_RIGHT,
+                                                  PA_CHANNEL_POSITION_TOP_REAR_LEFT,
+                                                  PA_CHANNEL_POSITION_TOP_REAR_CENTER,
+                                                  PA_CHANNEL_POSITION_TOP_REAR_RIGHT};
+    pa_channel_map map{};
+    if (count > 1 && std::popcount(mask) == count && mask < (1u << 18)) {
+        map.channels = count;
+        uint8_t channel = 0;
+        for (int bit = 0; bit < 18; ++bit)
+            if (mask & (1u << bit)) map.map[channel++] = kBits[bit];
+        return map;
+    }
+    if (!pa_channel_map_init_extend(&map, count, PA_CHANNEL_MAP_WAVEEX))
+        pa_channel_map_init_extend(&map, count, PA_CHANNEL_MAP_AUX);
+    return map;
+}
 
 using namespace std::chrono_literals;
 constexpr auto kConnectTimeout = 3s;
@@ -301,7 +338,8 @@ public:
         pa_proplist_sets(props, PA_PROP_MEDIA_NAME, streamName.c_str());
         pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "music");
         connection_->Lock();
-        stream_ = pa_stream_new_with_proplist(connection_->Context(), streamName.c_str(), &spec, nullptr, props);
+        const pa_channel_map channels = WaveChannelMap(spec.channels, format.ChannelMask);
+        stream_ = pa_stream_new_with_proplist(connection_->Context(), streamName.c_str(), &spec, &channels, props);
         pa_proplist_free(props);
         if (!stream_) {
             connection_->Unlock();

@@ -1,7 +1,11 @@
 #include "audio/SessionExport.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "audio/BackgroundSource.h"
 #include "audio/SessionMixer.h"
+#include "core/MixLevels.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
@@ -61,9 +65,18 @@ bool SessionExport::Step() {
         Settings.AudioEffect = static_cast<uint8_t>(ParameterValueAt(kParamAudioEffect, ProgramMs(state_)));
     if (options_.followProgramBackgroundVolume)
         Settings.BackSoundVolume = static_cast<uint8_t>(ParameterValueAt(kParamBackSoundVolume, ProgramMs(state_)));
+    // Both sounds lowered alike where their volumes add up to more than 100 %, as in a run
+    // (core/MixLevels.h); the stimulation's volume is the program's at this buffer.
+    const uint32_t stimulationVolume =
+        ProgramInUse ? static_cast<uint32_t>(std::max(0, ParameterValueAt(kParamVolume, ProgramMs(state_))))
+                     : Settings.Volume.load();
+    const MixLevels levels = LevelsFor(stimulationVolume, Settings.BackSoundVolume, Settings.AudioEffect != 0,
+                                       mixer_ != nullptr && options_.background.value_or(0) != 0);
+    state_.MixGain = levels.stimulationGain;
     RenderBuffer(state_, buffer_.data());
     const uint32_t frames = BufferFrames(state_.Format);
-    if (mixer_) mixer_->MixInto(buffer_.data(), frames, Settings.BackSoundVolume);
+    const std::atomic<uint8_t> backgroundVolume{levels.backgroundVolume};
+    if (mixer_) mixer_->MixInto(buffer_.data(), frames, backgroundVolume);
     const uint64_t take = std::min<uint64_t>(frames, options_.frames - done_);
     if (!writer_->Append(buffer_.data(), take * state_.Format.BlockAlign())) {
         error_ = writer_->Error();

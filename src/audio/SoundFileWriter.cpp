@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -12,11 +13,13 @@
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "audio/WavWriter.h"
+#include "programs/ReplacingFile.h"
 
 namespace sonavis {
 namespace {
@@ -60,6 +63,32 @@ int SndfileFormat(SoundFileType type, const PcmFormat& format) {
         return info.major | SF_FORMAT_PCM_16;
     default:
         return info.major | SF_FORMAT_PCM_24;
+    }
+}
+
+// Whether the filesystem of `fd` has no room left: libsndfile reports a failed write in
+// the codec's words, if at all.
+bool DiskIsFull(int fd) {
+    struct statvfs room {};
+    return fd >= 0 && ::fstatvfs(fd, &room) == 0 && room.f_bavail == 0;
+}
+
+// libsndfile's "compression level" (0 best .. 1 smallest) for --quality 0..10 (10 best),
+// spread over each encoder's useful range: Opus from 16 to 128 kbit/s a channel
+// (32..256 for stereo), in equal ratios, as hearing judges bit rates; MP3 from LAME's
+// VBR V9 to V0; Vorbis its own q0 to q10.
+double CompressionLevel(SoundFileType type, int quality) {
+    const double q = std::clamp(quality, 0, 10) / 10.0;
+    switch (type) {
+    case SoundFileType::Opus: {
+        // libsndfile asks Opus for ((1 - level) * 250000 + 6000) bit/s a channel.
+        const double perChannel = 16000.0 * std::pow(8.0, q);
+        return std::clamp(1.0 - (perChannel - 6000.0) / 250000.0, 0.0, 1.0);
+    }
+    case SoundFileType::Mp3:
+        return 0.9 * (1.0 - q); // LAME's VBR quality is ten times the level
+    default:
+        return 1.0 - q;
     }
 }
 
@@ -111,9 +140,10 @@ private:
 
     const SoundFileType type_;
     const std::optional<int> quality_;
-    std::string path_, temporary_, error_;
+    std::string path_, error_;
     PcmFormat format_;
-    int fd_ = -1;
+    ReplacingFile output_;
+    int fd_ = -1; // output_'s while it is open
     SNDFILE* file_ = nullptr;
     std::string pending_;
     std::vector<int> ints_; // conversions, used by the encoding thread only
@@ -149,9 +179,7 @@ void EncodedFileWriter::Abandon() {
     full_.clear();
     if (file_) sf_close(file_);
     file_ = nullptr;
-    if (fd_ < 0) return;
-    ::close(fd_);
-    ::unlink(temporary_.c_str());
+    output_.Abandon();
     fd_ = -1;
 }
 
@@ -160,20 +188,27 @@ bool EncodedFileWriter::Begin(const std::string& path, const PcmFormat& format) 
     path_ = path;
     format_ = format;
     if (const std::string why = WhyNotWritable(type_, format); !why.empty()) return Fail(why);
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    temporary_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkstemp(temporary_.data()); // O_EXCL, mode 0600
-    if (fd_ < 0) return Fail(std::string("cannot create the file: ") + std::strerror(errno));
+    std::string error;
+    if (!output_.Open(path, error)) {
+        error_ = error;
+        return false;
+    }
+    fd_ = output_.Descriptor();
+    path_ = output_.Target();
     SF_INFO info{};
     info.samplerate = static_cast<int>(format.SamplesPerSec);
     info.channels = format.Channels;
     info.format = SndfileFormat(type_, format);
     file_ = sf_open_fd(fd_, SFM_WRITE, &info, SF_FALSE);
-    if (!file_) return Fail(std::string("cannot write ") + SoundFileTypeName(type_) + ": " + sf_strerror(nullptr));
+    if (!file_) {
+        // The encoder's own words ("problem with initialization of the flac decoder")
+        // hide the usual cause: the first write of its header failed.
+        if (DiskIsFull(fd_)) return Fail(std::string("cannot write the file: ") + std::strerror(ENOSPC));
+        return Fail(std::string("cannot write ") + SoundFileTypeName(type_) + ": " + sf_strerror(nullptr));
+    }
     double compression = kFlacCompression;
     if (!IsLossless(type_)) {
-        compression = 1.0 - quality_.value_or(kDefaultLossyQuality) / 10.0;
+        compression = CompressionLevel(type_, quality_.value_or(kDefaultLossyQuality));
         int mode = SF_BITRATE_MODE_VARIABLE;
         if (type_ != SoundFileType::OggVorbis) sf_command(file_, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
     }
@@ -229,6 +264,7 @@ std::string EncodedFileWriter::Encode(const std::string& block) {
 }
 
 std::string EncodedFileWriter::WriteError() const {
+    if (DiskIsFull(fd_)) return std::string("cannot write the file: ") + std::strerror(ENOSPC);
     const std::string why = sf_strerror(file_);
     return why.empty() || why == "No Error." ? std::string("cannot write the file") : "cannot write the file: " + why;
 }
@@ -289,25 +325,12 @@ bool EncodedFileWriter::Finish() {
     // Closing writes what the encoder still holds and the stream's final headers.
     const int closed = sf_close(file_);
     file_ = nullptr;
-    if (closed != 0) return Fail(std::string("cannot write the file: ") + sf_error_number(closed));
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
-    if (::close(fd_) != 0) {
-        const int error = errno;
-        fd_ = -1;
-        ::unlink(temporary_.c_str());
-        error_ = path_ + ": cannot write the file: " + std::strerror(error);
-        return false;
+    if (closed != 0) {
+        if (DiskIsFull(fd_)) return Fail(std::string("cannot write the file: ") + std::strerror(ENOSPC));
+        return Fail(std::string("cannot write the file: ") + sf_error_number(closed));
     }
     fd_ = -1;
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary_.c_str());
-        error_ = path_ + ": cannot save the file: " + std::strerror(error);
-        return false;
-    }
-    return true;
+    return output_.Commit(false, error_);
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "audio/BackgroundSource.h"
 #include "audio/synthesis/AudioEffects.h"
+#include "core/MixLevels.h"
 #include "core/Settings.h"
 
 namespace sonavis {
@@ -98,6 +100,7 @@ void StimulationSoundThread::Execute() {
     // Each piece is rendered just before it is queued.
     const uint32_t block = state.Format.BlockAlign();
     const SoundSource source = [&state, phases, block](uint8_t* data, uint32_t bytes) {
+        state.MixGain = CurrentLevels().stimulationGain;
         RenderFrames(state, data, bytes / block);
         if (phases) TellPhases(state, *phases);
     };
@@ -135,9 +138,12 @@ void BackgroundSoundThread::Execute() {
         const uint32_t bytes = BuffersPerWrite(source->Format(), buffer) * buffer;
         std::unique_ptr<WaveOutput> output = makeOutput_();
         bool playing = output->Open(Settings.AudioDevice, source->Format(), "Sonavis: background", bytes, sameCycle);
+        // The volume as heard beside the stimulation (core/MixLevels.h).
+        std::atomic<uint8_t> volume{0};
         if (playing) {
-            const SoundSource fill = [&source](uint8_t* data, uint32_t size) {
-                source->Fill(data, Settings.BackSoundVolume, size);
+            const SoundSource fill = [&source, &volume](uint8_t* data, uint32_t size) {
+                volume.store(CurrentLevels().backgroundVolume, std::memory_order_relaxed);
+                source->Fill(data, volume, size);
             };
             playing = output->Stream(fill, bytes, sameCycle);
         }

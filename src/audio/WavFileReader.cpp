@@ -10,12 +10,13 @@
 namespace sonavis {
 
 WavFileReader::WavFileReader(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO is refused below instead of waited on.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) throw WavFileError(path + ": cannot open the file: " + std::strerror(errno));
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd_);
-        throw WavFileError(path + ": not a regular file");
+        throw WavFileError(path + ": not a regular file (a pipe, a device or a folder)");
     }
     size_ = static_cast<uint64_t>(info.st_size);
     Fill(0, 0);

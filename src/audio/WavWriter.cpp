@@ -1,12 +1,12 @@
 #include "audio/WavWriter.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "programs/ReplacingFile.h"
 
 namespace sonavis {
 namespace {
@@ -25,42 +25,10 @@ void PutU16(std::string& out, uint32_t v) {
 
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
 
-// The named temporary file a signal handler removes: a copy of its name that stays valid
-// while registered.
-std::atomic<char*> gPendingTemporary{nullptr};
-
-// The file a path names for writing: the final target of a chain of symbolic links (a
-// link to a file that does not exist yet names that file).
-std::filesystem::path WriteTarget(const std::string& path) {
-    namespace fs = std::filesystem;
-    fs::path at(path);
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(at, error))) break;
-        const fs::path target = fs::read_symlink(at, error);
-        if (error) break;
-        at = target.is_absolute() ? target : at.parent_path() / target;
-    }
-    return at;
-}
-
-// A hidden name beside `target` that does not exist yet: the template for mkstemp.
-std::string TemporaryTemplate(const std::filesystem::path& target) {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    return (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-}
-
 } // namespace
 
 void WavWriter::RemovePendingTemporaryFile() {
-    if (const char* name = gPendingTemporary.load()) ::unlink(name);
-}
-
-void WavWriter::ForgetTemporary() {
-    char* mine = nullptr;
-    for (char* registered = gPendingTemporary.load(); registered && registered == temporary_.data();) {
-        if (gPendingTemporary.compare_exchange_weak(registered, mine)) break;
-    }
+    ReplacingFile::RemovePending();
 }
 
 std::string WavHeader(const PcmFormat& format, uint32_t dataBytes) {
@@ -96,12 +64,7 @@ void WavWriter::StopWriting() {
 void WavWriter::Abandon() {
     StopWriting();
     full_.clear();
-    if (fd_ < 0) return;
-    ::close(fd_);
-    if (!unnamed_) {
-        ForgetTemporary();
-        ::unlink(temporary_.c_str());
-    }
+    file_.Abandon();
     fd_ = -1;
 }
 
@@ -117,19 +80,13 @@ bool WavWriter::Begin(const std::string& path, const PcmFormat& format) {
     format_ = format;
     dataBytes_ = 0;
     pending_.clear();
-    const std::filesystem::path target = WriteTarget(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    // An unnamed file is linked into place through /proc; without /proc, or where the
-    // filesystem has no O_TMPFILE, a named one.
-    fd_ = ::access("/proc/self/fd", X_OK) == 0 ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
-    unnamed_ = fd_ >= 0;
-    temporary_ = TemporaryTemplate(target);
-    if (!unnamed_) {
-        fd_ = ::mkstemp(temporary_.data()); // O_EXCL, mode 0600
-        if (fd_ < 0) return Fail("cannot create the file", errno);
-        gPendingTemporary.store(temporary_.data());
+    std::string error;
+    if (!file_.Open(path, error)) {
+        error_ = error;
+        return false;
     }
-    path_ = target.string();
+    fd_ = file_.Descriptor();
+    path_ = file_.Target();
     pending_ = WavHeader(format, 0);
     stopping_ = false;
     writeError_ = 0;
@@ -206,48 +163,8 @@ bool WavWriter::Finish() {
     const std::string header = WavHeader(format_, static_cast<uint32_t>(dataBytes_));
     if (::pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
         return Fail("cannot write the file", errno);
-    if (!unnamed_) {
-        // A new file gets the usual permissions; mkstemp made it owner-only.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd_, 0666 & ~mask);
-    } else if (!LinkInPlace()) {
-        return Fail("cannot save the file", errno);
-    }
-    const int closed = ::close(fd_);
-    const int closeError = errno;
     fd_ = -1;
-    const int renamed = closed == 0 ? ::rename(temporary_.c_str(), path_.c_str()) : -1;
-    const int renameError = errno;
-    ForgetTemporary();
-    if (closed != 0 || renamed != 0) {
-        ::unlink(temporary_.c_str());
-        error_ = path_ + (closed != 0 ? ": cannot write the file: " : ": cannot save the file: ") +
-                 std::strerror(closed != 0 ? closeError : renameError);
-        return false;
-    }
-    return true;
-}
-
-bool WavWriter::LinkInPlace() {
-    // linkat cannot replace a file: the unnamed file gets a fresh hidden name, which the
-    // rename then puts over the target at once.
-    const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
-    const std::string pattern = temporary_;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary_ = pattern;
-        const int probe = ::mkstemp(temporary_.data()); // a name nobody has
-        if (probe < 0) return false;
-        ::close(probe);
-        ::unlink(temporary_.c_str());
-        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            unnamed_ = false;
-            gPendingTemporary.store(temporary_.data());
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
+    return file_.Commit(false, error_);
 }
 
 } // namespace sonavis

@@ -4,10 +4,10 @@
 // so a failed or abandoned export leaves nothing behind and never half-overwrites an
 // existing file. The temporary file has no name at all where the filesystem allows
 // (O_TMPFILE: even a killed process leaves nothing); elsewhere it is made safely
-// (O_EXCL, owner-only) under a hidden name, which RemovePendingTemporaryFile() removes
-// from a signal handler. A target that is a symbolic link keeps the link: its target is
-// written. Exports are not fsync'ed: they are renders that can be made again, and an
-// hour of sound is 635 MB.
+// (O_EXCL, owner-only) under a short hidden name, which RemovePendingTemporaryFile()
+// removes from a signal handler. A target that is a symbolic link keeps the link: its
+// target is written (programs/ReplacingFile.h). Exports are not fsync'ed: they are renders that can be made again, and
+// an hour of sound is 635 MB.
 //
 // The writes happen on a thread of the writer's own, a block behind the caller, so the
 // sound's next block is made while the kernel takes the last.
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "audio/PcmFormat.h"
+#include "programs/ReplacingFile.h"
 
 namespace sonavis {
 
@@ -53,12 +54,9 @@ private:
     void StopWriting();
     void Abandon();
 
-    bool LinkInPlace();
-    void ForgetTemporary();
-
-    int fd_ = -1;
-    bool unnamed_ = false; // O_TMPFILE: temporary_ is empty until Finish links it
-    std::string path_, temporary_;
+    ReplacingFile file_;
+    int fd_ = -1; // file_'s while it is open
+    std::string path_;
     PcmFormat format_;
     uint64_t dataBytes_ = 0;
     std::string pending_; // written in large blocks

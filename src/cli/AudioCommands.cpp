@@ -24,9 +24,20 @@
 namespace sonavis::cli {
 namespace {
 
+std::string NoFrameMessage(double seconds, uint32_t rate) {
+    char text[160];
+    std::snprintf(text, sizeof text, "--seconds %g is shorter than one frame at %u Hz (the shortest is %g s)", seconds,
+                  rate, 0.5 / rate);
+    return text;
+}
+
 uint64_t FramesToRender(const SoundOptions& options, const PcmFormat& format, uint32_t framesPerBuffer) {
     if (options.buffers) return uint64_t{*options.buffers} * framesPerBuffer;
-    if (options.seconds) return static_cast<uint64_t>(std::llround(*options.seconds * format.SamplesPerSec));
+    if (options.seconds) {
+        const auto frames = static_cast<uint64_t>(std::llround(*options.seconds * format.SamplesPerSec));
+        if (frames == 0) throw CliError(NoFrameMessage(*options.seconds, format.SamplesPerSec));
+        return frames;
+    }
     throw CliError("say how long: --seconds S or --buffers N");
 }
 
@@ -63,6 +74,14 @@ std::string Clock(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
     return text;
+}
+
+// What ended the sound, said once: both streams meet the same lost server.
+std::string PlayFailure(const std::string& stimulation, const std::string& background) {
+    if (stimulation == background) return stimulation;
+    if (background.empty()) return "stimulation sound: " + stimulation;
+    if (stimulation.empty()) return "background sound: " + background;
+    return "stimulation sound: " + stimulation + "; background sound: " + background;
 }
 
 } // namespace
@@ -136,6 +155,8 @@ int PlayCommand(const QStringList& arguments) {
         Settings.AudioDevice = static_cast<uint8_t>(device);
     }
     if (options.buffers) throw CliError("play takes --seconds, not --buffers");
+    if (options.seconds && std::llround(*options.seconds * Settings.nSamplesPerSec) == 0)
+        throw CliError(NoFrameMessage(*options.seconds, Settings.nSamplesPerSec));
 
     // SIGINT and SIGTERM are taken by this thread alone, as events it sleeps for: the
     // threads made from here on inherit the blocked mask.
@@ -150,7 +171,13 @@ int PlayCommand(const QStringList& arguments) {
     RunStart = RunStartForPosition(NowDateTime(), options.startMs);
     const uint64_t run = ++RunNumber;
     RunStatus = RunState::Started;
-    if (ProgramInUse) ApplyProgramStep(ElapsedMs());
+    // As render does: an effect or a background given beside --program plays, and
+    // --bg-volume holds its volume, whatever the program's curves say.
+    KeptSettings kept;
+    kept.audioEffect = options.effectGiven;
+    kept.backSound = options.background.has_value();
+    kept.backSoundVolume = parser.isSet(QStringLiteral("bg-volume"));
+    if (ProgramInUse) ApplyProgramStep(ElapsedMs(), kept);
     StimulationSoundThread stimulation(run, MakeServerOutput);
     BackgroundSoundThread background(run, MakeServerOutput);
 
@@ -169,7 +196,7 @@ int PlayCommand(const QStringList& arguments) {
         // A failed stimulation sound ends the session; so does having no sound at all.
         if (stimulation.Finished() && (!stimulation.Failure().empty() || !background.Failure().empty())) break;
         const double elapsed = std::chrono::duration<double>(now - started).count();
-        if (ProgramInUse) ApplyProgramStep(ElapsedMs());
+        if (ProgramInUse) ApplyProgramStep(ElapsedMs(), kept);
         if (terminal)
             std::fprintf(stderr, "\rPlaying %s%s%s   ", Clock(elapsed).c_str(), limit > 0 ? ", remaining " : "",
                          limit > 0 ? Clock(limit - elapsed + 0.999).c_str() : "");
@@ -189,12 +216,14 @@ int PlayCommand(const QStringList& arguments) {
     background.Join();
     if (terminal) std::fputs("\n", stderr);
 
-    const std::string stimulationFailure = stimulation.Failure(), backgroundFailure = background.Failure();
-    if (!stimulationFailure.empty()) std::fprintf(stderr, "stimulation sound: %s\n", stimulationFailure.c_str());
-    if (!backgroundFailure.empty()) std::fprintf(stderr, "background sound: %s\n", backgroundFailure.c_str());
+    const std::string failure = PlayFailure(stimulation.Failure(), background.Failure());
     // As a shell reports a program ended by the signal (130 for Ctrl-C).
-    if (interruption > 0) return 128 + interruption;
-    return stimulationFailure.empty() && backgroundFailure.empty() ? 0 : 1;
+    if (interruption > 0) {
+        if (!failure.empty()) std::fprintf(stderr, "sonavis-cli play: %s\n", failure.c_str());
+        return 128 + interruption;
+    }
+    if (!failure.empty()) throw CliError(failure);
+    return 0;
 }
 
 int DevicesCommand(const QStringList& arguments) {

@@ -12,7 +12,8 @@ void AddOutputOptions(QCommandLineParser& parser) {
                                         QStringLiteral("OUT")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("quality"),
-        QStringLiteral("Quality of .ogg, .opus and .mp3 files, 0 (smallest) to 10 (best); default %1.")
+        QStringLiteral("Quality of .ogg, .opus and .mp3 files, 0 (smallest) to 10 (best); default %1: Vorbis q8, "
+                       "Opus about 170 kbit/s for stereo (32 to 256 over the scale), MP3 VBR about V2 (V9 to V0).")
             .arg(kDefaultLossyQuality),
         QStringLiteral("0..10")));
 }

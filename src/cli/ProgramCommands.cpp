@@ -13,11 +13,20 @@ namespace sonavis::cli {
 
 void LoadProgramFile(const std::string& path) {
     NewProgram();
+    int outOfRange = 0;
     try {
-        if (!LoadProgram(path)) throw CliError(path + ": not a Sonavis program file (" + kUnknownFormatMessage + ")");
+        if (!LoadProgram(path, &outOfRange))
+            throw CliError(path + ": not a Sonavis program file (" + kUnknownFormatMessage + ")");
     } catch (const ProgramFileError& error) {
         throw CliError(error.what());
     }
+    ReportOutOfRange(path, outOfRange);
+}
+
+void ReportOutOfRange(const std::string& path, int count) {
+    if (count > 0)
+        std::fprintf(stderr, "%s: %d value%s out of range; each is held to its parameter's range\n", path.c_str(),
+                     count, count == 1 ? " was" : "s were");
 }
 
 namespace {
@@ -40,6 +49,26 @@ std::string ShownValue(const ProgramParameter& parameter, int32_t value) {
     return std::to_string(value);
 }
 
+// A text as a terminal can show it whole: a NUL byte or another control character
+// (but a line break or a tab) is written as an escape instead of ending or garbling
+// the line.
+std::string Shown(const std::string& utf8) {
+    std::string out;
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0) {
+            out += "\\0";
+        } else if ((c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 // "300000 ms (5:00)": the stored milliseconds and the minutes:seconds a user reads.
 std::string ShownTime(uint32_t ms) {
     return std::to_string(ms) + " ms (" + MinutesSeconds(ms) + ")";
@@ -49,11 +78,11 @@ void PrintTable() {
     const auto line = [](const char* label, const std::string& value) {
         std::printf("%-13s %s\n", label, value.c_str());
     };
-    line("File:", CurrentProgram.FileName);
-    line("Name:", Utf8FromCp1251(CurrentProgram.Name));
-    line("Date:", Utf8FromCp1251(CurrentProgram.Date));
-    line("Author:", Utf8FromCp1251(CurrentProgram.Author));
-    std::string description = Utf8FromCp1251(CurrentProgram.Description);
+    line("File:", Shown(CurrentProgram.FileName));
+    line("Name:", Shown(Utf8FromCp1251(CurrentProgram.Name)));
+    line("Date:", Shown(Utf8FromCp1251(CurrentProgram.Date)));
+    line("Author:", Shown(Utf8FromCp1251(CurrentProgram.Author)));
+    std::string description = Shown(Utf8FromCp1251(CurrentProgram.Description));
     for (std::size_t at = 0; (at = description.find("\r\n", at)) != std::string::npos;)
         description.replace(at, 2, "\n              ");
     line("Description:", description);
@@ -62,7 +91,7 @@ void PrintTable() {
     std::printf("\n");
     for (const ProgramParameter& parameter : Parameters) {
         const std::string units = parameter.Units.empty() ? "" : " " + Utf8FromCp1251(parameter.Units);
-        std::printf("%s\n  start %s%s, end %s%s, %zu break point%s\n", Utf8FromCp1251(parameter.Name).c_str(),
+        std::printf("%s\n  start %s%s, end %s%s, %zu break point%s\n", Shown(Utf8FromCp1251(parameter.Name)).c_str(),
                     ShownValue(parameter, parameter.StartValue).c_str(), units.c_str(),
                     ShownValue(parameter, parameter.EndValue).c_str(), units.c_str(), parameter.BreakPoints.size(),
                     parameter.BreakPoints.size() == 1 ? "" : "s");
@@ -113,11 +142,13 @@ int ConvertCommand(const QStringList& arguments) {
         WriteWholeFile(out, ProgramToJson());
     } else if (EndsWith(in, ".json") && EndsWith(out, ".snv")) {
         const std::string text = ReadWholeFile(in);
+        int outOfRange = 0;
         try {
-            ProgramFromJson(text);
+            ProgramFromJson(text, &outOfRange);
         } catch (const ProgramJsonError& error) {
             throw CliError(in + ": " + error.what());
         }
+        ReportOutOfRange(in, outOfRange);
         SaveProgramFile(out);
     } else {
         throw CliError("convert takes a .snv and a .json file, one of each (got " + in + " and " + out + ")");

@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "audio/BackgroundSounds.h"
 #include "audio/DecodedBackground.h"
 #include "audio/WavFormat.h"
 #include "cli/CliSupport.h"
 #include "cli/Hertz.h"
+#include "cli/ProgramCommands.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramFile.h"
@@ -15,6 +17,9 @@
 
 namespace sonavis::cli {
 namespace {
+
+// The longest --seconds taken: a million seconds.
+constexpr int kLongestSeconds = 1000000;
 
 // What the background dialog says of such a file, so the two read alike.
 constexpr const char* kWrongFormatText = "Неверный формат файла";
@@ -59,8 +64,12 @@ void AddSoundOptions(QCommandLineParser& parser) {
     parser.addOption(Option("fm-offset", "Width of the frequency sweep in Hz (default 8).", "HZ"));
     parser.addOption(Option("program", "Follow a stimulation program's curves.", "FILE.snv"));
     parser.addOption(Option("start-ms", "Start the program at this position (default 0).", "MS"));
-    parser.addOption(
-        Option("background", "Background sound: 0..13, or a sound file (WAV, FLAC, Ogg, Opus, MP3, ...).", "N|FILE"));
+    // The list as the main window shows it, a line each.
+    std::string background = "Background sound: a sound file (WAV, FLAC, Ogg, Opus, MP3, ...), or one of the main "
+                             "window's list by its number:";
+    for (int sound = 0; sound <= kLastBuiltInSound; ++sound)
+        if (sound != 1) background += std::string("\n") + BackSoundTitle(sound); // 1 is the file: FILE here
+    parser.addOption(Option("background", background.c_str(), "N|FILE"));
     parser.addOption(Option("bg-volume", "Background volume in percent (default 60).", "0..100"));
     parser.addOption(Option("seconds", "Length in seconds.", "S"));
     parser.addOption(Option("buffers", "Length in whole buffers.", "N"));
@@ -99,9 +108,10 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
     if (parser.isSet(QStringLiteral("seconds"))) {
         bool ok = false;
         const double seconds = parser.value(QStringLiteral("seconds")).toDouble(&ok);
-        if (!ok || !(seconds > 0) || seconds > 1e6)
-            throw CliError("--seconds takes a length above 0 (got '" +
-                           parser.value(QStringLiteral("seconds")).toStdString() + "')");
+        if (!ok || !(seconds > 0) || seconds > kLongestSeconds)
+            throw CliError("--seconds takes a length above 0 and at most " + std::to_string(kLongestSeconds) +
+                           " seconds (about 11.5 days) (got '" + parser.value(QStringLiteral("seconds")).toStdString() +
+                           "')");
         options.seconds = seconds;
     }
     if (options.seconds && options.buffers) throw CliError("give --seconds or --buffers, not both");
@@ -111,10 +121,14 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
         bool isNumber = false;
         const int number = value.toInt(&isNumber);
         if (isNumber) {
-            if (number < 0 || number > 13) throw CliError("--background takes 0 to 13 or a WAV file");
+            if (number < 0 || number > 13) throw CliError("--background takes 0 to 13 or a sound file");
             options.background = number;
         } else {
-            if (!QFileInfo(value).isFile()) throw CliError(value.toStdString() + ": no such file");
+            const QFileInfo info(value);
+            if (!info.exists()) throw CliError(value.toStdString() + ": no such file");
+            // Anything but a regular file would be waited on (a FIFO) or read for ever.
+            if (!info.isFile())
+                throw CliError(value.toStdString() + ": not a regular file (a pipe, a device or a folder)");
             const std::string path = value.toStdString();
             try {
                 if (!IsPCMWaveFile(path) && !CanDecodeSoundFile(path))
@@ -131,13 +145,7 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
 
     if (parser.isSet(QStringLiteral("program"))) {
         const std::string path = parser.value(QStringLiteral("program")).toStdString();
-        NewProgram();
-        try {
-            if (!LoadProgram(path))
-                throw CliError(path + ": not a Sonavis program file (" + kUnknownFormatMessage + ")");
-        } catch (const ProgramFileError& error) {
-            throw CliError(error.what());
-        }
+        LoadProgramFile(path);
         options.programPath = path;
         ProgramInUse = true;
     }

@@ -30,7 +30,8 @@ constexpr const char* kUsage =
     "  devices                       the sound server's output devices\n"
     "  plot FILE.snv -o OUT.png      a program's curves as a picture (.png or .svg)\n"
     "\n"
-    "'sonavis-cli COMMAND --help' tells more about each command.\n";
+    "'sonavis-cli COMMAND --help' tells more about each command; 'sonavis-cli --version'\n"
+    "gives the version.\n";
 
 using Command = int (*)(const QStringList&);
 
@@ -46,6 +47,16 @@ constexpr NamedCommand kCommands[] = {
     {"plot", sonavis::cli::PlotCommand},
 };
 
+// Qt's start of a GUI application looks for a Wayland socket in the runtime folder and
+// warns when $XDG_RUNTIME_DIR is unset, as it is on a plain terminal or over su; the
+// offscreen platform needs no such folder, so that one warning is not passed on.
+QtMessageHandler previousHandler = nullptr;
+
+void DropRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    previousHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,12 +64,18 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, argc < 2 ? stderr : stdout);
         return argc < 2 ? 1 : 0;
     }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::puts("sonavis-cli " SONAVIS_VERSION);
+        return 0;
+    }
     // Pictures need fonts, hence a GUI application; the offscreen platform needs no
     // display, so plot works over SSH and in scripts alike.
     std::unique_ptr<QCoreApplication> app;
     if (std::strcmp(argv[1], "plot") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler = qInstallMessageHandler(DropRuntimeFolderWarning);
         app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(previousHandler);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

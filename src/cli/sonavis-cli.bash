@@ -1,25 +1,49 @@
 # Bash completion for sonavis-cli: commands, each command's options, and file names of
-# the kinds an option takes.
+# the kinds an option takes. It works sourced alone too, without the bash-completion
+# package's helpers.
+
+# Folders and the files whose extension matches the extglob pattern $1 (any file
+# without one): bash-completion's _filedir where it is loaded, else compgen.
+_sonavis_cli_files() {
+    if declare -F _filedir >/dev/null; then
+        _filedir "$@"
+        return
+    fi
+    local IFS=$'\n' extglob
+    extglob=$(shopt -p extglob)
+    shopt -s extglob
+    if [[ -n $1 ]]; then
+        COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X "!*.$1" -- "$cur"))
+    else
+        COMPREPLY=($(compgen -f -- "$cur"))
+    fi
+    eval "$extglob"
+    compopt -o filenames 2>/dev/null
+}
+
 _sonavis_cli() {
     local cur prev command
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "info new convert render play devices plot --help" -- "$cur"))
+        COMPREPLY=($(compgen -W "info new convert render play devices plot --help --version" -- "$cur"))
         return
     fi
     local sound="--effect --freq --volume --rate --bits --channels --carrier --am-carrier --fm-base
                  --fm-offset --program --start-ms --background --bg-volume --seconds --buffers"
     case $prev in
-        --program) _filedir snv; return ;;
-        --background) _filedir '@(wav|flac|ogg|oga|opus|mp3|aif|aiff)'; return ;;
+        --program) _sonavis_cli_files snv; return ;;
+        --background)
+            _sonavis_cli_files '@(wav|flac|ogg|oga|opus|mp3|aif|aiff)'
+            COMPREPLY+=($(compgen -W "0 2 3 4 5 6 7 8 9 10 11 12 13" -- "$cur"))
+            return ;;
         -o)
             case $command in
-                render) _filedir '@(wav|flac|ogg|opus|mp3)' ;;
-                plot) _filedir '@(png|svg)' ;;
-                new) _filedir snv ;;
-                *) _filedir ;;
+                render) _sonavis_cli_files '@(wav|flac|ogg|opus|mp3)' ;;
+                plot) _sonavis_cli_files '@(png|svg)' ;;
+                new) _sonavis_cli_files snv ;;
+                *) _sonavis_cli_files ;;
             esac
             return ;;
         --effect) COMPREPLY=($(compgen -W "0 1 2 3 4 5" -- "$cur")); return ;;
@@ -41,9 +65,9 @@ _sonavis_cli() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [[ $command == info || $command == plot ]]; then
-        _filedir snv
+        _sonavis_cli_files snv
     elif [[ $command == convert ]]; then
-        _filedir '@(snv|json)'
+        _sonavis_cli_files '@(snv|json)'
     fi
 }
 complete -F _sonavis_cli sonavis-cli

@@ -1,5 +1,7 @@
 #include "core/ProgramApplication.h"
 
+#include <algorithm>
+
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
@@ -57,7 +59,7 @@ void StoreParameter(int index, int32_t v, AppliedProgramStep& step) {
 
 } // namespace
 
-AppliedProgramStep ApplyProgramStep(int64_t elapsedMs) {
+AppliedProgramStep ApplyProgramStep(int64_t elapsedMs, KeptSettings kept) {
     AppliedProgramStep step;
     const uint32_t length = CurrentProgram.Long * 1000u;
     step.position = length == 0 ? 0 : static_cast<uint32_t>(elapsedMs % static_cast<int64_t>(length));
@@ -66,8 +68,15 @@ AppliedProgramStep ApplyProgramStep(int64_t elapsedMs) {
     const auto t = static_cast<int32_t>(static_cast<uint32_t>(elapsedMs)); // the low 32 bits
     for (std::size_t p = 0; p < Parameters.size(); ++p) {
         for (int index = 0; index < kParameterCount; ++index) {
-            if (Parameters[p].Name != names[static_cast<std::size_t>(index)].Name) continue;
-            StoreParameter(index, ParameterValueAt(Parameters[p], CurrentProgram.Long, t), step);
+            const ProgramParameter& row = names[static_cast<std::size_t>(index)];
+            if (Parameters[p].Name != row.Name) continue;
+            if ((index == kParamAudioEffect && kept.audioEffect) || (index == kParamBackSound && kept.backSound) ||
+                (index == kParamBackSoundVolume && kept.backSoundVolume))
+                continue;
+            // Held to the parameter's range: the program's reader does so already, and
+            // no value of another origin may reach a field beyond what it means.
+            const int32_t value = ParameterValueAt(Parameters[p], CurrentProgram.Long, t);
+            StoreParameter(index, std::clamp(value, row.MinValue, row.MaxValue), step);
         }
     }
     return step;

@@ -15,8 +15,17 @@ struct AppliedProgramStep {
     bool backSound = false;
 };
 
+// Settings that the program leaves as they are: sonavis-cli's --effect, --background
+// and --bg-volume beside --program are the user's choice over the program's curves.
+struct KeptSettings {
+    bool audioEffect = false;
+    bool backSound = false;
+    bool backSoundVolume = false;
+};
+
 // Sets ProgramPosition to `elapsedMs` modulo the program's length (0 for a program of
-// length 0) and writes the parameters' values at `elapsedMs` into Settings.
-AppliedProgramStep ApplyProgramStep(int64_t elapsedMs);
+// length 0) and writes the parameters' values at `elapsedMs` into Settings, each held
+// to its parameter's range, but those `kept`.
+AppliedProgramStep ApplyProgramStep(int64_t elapsedMs, KeptSettings kept = {});
 
 } // namespace sonavis

@@ -18,16 +18,22 @@ void RestoreProgram(const ProgramState& state) {
     PublishProgram();
 }
 
-void ProgramHistory::Record(ProgramState before, MergeKey key) {
+void ProgramHistory::Record(ProgramState before, std::string name, MergeKey key) {
     ProgramState after = CaptureProgram();
     if (after == before) return;
     steps_.resize(done_); // an edit after an undo drops what could have been redone
+    if (saved_ != kNowhere && saved_ > done_) saved_ = kNowhere; // the saved place went with them
     if (key != 0 && mergeOpen_ && !steps_.empty() && steps_.back().key == key) {
         steps_.back().after = std::move(after);
+        // The saved place, if it was the end of this step, is inside it now.
+        if (saved_ == done_) saved_ = kNowhere;
         return;
     }
-    steps_.push_back(Step{std::move(before), std::move(after), key});
-    if (steps_.size() > kMaxSteps) steps_.erase(steps_.begin());
+    steps_.push_back(Step{std::move(before), std::move(after), std::move(name), key});
+    if (steps_.size() > kMaxSteps) {
+        steps_.erase(steps_.begin());
+        if (saved_ != kNowhere) saved_ = saved_ == 0 ? kNowhere : saved_ - 1;
+    }
     done_ = steps_.size();
     mergeOpen_ = key != 0;
 }
@@ -35,7 +41,22 @@ void ProgramHistory::Record(ProgramState before, MergeKey key) {
 void ProgramHistory::Clear() {
     steps_.clear();
     done_ = 0;
+    saved_ = kNowhere;
     mergeOpen_ = false;
+}
+
+void ProgramHistory::MarkSaved() {
+    saved_ = done_;
+    // A further keystroke in the same field makes its own step, so undo can come back here.
+    mergeOpen_ = false;
+}
+
+std::string ProgramHistory::UndoName() const {
+    return CanUndo() ? steps_[done_ - 1].name : std::string();
+}
+
+std::string ProgramHistory::RedoName() const {
+    return CanRedo() ? steps_[done_].name : std::string();
 }
 
 bool ProgramHistory::Undo() {

@@ -2,8 +2,10 @@
 // Undo and redo of the program editor's edits. A program is small, so each step keeps
 // a whole copy of it from before and after the edit: simpler and safer than inverse
 // commands. The file name is not part of a step (undo changes nothing that is saved).
-// Main thread only.
+// Each step has a name for the "Правка" items, and the history knows which place in it
+// matches the file as last saved or opened. Main thread only.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "programs/ProgramModel.h"
@@ -21,22 +23,46 @@ ProgramState CaptureProgram();
 // Puts `state` into the model, keeps its FileName, and publishes the snapshot.
 void RestoreProgram(const ProgramState& state);
 
+// The names of the editor's steps, as "Отменить: перемещение точки" shows them.
+namespace edit_step {
+inline constexpr const char* kMovePoint = "перемещение точки";
+inline constexpr const char* kAddPoint = "добавление точки";
+inline constexpr const char* kDeletePoint = "удаление точки";
+inline constexpr const char* kPointValue = "изменение значения";
+inline constexpr const char* kName = "изменение названия";
+inline constexpr const char* kDate = "изменение даты";
+inline constexpr const char* kAuthor = "изменение автора";
+inline constexpr const char* kDescription = "изменение описания";
+inline constexpr const char* kLength = "изменение длительности";
+inline constexpr const char* kRepeating = "изменение повтора";
+} // namespace edit_step
+
 class ProgramHistory {
 public:
     // Kinds of edit whose steps run together while the user repeats them (typing into
     // one field); 0 never merges.
     using MergeKey = int;
 
-    // The model has just changed from `before`; nothing is recorded when it has not.
-    // A step with the same non-zero key as the last one, with nothing undone since,
-    // joins it.
-    void Record(ProgramState before, MergeKey key = 0);
+    // The model has just changed from `before` by the step `name` (UTF-8); nothing is
+    // recorded when it has not. A step with the same non-zero key as the last one, with
+    // nothing undone since, joins it.
+    void Record(ProgramState before, std::string name, MergeKey key = 0);
     // Ends the merging of the last step: the next edit makes a step of its own.
     void CloseStep() { mergeOpen_ = false; }
+    // Forgets every step; no place is the saved one until MarkSaved.
     void Clear();
+
+    // The model now matches the file as saved or opened.
+    void MarkSaved();
+    // Whether the model is where MarkSaved left it: undo and redo may come back to it,
+    // a new step from elsewhere cannot.
+    bool AtSaved() const { return saved_ == done_; }
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
+    // The names of the steps Undo and Redo would act on; empty when there is none.
+    std::string UndoName() const;
+    std::string RedoName() const;
     // Give false when there is nothing to undo or redo.
     bool Undo();
     bool Redo();
@@ -45,12 +71,18 @@ private:
     struct Step {
         ProgramState before;
         ProgramState after;
+        std::string name;
         MergeKey key = 0;
     };
     static constexpr std::size_t kMaxSteps = 500;
+    // No place in the history matches the saved file.
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
     std::vector<Step> steps_;
     std::size_t done_ = 0;
+    // How many steps were done when the model matched the saved file, or kNowhere. A
+    // history starts at the program as it was opened.
+    std::size_t saved_ = 0;
     bool mergeOpen_ = false;
 };
 

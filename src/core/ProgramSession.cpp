@@ -21,6 +21,11 @@ bool ProgramSession::ConfirmDropChanges(ProgramSessionView& view) {
     return !ProgramModified || view.AskToDropChanges();
 }
 
+void ProgramSession::SetModified(bool modified) {
+    ProgramModified = modified;
+    if (fileStateChanged) fileStateChanged();
+}
+
 bool ProgramSession::ConfirmQuit(ProgramSessionView& view) {
     if (!ProgramModified) return true;
     switch (view.AskToSaveChanges()) {
@@ -36,6 +41,7 @@ bool ProgramSession::ConfirmQuit(ProgramSessionView& view) {
 
 void ProgramSession::Replace(Change change) {
     history_.Clear();
+    if (!ProgramModified) history_.MarkSaved();
     dragging_ = false;
     ProgramPosition = 0;
     if (changed) changed(change);
@@ -44,14 +50,14 @@ void ProgramSession::Replace(Change change) {
 void ProgramSession::NewProgramHere(ProgramSessionView& view) {
     if (!ConfirmDropChanges(view)) return;
     NewProgram();
-    ProgramModified = false;
+    SetModified(false);
     Replace(Change::Replaced);
 }
 
 bool ProgramSession::NewProgramInUse(ProgramSessionView& view) {
     if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
     NewProgram();
-    ProgramModified = false;
+    SetModified(false);
     ProgramInUse = true;
     Replace(Change::Replaced);
     return true;
@@ -73,18 +79,18 @@ bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string&
     NewProgram();
     try {
         const bool read = LoadProgram(path);
-        ProgramModified = false;
+        SetModified(false);
         if (read)
             ProgramInUse = true;
         else
-            view.ShowMessage(kUnknownFormatMessage, {});
+            view.ShowMessage(NotAProgramMessage(path), {});
         Replace(Change::Replaced);
         return read;
     } catch (const ProgramFileError& error) {
         // The model holds what was read; the controls show it rather than the program
         // that was there before.
         Replace(Change::Replaced);
-        view.ShowMessage(ProgramReadMessage(path, error), kErrorCaption);
+        view.ShowMessage(ProgramReadMessage(path, error, ProgramInUse), kErrorCaption);
         return false;
     }
 }
@@ -105,14 +111,15 @@ bool ProgramSession::Save(ProgramSessionView& view, bool saveAs) {
         return false;
     }
     PublishProgram();
-    ProgramModified = false;
+    SetModified(false);
+    history_.MarkSaved();
     return true;
 }
 
 bool ProgramSession::Close(ProgramSessionView& view) {
     if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
     NewProgram();
-    ProgramModified = false;
+    SetModified(false);
     ProgramInUse = false;
     Replace(Change::Closed);
     return true;
@@ -128,15 +135,15 @@ void ProgramSession::Stop() {
     if (RunStatus == RunState::Started) RunStatus = RunState::Stopping;
 }
 
-void ProgramSession::Edit(const std::function<void()>& change, ProgramHistory::MergeKey key) {
+void ProgramSession::Edit(const std::function<void()>& change, std::string name, ProgramHistory::MergeKey key) {
     ProgramState before = CaptureProgram();
     change();
-    ProgramModified = true;
-    history_.Record(std::move(before), key);
+    SetModified(true);
+    history_.Record(std::move(before), std::move(name), key);
 }
 
 void ProgramSession::BeginDrag() {
-    ProgramModified = true;
+    SetModified(true);
     history_.CloseStep();
     dragBefore_ = CaptureProgram();
     dragging_ = true;
@@ -145,12 +152,12 @@ void ProgramSession::BeginDrag() {
 void ProgramSession::EndDrag() {
     if (!dragging_) return;
     dragging_ = false;
-    history_.Record(std::move(dragBefore_));
+    history_.Record(std::move(dragBefore_), edit_step::kMovePoint);
     dragBefore_ = {};
 }
 
 bool ProgramSession::SetLength(uint32_t seconds) {
-    Edit([seconds] { SetProgramLong(seconds); }, 'L');
+    Edit([seconds] { SetProgramLong(seconds); }, edit_step::kLength, 'L');
     const uint32_t end = seconds * 1000u;
     if (ProgramPosition <= end) return false;
     ProgramPosition = end;
@@ -159,14 +166,14 @@ bool ProgramSession::SetLength(uint32_t seconds) {
 
 bool ProgramSession::Undo() {
     if (!history_.Undo()) return false;
-    ProgramModified = true;
+    SetModified(!history_.AtSaved());
     if (changed) changed(Change::Restored);
     return true;
 }
 
 bool ProgramSession::Redo() {
     if (!history_.Redo()) return false;
-    ProgramModified = true;
+    SetModified(!history_.AtSaved());
     if (changed) changed(Change::Restored);
     return true;
 }

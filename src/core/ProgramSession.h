@@ -12,7 +12,7 @@
 
 namespace sonavis {
 
-inline constexpr const char* kDropChangesQuestion = "Последние изменения не были сохранены.\r\rПродолжить ?";
+inline constexpr const char* kDropChangesQuestion = "Последние изменения не были сохранены.\r\rПродолжить?";
 inline constexpr const char* kDropChangesCaption = "Предупреждение";
 inline constexpr const char* kSaveBeforeClosingQuestion =
     "Последние изменения не были сохранены.\r\rСохранить программу воздействия перед выходом?";
@@ -46,6 +46,9 @@ public:
     };
     // Called after each change of the whole program.
     std::function<void(Change)> changed;
+    // Called whenever the program may have become changed or unchanged, or got another
+    // file name: what a window's title shows.
+    std::function<void()> fileStateChanged;
 
     // The question, asked only while ProgramModified is set; true to go on.
     bool ConfirmDropChanges(ProgramSessionView& view);
@@ -75,21 +78,24 @@ public:
     void Stop();
 
     // An edit of the model: `change` runs, ProgramModified is set and the history keeps
-    // one step (edits with the same non-zero key in a row make one step).
-    void Edit(const std::function<void()>& change, ProgramHistory::MergeKey key = 0);
-    // A drag is one step: from the press on a marker to the release.
+    // one step named `name` (edits with the same non-zero key in a row make one step).
+    void Edit(const std::function<void()>& change, std::string name, ProgramHistory::MergeKey key = 0);
+    // A drag is one step, "перемещение точки": from the press on a marker to the release.
     void BeginDrag();
     void EndDrag();
     // The length field: Long := seconds, and a position beyond the new end moves to it.
     // Gives whether the position moved.
     bool SetLength(uint32_t seconds);
 
+    // ProgramModified is cleared when the step lands where the file was last saved or
+    // opened, and set anywhere else.
     bool Undo();
     bool Redo();
     ProgramHistory& History() { return history_; }
 
 private:
     bool OpenChosenFile(ProgramSessionView& view, const std::string& path);
+    void SetModified(bool modified);
     void Replace(Change change);
 
     ProgramHistory history_;

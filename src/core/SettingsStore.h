@@ -11,8 +11,10 @@ std::string SettingsFilePath();
 // is read or created then. Gives true when it exists, also when it cannot be read (the
 // settings keep their values then). Values missing from the file, or of the wrong type
 // (not a whole number that fits 32 bits, or not a text for the file name), leave their
-// fields as they are; the others are cut to their field's width.
-bool LoadSettings();
+// fields as they are; the others are cut to their field's width (SettingsText.h). A
+// FIFO, a device or a folder in the file's place, or a file beyond 64 MB, is not read:
+// `problem`, when given, then receives what to tell the user, in Russian.
+bool LoadSettings(std::string* problem = nullptr);
 
 // Writes every persisted value, replacing the file whole and synced to the disk. False,
 // with `error` naming the file, when it cannot be written; the old file is then as it was.

@@ -82,9 +82,9 @@ std::string ValueText(const ProgramParameter& parameter, int32_t value) {
 
 std::string PointerReadout(const ProgramParameter& parameter, uint32_t programLongSec, const CurveScale& scale, int x,
                            int y) {
-    const bool inside = y >= 0 && y < scale.height && x >= 0 && x <= scale.graphRight;
+    const bool inside = y >= 0 && y < scale.ViewHeight() && x >= 0 && x <= scale.graphRight;
     int32_t value;
-    if (inside || (y >= 0 && y < scale.height))
+    if (inside || (y >= 0 && y < scale.ViewHeight()))
         value = YToValue(scale, y);
     else
         value = y < 0 ? parameter.MaxValue : parameter.MinValue;

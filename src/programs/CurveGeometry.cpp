@@ -24,9 +24,9 @@ CurvePageLayout LayOutPageControl(int clientWidth, int clientHeight) {
     return layout;
 }
 
-CurvePageLayout LayOutCurvePage(CurvePageLayout layout, int areaWidth, int areaHeight) {
+CurvePageLayout LayOutCurvePage(CurvePageLayout layout, int areaWidth, int areaHeight, int valueAxisWidth) {
     layout.trackBarWidth = areaWidth - kTrackBarLeft - 5;
-    layout.valueAxisWidth = layout.pageControlWidth / 25;
+    layout.valueAxisWidth = valueAxisWidth > 0 ? valueAxisWidth : layout.pageControlWidth / 25;
     layout.curveWidth = areaWidth - layout.valueAxisWidth;
     layout.timeAxisHeight = layout.pageControlHeight / 20;
     layout.curveHeight = areaHeight - layout.timeAxisHeight;
@@ -39,6 +39,16 @@ CurveScale ScaleFor(const ProgramParameter& parameter, uint32_t programLongSec, 
                     int height) {
     return CurveScale{graphLeft,          graphRight,        height, programLongSec * 1000u, parameter.Discrete,
                       parameter.MinValue, parameter.MaxValue};
+}
+
+CurveScale ScaleWithMarkerRoom(const ProgramParameter& parameter, uint32_t programLongSec, int graphLeft,
+                               int graphRight, int viewHeight) {
+    CurveScale scale = ScaleFor(parameter, programLongSec, graphLeft, graphRight, viewHeight);
+    if (parameter.Discrete) return scale;
+    // Half a marker of the whole view's size and a pixel: the range's markers are no larger.
+    scale.top = static_cast<int>(std::ceil(MarkerRadius(viewHeight, false))) + 1;
+    scale.height = std::max(viewHeight - 2 * scale.top, 1);
+    return scale;
 }
 
 // Every conversion below is an exact fraction rounded once, so a length of 99999 s or
@@ -60,13 +70,14 @@ int ValueToY(const CurveScale& scale, int32_t value) {
     if (scale.discrete) {
         // The centre of band `value` of n equal bands counted from the bottom.
         const int64_t n = std::max(scale.Choices(), 1);
-        return static_cast<int>(h - RoundDivHalfEven((2 * int64_t{value} + 1) * h, 2 * n));
+        return scale.top + static_cast<int>(h - RoundDivHalfEven((2 * int64_t{value} + 1) * h, 2 * n));
     }
     const int64_t range = std::max<int64_t>(int64_t{scale.maxValue} - scale.minValue, 1);
-    return static_cast<int>(h - RoundDivHalfEven((int64_t{value} - scale.minValue) * h, range));
+    return scale.top + static_cast<int>(h - RoundDivHalfEven((int64_t{value} - scale.minValue) * h, range));
 }
 
 int32_t YToValue(const CurveScale& scale, int y) {
+    y -= scale.top;
     const int64_t h = std::max(scale.height, 1);
     int64_t value;
     if (scale.discrete) {
@@ -94,13 +105,14 @@ PixelBox StepBar(const CurveScale& scale, int64_t fromMs, int64_t toMs, int32_t 
     const int64_t n = std::max(scale.Choices(), 1);
     // From the band's lower border to one pixel inside its upper one, Round((v + 1) x
     // H / n - 1) taken as one fraction so the rounding is that of the whole.
-    return PixelBox{TimeToX(scale, fromMs) + 1, static_cast<int>(h - RoundDivHalfEven(int64_t{value} * h, n)),
-                    TimeToX(scale, toMs), static_cast<int>(h - RoundDivHalfEven((int64_t{value} + 1) * h - n, n))};
+    return PixelBox{TimeToX(scale, fromMs) + 1,
+                    scale.top + static_cast<int>(h - RoundDivHalfEven(int64_t{value} * h, n)), TimeToX(scale, toMs),
+                    scale.top + static_cast<int>(h - RoundDivHalfEven((int64_t{value} + 1) * h - n, n))};
 }
 
 int GridLineY(const CurveScale& scale, int d, int valueDivisions) {
     const int64_t parts = scale.discrete ? std::max(scale.Choices(), 1) : std::max(valueDivisions, 1);
-    return static_cast<int>(scale.height - RoundDivHalfEven(int64_t{d} * scale.height, parts));
+    return scale.top + static_cast<int>(scale.height - RoundDivHalfEven(int64_t{d} * scale.height, parts));
 }
 
 } // namespace sonavis

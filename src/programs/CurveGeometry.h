@@ -32,8 +32,9 @@ inline constexpr int kTrackBarLeft = 60;
 
 // The page control's size for a window client of this size.
 CurvePageLayout LayOutPageControl(int clientWidth, int clientHeight);
-// The rest, once the area between the curve page's panels is known.
-CurvePageLayout LayOutCurvePage(CurvePageLayout layout, int areaWidth, int areaHeight);
+// The rest, once the area between the curve page's panels is known; `valueAxisWidth`,
+// when not 0, instead of the design's share (the names of a discrete parameter's items).
+CurvePageLayout LayOutCurvePage(CurvePageLayout layout, int areaWidth, int areaHeight, int valueAxisWidth = 0);
 
 // What the conversions need of the view and the selected parameter.
 struct CurveScale {
@@ -44,12 +45,20 @@ struct CurveScale {
     bool discrete = false;
     int32_t minValue = 0;
     int32_t maxValue = 0;
+    // Room above and below the value range, so markers at the limits show whole: the
+    // range runs from y = top to top + height in a view ViewHeight() high.
+    int top = 0;
 
     int32_t Choices() const { return maxValue - minValue + 1; }
+    int ViewHeight() const { return height + 2 * top; }
 };
 
 CurveScale ScaleFor(const ProgramParameter& parameter, uint32_t programLongSec, int graphLeft, int graphRight,
                     int height);
+// The same for a view `viewHeight` high that keeps room for whole markers above and
+// below a continuous curve's range (a discrete curve's markers sit inside its bands).
+CurveScale ScaleWithMarkerRoom(const ProgramParameter& parameter, uint32_t programLongSec, int graphLeft,
+                               int graphRight, int viewHeight);
 
 int TimeToX(const CurveScale& scale, int64_t timeMs);
 // 0 left of graphLeft; beyond the program's end right of graphRight.

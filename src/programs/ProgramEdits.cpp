@@ -44,7 +44,7 @@ void MoveInTime(ProgramParameter& parameter, int j, const CurveScale& scale, int
 bool DragPoint(int p, int point, const CurveScale& scale, int x, int y) {
     if (point == kNoPoint) return false;
     ProgramParameter& parameter = Parameters[p];
-    const int h = scale.height;
+    const int h = scale.ViewHeight();
     const bool xInside = x >= 0 && x <= scale.graphRight;
     if (!parameter.Discrete) {
         if (point == kStartPoint || point == kEndPoint) {

@@ -1,8 +1,5 @@
 #include "programs/ProgramFile.h"
 
-#include <QFile>
-#include <QString>
-
 #include <cstring>
 #include <vector>
 
@@ -18,57 +15,62 @@ uint32_t LittleEndianUInt32(const char* p) {
     return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
 
-std::string Describe(const QFileDevice& file) {
-    return file.errorString().toStdString();
-}
-
-// Reads primitives from an open file and refuses any length that runs past its end.
+// Reads primitives from the file's bytes and refuses any length that runs past their
+// end, or a text longer than a program holds.
 class FileReader {
 public:
-    FileReader(QFile& file, std::string path) : file_(file), path_(std::move(path)) {}
+    FileReader(const std::string& bytes, std::string path) : bytes_(bytes), path_(std::move(path)) {}
 
     uint32_t ReadUInt32(const char* what) {
-        char bytes[4];
-        ReadExactly(bytes, 4, what);
-        return LittleEndianUInt32(bytes);
+        EnsureRemaining(4, what);
+        const uint32_t value = LittleEndianUInt32(bytes_.data() + at_);
+        at_ += 4;
+        return value;
     }
 
     int32_t ReadInt32(const char* what) { return static_cast<int32_t>(ReadUInt32(what)); }
 
-    std::string ReadString(const char* what) { return ReadBytes(ReadUInt32(what), what); }
+    std::string ReadString(const char* what, std::size_t largest = kLargestProgramText) {
+        const uint32_t length = ReadUInt32(what);
+        if (length > largest)
+            throw ProgramFileError(path_ + ": " + what + " is " + std::to_string(length) +
+                                       " bytes long; a program file holds at most " + std::to_string(largest),
+                                   ProgramFileError::Problem::TooLarge);
+        return ReadBytes(length, what);
+    }
 
     // The length is checked against the file before anything is allocated.
     std::string ReadBytes(uint64_t length, const char* what) {
         EnsureRemaining(length, what);
-        std::string bytes(length, '\0');
-        ReadExactly(bytes.data(), length, what);
+        std::string bytes = bytes_.substr(at_, length);
+        at_ += length;
         return bytes;
     }
 
 private:
-    void EnsureRemaining(uint64_t bytes, const char* what) {
-        const qint64 remaining = file_.size() - file_.pos();
-        if (remaining < 0 || bytes > static_cast<uint64_t>(remaining))
+    void EnsureRemaining(uint64_t bytes, const char* what) const {
+        const uint64_t remaining = bytes_.size() - at_;
+        if (bytes > remaining)
             throw ProgramFileError(path_ + ": the file ends before " + what + " (" + std::to_string(bytes) +
-                                       " bytes needed, " + std::to_string(remaining < 0 ? 0 : remaining) + " left)",
+                                       " bytes needed, " + std::to_string(remaining) + " left)",
                                    ProgramFileError::Problem::Damaged);
     }
 
-    void ReadExactly(char* into, uint64_t bytes, const char* what) {
-        EnsureRemaining(bytes, what);
-        uint64_t done = 0;
-        while (done < bytes) {
-            const qint64 got = file_.read(into + done, static_cast<qint64>(bytes - done));
-            if (got <= 0)
-                throw ProgramFileError(path_ + ": cannot read " + what + ": " + Describe(file_),
-                                       ProgramFileError::Problem::CannotOpen);
-            done += static_cast<uint64_t>(got);
-        }
-    }
-
-    QFile& file_;
+    const std::string& bytes_;
     std::string path_;
+    std::size_t at_ = 0;
 };
+
+ProgramFileError::Problem ProblemOf(ReadProblem problem) {
+    switch (problem) {
+    case ReadProblem::NotRegularFile:
+        return ProgramFileError::Problem::NotRegularFile;
+    case ReadProblem::TooLarge:
+        return ProgramFileError::Problem::TooLarge;
+    default:
+        return ProgramFileError::Problem::CannotOpen;
+    }
+}
 
 void AppendUInt32(std::string& out, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)
@@ -152,61 +154,86 @@ void SaveProgram() {
     if (!SaveWholeFile(CurrentProgram.FileName, EncodeProgram(), error)) throw ProgramFileError(error);
 }
 
-bool LoadProgram(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw ProgramFileError(path + ": cannot open the file: " + Describe(file),
-                               ProgramFileError::Problem::CannotOpen);
-    FileReader reader(file, path);
+bool LoadProgram(const std::string& path, int* outOfRange) {
+    // Read whole, without blocking and within the bound, before anything is taken in.
+    std::string bytes, error;
+    ReadProblem problem = ReadProblem::None;
+    if (!ReadWholeFile(path, bytes, error, &problem)) throw ProgramFileError(error, ProblemOf(problem));
+    FileReader reader(bytes, path);
 
-    const std::string signature = reader.ReadString("the signature");
+    // A file that does not begin with the signature, however short, is no program file
+    // (not a damaged one): nothing of it was read into the model.
     const std::string full = kProgramSignature;
+    std::string signature;
+    try {
+        const uint32_t length = reader.ReadUInt32("the signature");
+        if (length != full.size() && length != full.size() - 1) return false;
+        signature = reader.ReadBytes(length, "the signature");
+    } catch (const ProgramFileError& failure) {
+        if (failure.WhatWentWrong() == ProgramFileError::Problem::Damaged) return false;
+        throw;
+    }
     if (signature != full && signature != full.substr(0, full.size() - 1)) return false;
 
-    // Whatever is read from here on stays in the model, even when the file ends early;
-    // readers on other threads see it once the load is over.
-    struct PublishOnExit {
-        ~PublishOnExit() { PublishProgram(); }
-    } publishOnExit;
-
-    CurrentProgram.FileName = path;
-    while (true) {
-        const std::string key = reader.ReadString("a header key");
-        if (key == "DynamicBlock") break;
-        std::string value = reader.ReadString("a header value");
-        if (key == "Name")
-            CurrentProgram.Name = std::move(value);
-        else if (key == "Date")
-            CurrentProgram.Date = std::move(value);
-        else if (key == "Author")
-            CurrentProgram.Author = std::move(value);
-        else if (key == "Description")
-            CurrentProgram.Description = std::move(value);
-        else if (key == "Long")
-            CurrentProgram.Long = ParseLongText(value);
-        else if (key == "Repeating")
-            CurrentProgram.Repeating = value == "True";
-    }
-
-    const uint32_t blocks = reader.ReadUInt32("the parameter count");
-    for (uint32_t b = 0; b < blocks; ++b) {
-        const std::string name = reader.ReadString("a parameter name");
-        const int p = FindParameter(Parameters, name);
-        // Values go straight into the parameter: a file cut short keeps what it gave.
-        ProgramParameter dropped;
-        ProgramParameter& target = p >= 0 ? Parameters[p] : dropped;
-        target.StartValue = reader.ReadInt32("a parameter's start value");
-        target.EndValue = reader.ReadInt32("a parameter's end value");
-        const uint32_t count = reader.ReadUInt32("a break-point count");
-        const std::string raw = reader.ReadBytes(uint64_t{count} * 8, "the break points");
-        if (p < 0) continue;
-        std::vector<BreakPoint> points(count);
-        for (uint32_t j = 0; j < count; ++j) {
-            points[j].Time = LittleEndianUInt32(raw.data() + 8 * j);
-            points[j].Value = static_cast<int32_t>(LittleEndianUInt32(raw.data() + 8 * j + 4));
+    // The program is read into copies: what a file cut short gave goes into the model,
+    // a file beyond the bounds leaves it as it was.
+    ProgramHeader header = CurrentProgram;
+    std::vector<ProgramParameter> parameters = Parameters;
+    int outside = 0;
+    const auto takeIn = [&] {
+        for (ProgramParameter& parameter : parameters)
+            outside += HoldToRange(parameter);
+        CurrentProgram = std::move(header);
+        Parameters = std::move(parameters);
+        if (outOfRange) *outOfRange = outside;
+        // Readers on other threads see it once the load is over.
+        PublishProgram();
+    };
+    try {
+        header.FileName = path;
+        while (true) {
+            const std::string key = reader.ReadString("a header key");
+            if (key == "DynamicBlock") break;
+            std::string value = reader.ReadString(key == "Description" ? "the description" : "a header value",
+                                                  key == "Description" ? kLargestDescription : kLargestProgramText);
+            if (key == "Name")
+                header.Name = std::move(value);
+            else if (key == "Date")
+                header.Date = std::move(value);
+            else if (key == "Author")
+                header.Author = std::move(value);
+            else if (key == "Description")
+                header.Description = std::move(value);
+            else if (key == "Long")
+                header.Long = ParseLongText(value);
+            else if (key == "Repeating")
+                header.Repeating = value == "True";
         }
-        Parameters[p].BreakPoints = std::move(points);
+
+        const uint32_t blocks = reader.ReadUInt32("the parameter count");
+        for (uint32_t b = 0; b < blocks; ++b) {
+            const std::string name = reader.ReadString("a parameter name");
+            const int p = FindParameter(parameters, name);
+            // Values go straight into the parameter: a file cut short keeps what it gave.
+            ProgramParameter dropped;
+            ProgramParameter& target = p >= 0 ? parameters[p] : dropped;
+            target.StartValue = reader.ReadInt32("a parameter's start value");
+            target.EndValue = reader.ReadInt32("a parameter's end value");
+            const uint32_t count = reader.ReadUInt32("a break-point count");
+            const std::string raw = reader.ReadBytes(uint64_t{count} * 8, "the break points");
+            if (p < 0) continue;
+            std::vector<BreakPoint> points(count);
+            for (uint32_t j = 0; j < count; ++j) {
+                points[j].Time = LittleEndianUInt32(raw.data() + 8 * j);
+                points[j].Value = static_cast<int32_t>(LittleEndianUInt32(raw.data() + 8 * j + 4));
+            }
+            parameters[p].BreakPoints = std::move(points);
+        }
+    } catch (const ProgramFileError& cut) {
+        if (cut.WhatWentWrong() == ProgramFileError::Problem::Damaged) takeIn();
+        throw;
     }
+    takeIn();
     return true;
 }
 

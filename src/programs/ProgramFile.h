@@ -16,6 +16,11 @@
 //
 // Nothing follows the last block; bytes after it are ignored. Blocks are matched to the
 // built-in parameters by name; a block with an unknown name is read and dropped.
+//
+// Bounds (no program comes near them; a file beyond them is refused before it is
+// read or taken in): the file 64 MB (kLargestWholeFile), the description 64 KiB, every
+// other text (name, date, author, keys, parameter names) 1 KiB.
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -32,7 +37,8 @@ inline constexpr const char* kUnknownFormatMessage = "Файл имеет неи
 // of these it was, for the windows to say it in the user's words.
 class ProgramFileError : public std::runtime_error {
 public:
-    enum class Problem { CannotOpen, Damaged, CannotWrite };
+    // NotRegularFile: a pipe, a device or a folder; TooLarge: beyond the bounds above.
+    enum class Problem { CannotOpen, Damaged, CannotWrite, NotRegularFile, TooLarge };
     explicit ProgramFileError(const std::string& what, Problem problem = Problem::CannotWrite)
         : std::runtime_error(what), problem_(problem) {}
     Problem WhatWentWrong() const { return problem_; }
@@ -46,11 +52,18 @@ private:
 // so a failed save leaves the old file as it was. Throws ProgramFileError.
 void SaveProgram();
 
+inline constexpr std::size_t kLargestDescription = 64u << 10;
+inline constexpr std::size_t kLargestProgramText = 1u << 10;
+
 // Reads the file at `path` on top of the model (callers run NewProgram first). Gives
-// false, with the model unchanged, when the file does not start with the signature.
+// false, with the model unchanged, when the file does not start with the signature
+// (also when it is too short to hold one).
 // Throws ProgramFileError when the file cannot be read or ends early; what was read
-// before that stays in the model. Never allocates more than the file holds.
-bool LoadProgram(const std::string& path);
+// before that stays in the model. A file that is no regular file or is beyond the
+// bounds is refused with the model unchanged. Every value is held to its parameter's
+// range (ProgramModel.h); `outOfRange`, when given, receives how many were outside.
+// Never allocates more than the file holds.
+bool LoadProgram(const std::string& path, int* outOfRange = nullptr);
 
 // Reads the header's "Long" text as the file format always has: leading blanks, a sign,
 // decimal digits or hexadecimal after '$', 'x' or '0x'; stops at the first character

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "programs/Cp1251.h"
+#include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "programs/ProgramSnapshot.h"
 
@@ -59,13 +60,17 @@ QJsonValue Require(const QJsonObject& object, const char* key, const std::string
     return value;
 }
 
-std::string RequireText(const QJsonObject& object, const char* key, const std::string& where) {
+std::string RequireText(const QJsonObject& object, const char* key, const std::string& where,
+                        std::size_t largest = kLargestProgramText) {
     const QJsonValue value = Require(object, key, where);
     if (!value.isString()) throw ProgramJsonError(where + ": \"" + key + "\" must be a text");
     bool lossless = true;
     std::string text = Cp1251FromUtf8(value.toString().toStdString(), &lossless);
     if (!lossless)
         throw ProgramJsonError(where + ": \"" + key + "\" holds characters that a program file cannot store");
+    if (text.size() > largest)
+        throw ProgramJsonError(where + ": \"" + key + "\" is " + std::to_string(text.size()) +
+                               " characters long; a program holds at most " + std::to_string(largest));
     return text;
 }
 
@@ -122,7 +127,7 @@ std::string ProgramToJson() {
     return out;
 }
 
-void ProgramFromJson(const std::string& json) {
+void ProgramFromJson(const std::string& json, int* outOfRange) {
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -135,7 +140,7 @@ void ProgramFromJson(const std::string& json) {
     header.Name = RequireText(root, "name", "program");
     header.Date = RequireText(root, "date", "program");
     header.Author = RequireText(root, "author", "program");
-    header.Description = RequireText(root, "description", "program");
+    header.Description = RequireText(root, "description", "program", kLargestDescription);
     header.Long = static_cast<uint32_t>(RequireInteger(root, "long", 0, kUInt32Max, "program"));
     const QJsonValue repeating = Require(root, "repeating", "program");
     if (!repeating.isBool()) throw ProgramJsonError("program: \"repeating\" must be true or false");
@@ -162,6 +167,11 @@ void ProgramFromJson(const std::string& json) {
                            static_cast<int32_t>(RequireInteger(point, "value", kInt32Min, kInt32Max, at))});
         }
     }
+
+    int outside = 0;
+    for (ProgramParameter& parameter : parameters)
+        outside += HoldToRange(parameter);
+    if (outOfRange) *outOfRange = outside;
 
     NewProgram();
     CurrentProgram = header;

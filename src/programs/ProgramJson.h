@@ -20,7 +20,9 @@ std::string ProgramToJson();
 // Resets the model with NewProgram, then fills it from the JSON text. Every key of a
 // program is required; parameters are matched by name and may come in any order.
 // Throws ProgramJsonError naming what is wrong; texts that Windows-1251 cannot hold are
-// refused rather than changed.
-void ProgramFromJson(const std::string& json);
+// refused rather than changed, and so are texts beyond a program file's bounds
+// (ProgramFile.h). Every value is held to its parameter's range; `outOfRange`, when
+// given, receives how many were outside.
+void ProgramFromJson(const std::string& json, int* outOfRange = nullptr);
 
 } // namespace sonavis

@@ -82,10 +82,10 @@ int32_t InterpolateRounded(int64_t pos, int64_t tl, int64_t vl, int64_t tr, int6
 } // namespace
 
 int32_t ParameterValueAt(const ProgramParameter& parameter, uint32_t programLongSec, int64_t timeMs) {
-    const uint32_t L = programLongSec * 1000u;
-    if (L == 0) return parameter.StartValue;
-    int64_t pos = timeMs % static_cast<int64_t>(L);
-    if (pos < 0) pos += L;
+    const uint32_t lengthMs = programLongSec * 1000u;
+    if (lengthMs == 0) return parameter.StartValue;
+    int64_t pos = timeMs % static_cast<int64_t>(lengthMs);
+    if (pos < 0) pos += lengthMs;
 
     int64_t tl = 0;
     int64_t vl = parameter.StartValue;
@@ -103,7 +103,7 @@ int32_t ParameterValueAt(const ProgramParameter& parameter, uint32_t programLong
         }
     }
     if (tr == 0) {
-        tr = L;
+        tr = lengthMs;
         vr = parameter.EndValue;
     }
     if (parameter.Discrete || tl == tr) return static_cast<int32_t>(vl);
@@ -154,6 +154,20 @@ void DeleteBreakPoint(int p, int j) {
     if (points.empty()) return;
     points.erase(points.begin() + j);
     PublishProgram();
+}
+
+int HoldToRange(ProgramParameter& parameter) {
+    int outside = 0;
+    const auto hold = [&](int32_t& value) {
+        const int32_t held = std::clamp(value, parameter.MinValue, parameter.MaxValue);
+        outside += held != value;
+        value = held;
+    };
+    hold(parameter.StartValue);
+    hold(parameter.EndValue);
+    for (BreakPoint& point : parameter.BreakPoints)
+        hold(point.Value);
+    return outside;
 }
 
 int FindParameter(const std::vector<ProgramParameter>& parameters, const std::string& name) {

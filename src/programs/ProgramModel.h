@@ -80,6 +80,11 @@ int32_t ParameterValueAt(const ProgramParameter& parameter, uint32_t programLong
 int NearestBreakPoint(const ProgramParameter& parameter, uint32_t programLongSec, int32_t timeMs);
 void SortBreakPoints(std::vector<BreakPoint>& points);
 
+// Holds the parameter's start, end and break-point values to [MinValue, MaxValue]; gives
+// how many were outside. A damaged or hostile file may hold any 32-bit value, and none
+// may reach the sound or the picture beyond what the parameter means.
+int HoldToRange(ProgramParameter& parameter);
+
 // Index of the parameter whose Name equals `name` byte for byte (the last such), or -1.
 int FindParameter(const std::vector<ProgramParameter>& parameters, const std::string& name);
 

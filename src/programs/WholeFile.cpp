@@ -1,68 +1,68 @@
 #include "programs/WholeFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "programs/ReplacingFile.h"
+
 namespace sonavis {
 
 bool SaveWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
-    // QSaveFile follows a symbolic link to its target, and its commit() syncs the data to
-    // the disk before the rename. Its writes are buffered: a full disk shows only when
-    // the buffer goes out, and commit() does not report that, so flush() is asked first.
-    QSaveFile file(QString::fromStdString(path));
-    const auto fail = [&](const char* what) {
-        error = path + ": " + what + ": " + file.errorString().toStdString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return fail("cannot create the file");
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.flush())
-        return fail("cannot write the file");
-    if (!file.commit()) {
-        error = path + ": cannot save the file: " + file.errorString().toStdString();
-        return false;
+    ReplacingFile file;
+    if (!file.Open(path, error)) return false;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(file.Descriptor(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = path + ": cannot write the file: " + std::strerror(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
-    return true;
+    return file.Commit(true, error);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, ReadProblem* problem) {
+    const auto fail = [&](ReadProblem why, std::string what) {
+        if (problem) *problem = why;
+        error = path + ": " + std::move(what);
+        return false;
+    };
     // Opened without blocking, so a FIFO given by mistake is refused instead of waited on.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = path + ": cannot open the file: " + std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) return fail(ReadProblem::CannotOpen, std::string("cannot open the file: ") + std::strerror(errno));
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (!regular || static_cast<uint64_t>(info.st_size) > kLargestWholeFile) {
         ::close(fd);
-        error = path + (regular ? ": the file is too large (more than 64 MB)" : ": not a regular file");
-        return false;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        error = path + ": cannot open the file: " + file.errorString().toStdString();
-        return false;
+        return regular ? fail(ReadProblem::TooLarge, "the file is too large (more than 64 MB)")
+                       : fail(ReadProblem::NotRegularFile, "not a regular file (a pipe, a device or a folder)");
     }
     // A file that grows while it is read still stops at the bound.
-    const QByteArray content = file.read(static_cast<qint64>(kLargestWholeFile) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        error = path + ": cannot read the file: " + file.errorString().toStdString();
-        return false;
+    std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int why = errno;
+            ::close(fd);
+            return fail(ReadProblem::CannotRead, std::string("cannot read the file: ") + std::strerror(why));
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+        if (done == content.size() && done <= kLargestWholeFile)
+            content.resize(std::min<std::size_t>(content.size() * 2, kLargestWholeFile + 1));
     }
-    if (static_cast<uint64_t>(content.size()) > kLargestWholeFile) {
-        error = path + ": the file is too large (more than 64 MB)";
-        return false;
-    }
-    bytes = content.toStdString();
+    ::close(fd);
+    if (done > kLargestWholeFile) return fail(ReadProblem::TooLarge, "the file is too large (more than 64 MB)");
+    content.resize(done);
+    bytes = std::move(content);
+    if (problem) *problem = ReadProblem::None;
     return true;
 }
 

@@ -15,8 +15,13 @@ inline constexpr uint64_t kLargestWholeFile = 64ull << 20;
 // saying why (naming the file), when anything fails: the old file is then untouched.
 bool SaveWholeFile(const std::string& path, const std::string& bytes, std::string& error);
 
-// Reads a regular file of at most kLargestWholeFile bytes. False, with `error` naming
-// the file, for anything else (a device, a pipe, a folder, a larger file).
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+// Why a file could not be read whole.
+enum class ReadProblem { None, CannotOpen, NotRegularFile, TooLarge, CannotRead };
+
+// Reads a regular file of at most kLargestWholeFile bytes, opened without blocking (a
+// FIFO is refused, never waited on) and measured before it is read. False, with `error`
+// naming the file and `problem` saying which, for anything else (a device, a pipe, a
+// folder, a larger file).
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, ReadProblem* problem = nullptr);
 
 } // namespace sonavis

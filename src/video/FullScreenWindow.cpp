@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/Status.h"
 #include "video/LightSafety.h"
@@ -60,6 +61,7 @@ FullScreenWindow::FullScreenWindow() {
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setTitle(QStringLiteral("FullScreenForm"));
     openGL_ = CanUseOpenGL();
+    compositorPaces_ = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
     if (openGL_) {
         setSurfaceType(QSurface::OpenGLSurface);
         setFormat(FrameFormat());
@@ -103,6 +105,7 @@ void FullScreenWindow::SetShown(bool shown) {
         setTransientParent(QGuiApplication::modalWindow());
         showFullScreen();
         requestActivate();
+        activateWhenExposed_ = true;
     } else {
         EndShowing();
         hide();
@@ -116,11 +119,8 @@ void FullScreenWindow::BeginShowing() {
         cursorShown_ = false;
     }
     TakeRefreshRate();
-    {
-        std::lock_guard lock(surfaceLock_);
-        surfaceReady_ = openGL_;
-    }
-    WakeRunWaits(); // the video thread sleeps until there is somewhere to draw
+    // The video thread draws once the window is first exposed: a Wayland compositor ends
+    // the program of a client that presents a frame before it has configured the window.
 }
 
 void FullScreenWindow::EndShowing() {
@@ -202,6 +202,14 @@ std::chrono::nanoseconds FullScreenWindow::RefreshPeriod() const {
     return std::chrono::nanoseconds(refreshNs_.load());
 }
 
+std::chrono::nanoseconds FullScreenWindow::FrameSpacing() const {
+    // Qt's Wayland plugin holds a swap (interval 1) until the compositor's frame callback
+    // for the last one, or 100 ms: that paces the frames at the output's refresh. A sleep
+    // of a whole period besides would now and then miss a refresh; half a period only
+    // keeps a swap that returns at once from making a busy loop.
+    return compositorPaces_ ? RefreshPeriod() / 2 : RefreshPeriod();
+}
+
 void FullScreenWindow::keyPressEvent(QKeyEvent* event) {
     // Letters, digits, space, Enter, Esc, Backspace: any key that produces a character.
     if (!event->text().isEmpty()) RunStatus = RunState::Stopping;
@@ -218,6 +226,21 @@ void FullScreenWindow::resizeEvent(QResizeEvent*) {
 
 void FullScreenWindow::exposeEvent(QExposeEvent*) {
     if (backingStore_ && isExposed()) PaintBackground();
+    // Asked again once shown: a Wayland compositor activates (by xdg-activation) only a
+    // window it has mapped, and Qt's Wayland plugin does not wait for that as its X11
+    // one does. Where it gives focus to new windows anyway, this changes nothing.
+    if (activateWhenExposed_ && isExposed()) {
+        activateWhenExposed_ = false;
+        if (!isActive()) requestActivate();
+    }
+    if (openGL_ && isVisible() && isExposed()) {
+        bool wasReady = true;
+        {
+            std::lock_guard lock(surfaceLock_);
+            std::swap(wasReady, surfaceReady_);
+        }
+        if (!wasReady) WakeRunWaits(); // the video thread sleeps until there is somewhere to draw
+    }
 }
 
 void FullScreenWindow::PaintBackground() {

@@ -43,6 +43,7 @@ public:
     void ThreadBegins() override;
     void ThreadEnds() override;
     std::chrono::nanoseconds RefreshPeriod() const override;
+    std::chrono::nanoseconds FrameSpacing() const override;
     void ShowHeldLight(int32_t freq) override { heldFreq_.store(freq, std::memory_order_relaxed); }
 
 protected:
@@ -60,6 +61,9 @@ private:
 
     bool openGL_ = false;
     bool cursorShown_ = true;
+    bool activateWhenExposed_ = false;
+    // On Wayland a swap waits for the compositor's frame callback.
+    bool compositorPaces_ = false;
     std::unique_ptr<QBackingStore> backingStore_; // without OpenGL
 
     // Whether the video thread may draw: cleared under the lock before the window goes,

@@ -66,7 +66,7 @@ void VideoThread::Execute() {
         if (drawn) presented = now;
         const Clock::time_point next =
             drawn ? std::max(now + std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)),
-                             frameStart + target_.RefreshPeriod())
+                             frameStart + target_.FrameSpacing())
                   : now + std::chrono::seconds(1);
         WaitForRunChange(next, stopped);
     }

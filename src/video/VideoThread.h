@@ -36,6 +36,10 @@ public:
     // The display's refresh period and rate (per second); any thread.
     virtual std::chrono::nanoseconds RefreshPeriod() const { return std::chrono::nanoseconds(1000000000 / 60); }
     virtual double RefreshRate() const { return 60; }
+    // The least time from one frame's start to the next; any thread. The refresh period
+    // where a swap may not wait for the display; less where the display paces each swap
+    // itself (a Wayland compositor's frame callbacks), so that no sleep beats against it.
+    virtual std::chrono::nanoseconds FrameSpacing() const { return RefreshPeriod(); }
     // Tells the main thread, frame by frame, the frequency (hundredths of a hertz) of a
     // light held steady as too fast for the screen, or 0 while the light shows as set.
     virtual void ShowHeldLight(int32_t freq) { static_cast<void>(freq); }

@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 
+#include "app/DesktopExec.h"
 #include "app/DesktopRegistration.h"
 
 using namespace sonavis;
@@ -150,9 +152,9 @@ TEST_F(DesktopRegistration, WritesExactlyItsFilesNamingTheRunningExecutable) {
     const QByteArray entry = Read(Home() + QStringLiteral("/applications/example.lorvant.Sonavis.desktop"));
     EXPECT_EQ(ExecCommand(entry, QStringLiteral("/tmp/a b.snv")),
               QStringList({executable, QStringLiteral("/tmp/a b.snv")}));
-    // Everything but Exec is the installed entry as it stands.
+    // Everything but Exec is the installed entry as it stands; a plain path needs no quotes.
     QByteArray installed = Read(kDataDir + QStringLiteral("/desktop/example.lorvant.Sonavis.desktop"));
-    installed.replace("Exec=sonavis %f", "Exec=\"" + executable.toUtf8() + "\" %f");
+    installed.replace("Exec=sonavis %f", "Exec=" + executable.toUtf8() + " %f");
     EXPECT_EQ(entry, installed);
     EXPECT_EQ(Read(Home() + QStringLiteral("/mime/packages/example.lorvant.Sonavis.xml")),
               Read(kDataDir + QStringLiteral("/mime/example.lorvant.Sonavis.xml")));
@@ -179,6 +181,7 @@ TEST_F(DesktopRegistration, AnExecutablePathWithSpecialCharactersStillLaunches) 
         QStringLiteral("100% sure"),
         QStringLiteral("back\\slash $HOME `x`"),
         QStringLiteral("Сонавис; & | > < ~ * ? # ( )"),
+        QStringLiteral("plain-100%-Сонавис"),
     };
     const QString file = Home() + QStringLiteral("/my program.snv");
     for (const QString& folder : folders) {
@@ -194,6 +197,9 @@ TEST_F(DesktopRegistration, AnExecutablePathWithSpecialCharactersStillLaunches) 
         const QString entryPath = dataHome + QStringLiteral("/applications/example.lorvant.Sonavis.desktop");
         const QStringList command = ExecCommand(Read(entryPath), file);
         ASSERT_EQ(command, QStringList({executable, file}));
+        EXPECT_EQ(ExecProgram(Read(entryPath)), executable);
+        // Quoted only when the path needs it.
+        EXPECT_EQ(Read(entryPath).contains("Exec=\""), folder.contains(QLatin1Char(' ')));
         EXPECT_EQ(QProcess::execute(command.first(), command.mid(1)), 0);
         EXPECT_EQ(QString::fromUtf8(Read(record)), file);
 
@@ -312,6 +318,202 @@ TEST_F(DesktopRegistration, TheFreedesktopFilesPassTheirValidators) {
             EXPECT_FALSE(run.out.contains(QStringLiteral("W: ")) || run.out.contains(QStringLiteral("E: ")))
                 << run.out.toStdString();
     }
+}
+
+// A stand-in for the program at `path`: it writes the file it was asked to open to
+// `record`.
+void WriteStandIn(const QString& path, const QString& record) {
+    Write(path, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.toUtf8() + "\"\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void RefreshDatabases(const QString& dataHome) {
+    for (const Command& command : DatabaseRefreshCommands(dataHome)) {
+        const ProcessRun run = Execute(command.program, command.arguments);
+        EXPECT_EQ(run.exitCode, 0) << command.program.toStdString() << ": " << run.err.toStdString();
+    }
+}
+
+bool HasDesktopTools() {
+    return !Tool("xdg-open").isEmpty() && !Tool("xdg-mime").isEmpty() && !Tool("update-mime-database").isEmpty() &&
+           !Tool("update-desktop-database").isEmpty() && !Tool("mimetype").isEmpty();
+}
+
+// xdg-utils outside any desktop environment: nothing it reads names one, and no
+// session bus or flatpak folder to find.
+QProcessEnvironment NoDesktopEnvironment(const QString& home, const QString& dataHome, const QString& dataDirs) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "MATE_DESKTOP_SESSION_ID", "DESKTOP", "DESKTOP_SESSION", "LXQT_SESSION_CONFIG", "BROWSER"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + home + QStringLiteral("/no-bus"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), dataDirs);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    // xdg-open looks for a program only where there is a display to show it on.
+    if (env.value(QStringLiteral("DISPLAY")).isEmpty()) env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+    env.insert(QStringLiteral("XDG_UTILS_DEBUG_LEVEL"), QStringLiteral("2"));
+    return env;
+}
+
+TEST_F(DesktopRegistration, XdgOpenOutsideADesktopEnvironmentStartsItWithTheFile) {
+    if (!HasDesktopTools())
+        GTEST_SKIP() << "xdg-utils, shared-mime-info, desktop-file-utils or libfile-mimeinfo-perl not installed "
+                        "(scripts/install-deps.sh installs them)";
+    const QString dataHome = Home() + QStringLiteral("/share");
+    const QString record = Home() + QStringLiteral("/started-with");
+    const QString executable = Home() + QStringLiteral("/build/sonavis");
+    WriteStandIn(executable, record);
+    ASSERT_TRUE(WriteDesktopFiles(dataHome, executable).error.isEmpty());
+    RefreshDatabases(dataHome);
+
+    const QByteArray signature = "http://www.lorvant.example/snv/";
+    const QString file = Home() + QStringLiteral("/files/evening session.snv");
+    Write(file, QByteArray("\x1f\0\0\0", 4) + signature + QByteArray("\x0c\0\0\0DynamicBlock\0\0\0\0", 20));
+    const ProcessRun open =
+        Execute(Tool("xdg-open"), {file}, NoDesktopEnvironment(Home(), dataHome, QStringLiteral("/usr/share")));
+    EXPECT_TRUE(open.err.contains(QStringLiteral("Selected DE generic"))) << open.err.toStdString();
+    EXPECT_EQ(open.exitCode, 0) << open.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(Read(record)), file);
+}
+
+// Per-user files that earlier starts left, and what a start of the installed program
+// does with them.
+TEST_F(DesktopRegistration, AnInstalledProgramWritesNoPerUserFilesAndTakesStaleOnesAway) {
+    const QString system = Home() + QStringLiteral("/usr/share");
+    const QString installed = Home() + QStringLiteral("/usr/bin/sonavis");
+    const QString build = Home() + QStringLiteral("/build/sonavis");
+    WriteStandIn(installed, Home() + QStringLiteral("/record"));
+    WriteStandIn(build, Home() + QStringLiteral("/record"));
+    // The package's entry names the program as a launcher finds it in $PATH.
+    Write(system + QStringLiteral("/applications/example.lorvant.Sonavis.desktop"),
+          Read(kDataDir + QStringLiteral("/desktop/example.lorvant.Sonavis.desktop")));
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFileInfo(installed).path().toUtf8() + ':' + savedPath);
+
+    EXPECT_EQ(InstalledEntryFor(installed, {Home() + QStringLiteral("/elsewhere"), system}),
+              system + QStringLiteral("/applications/example.lorvant.Sonavis.desktop"));
+    EXPECT_EQ(InstalledEntryFor(build, {system}), QString());
+
+    const QString entry = QStringLiteral("applications/example.lorvant.Sonavis.desktop");
+    const QStringList everything = RegisteredFiles();
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> before;
+        QStringList after;
+    } cases[] = {
+        {"nothing there before", [](const QString&) {}, {}},
+        {"copies for the installed program",
+         [&](const QString& dataHome) { WriteDesktopFiles(dataHome, installed); },
+         {}},
+        {"copies with the executable quoted, as an earlier release wrote them",
+         [&](const QString& dataHome) {
+             WriteDesktopFiles(dataHome, installed);
+             QByteArray text = Read(dataHome + QLatin1Char('/') + entry);
+             text.replace("Exec=" + installed.toUtf8(), "Exec=\"" + installed.toUtf8() + "\"");
+             Write(dataHome + QLatin1Char('/') + entry, text);
+         },
+         {}},
+        {"copies for a build folder since deleted",
+         [&](const QString& dataHome) { WriteDesktopFiles(dataHome, Home() + QStringLiteral("/gone/sonavis")); },
+         {}},
+        {"the MIME package and icons alone",
+         [&](const QString& dataHome) {
+             WriteDesktopFiles(dataHome, installed);
+             QFile::remove(dataHome + QLatin1Char('/') + entry);
+         },
+         {}},
+        {"copies for a build folder still there", [&](const QString& dataHome) { WriteDesktopFiles(dataHome, build); },
+         everything},
+        {"the user's own entry for the installed program",
+         [&](const QString& dataHome) {
+             WriteDesktopFiles(dataHome, installed);
+             QByteArray text = Read(dataHome + QLatin1Char('/') + entry);
+             text.replace("Name=Сонавис", "Name=Мой Сонавис");
+             Write(dataHome + QLatin1Char('/') + entry, text);
+         },
+         everything},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dataHome = Home() + QStringLiteral("/home-%1").arg(++n);
+        c.before(dataHome);
+        const RegistrationResult result = RegisterDesktopFiles(dataHome, installed, {system});
+        EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        QStringList expected = c.after;
+        expected.sort();
+        EXPECT_EQ(FilesBelow(dataHome), expected);
+    }
+    qputenv("PATH", savedPath);
+}
+
+// The package's life as a user meets it: an earlier start left per-user copies; the
+// installed program starts, then the package is purged. Nothing below the user's data
+// folder names Sonavis any more, and no program opens its files.
+TEST_F(DesktopRegistration, InstallStartAndPurgeLeaveNothingThatNamesIt) {
+    if (!HasDesktopTools())
+        GTEST_SKIP() << "xdg-utils, shared-mime-info, desktop-file-utils or libfile-mimeinfo-perl not installed "
+                        "(scripts/install-deps.sh installs them)";
+    const QString system = Home() + QStringLiteral("/usr/share");
+    const QString installed = Home() + QStringLiteral("/usr/bin/sonavis");
+    const QString dataHome = Home() + QStringLiteral("/share");
+    WriteStandIn(installed, Home() + QStringLiteral("/record"));
+    const QStringList packaged = {
+        QStringLiteral("applications/example.lorvant.Sonavis.desktop"),
+        QStringLiteral("mime/packages/example.lorvant.Sonavis.xml"),
+    };
+    Write(system + QLatin1Char('/') + packaged[0],
+          Read(kDataDir + QStringLiteral("/desktop/example.lorvant.Sonavis.desktop")));
+    Write(system + QLatin1Char('/') + packaged[1],
+          Read(kDataDir + QStringLiteral("/mime/example.lorvant.Sonavis.xml")));
+    RefreshDatabases(system);
+    ASSERT_TRUE(WriteDesktopFiles(dataHome, installed).error.isEmpty()); // as earlier releases did
+    RefreshDatabases(dataHome);
+
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFileInfo(installed).path().toUtf8() + ':' + savedPath);
+    const RegistrationResult start = RegisterDesktopFiles(dataHome, installed, {system});
+    qputenv("PATH", savedPath);
+    EXPECT_TRUE(start.error.isEmpty()) << start.error.toStdString();
+    EXPECT_TRUE(start.changed);
+    RefreshDatabases(dataHome);
+
+    // The purge: the package's files and its databases' entries go.
+    QFile::remove(installed);
+    for (const QString& file : packaged)
+        QFile::remove(system + QLatin1Char('/') + file);
+    RefreshDatabases(system);
+
+    QDirIterator it(dataHome, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        EXPECT_FALSE(path.contains(QStringLiteral("sonavis"), Qt::CaseInsensitive)) << path.toStdString();
+        EXPECT_FALSE(Read(path).toLower().contains("sonavis")) << path.toStdString();
+    }
+    const ProcessRun application = Execute(
+        Tool("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QString::fromLatin1(kProgramMimeType)},
+        NoDesktopEnvironment(Home(), dataHome, system));
+    EXPECT_EQ(application.out.trimmed(), QString()) << application.err.toStdString();
+}
+
+// The start-up step itself, run from a program that an installed entry starts.
+TEST_F(DesktopRegistration, TheInstalledProgramsStartWritesNothing) {
+    const QString system = Home() + QStringLiteral("/system");
+    const QString dataHome = Home() + QStringLiteral("/share");
+    QByteArray entry = Read(kDataDir + QStringLiteral("/desktop/example.lorvant.Sonavis.desktop"));
+    entry.replace("Exec=sonavis", "Exec=" + QCoreApplication::applicationFilePath().toUtf8());
+    Write(system + QStringLiteral("/applications/example.lorvant.Sonavis.desktop"), entry);
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME"), savedDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+    qputenv("XDG_DATA_DIRS", system.toUtf8());
+    RegisterWithDesktop();
+    qputenv("XDG_DATA_HOME", savedHome);
+    qputenv("XDG_DATA_DIRS", savedDirs);
+    EXPECT_FALSE(QFileInfo::exists(dataHome));
 }
 
 } // namespace

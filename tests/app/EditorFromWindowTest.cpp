@@ -1,4 +1,4 @@
-// The program editor as a user reaches it: from the main window on a real X server,
+// The program editor as a user reaches it: from the main window on a real display server,
 // a point dragged with the mouse, the program saved and read back from its file.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "EditorTestSupport.h"
+#include "TestDisplay.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -25,8 +26,7 @@ using namespace sonavis::test;
 namespace {
 
 TEST(EditorFromWindow, DragAPointSaveAndReadTheFileBack) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay()) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
     ResetStatus();

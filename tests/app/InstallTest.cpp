@@ -3,9 +3,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -47,6 +50,10 @@ QStringList ExpectedFiles() {
         QStringLiteral("usr/share/icons/hicolor/scalable/mimetypes/application-x-sonavis-program.svg"),
         QStringLiteral("usr/share/metainfo/example.lorvant.Sonavis.metainfo.xml"),
         QStringLiteral("usr/share/mime/packages/example.lorvant.Sonavis.xml"),
+        QStringLiteral("usr/share/man/man1/sonavis.1.gz"),
+        QStringLiteral("usr/share/man/man1/sonavis-cli.1.gz"),
+        QStringLiteral("usr/share/doc/sonavis/copyright"),
+        QStringLiteral("usr/share/doc/sonavis/changelog.gz"),
     };
     for (const char* page : {"index.html", "purpose.html", "theory.html", "sound.html", "visual.html",
                              "background.html", "interface.html", "help.css"})
@@ -91,10 +98,63 @@ TEST(Install, MakesADebianPackageWithItsDependencies) {
                                 "libsndfile1", "libsoxr0", "libqt6svg6"})
         EXPECT_TRUE(depends.out.contains(QString::fromLatin1(library)))
             << library << " in " << depends.out.toStdString();
+    // A Wayland session runs it natively.
+    const ProcessRun recommends = Execute(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Recommends")});
+    EXPECT_TRUE(recommends.out.contains(QStringLiteral("qt6-wayland"))) << recommends.out.toStdString();
 
     const ProcessRun contents = Execute(dpkgDeb, {QStringLiteral("--contents"), deb});
     for (const QString& file : ExpectedFiles())
         EXPECT_TRUE(contents.out.contains(QStringLiteral("./") + file + QLatin1Char('\n'))) << file.toStdString();
+
+    // The description as apt shows it: each extended line within Debian's 80 columns.
+    const ProcessRun description = Execute(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Description")});
+    const QStringList lines = description.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_GT(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+
+    // Debian's own checker, where it is installed: what it still says is information
+    // alone (no error, no warning).
+    const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+    if (lintian.isEmpty()) {
+        std::fprintf(stderr, "lintian is not installed: the package's check is skipped\n");
+        return;
+    }
+    const ProcessRun check = Execute(lintian, {deb});
+    for (const QString& line : check.out.split(QLatin1Char('\n')))
+        EXPECT_FALSE(line.startsWith(QStringLiteral("E: ")) || line.startsWith(QStringLiteral("W: ")))
+            << line.toStdString();
+}
+
+// The files a distribution asks of a package, as they stand in the source.
+TEST(Install, TheLicenceChangelogAndCopyrightAgree) {
+    const QString data = QStringLiteral(SONAVIS_DATA_DIR);
+    QFile license(data + QStringLiteral("/../LICENSE"));
+    ASSERT_TRUE(license.open(QIODevice::ReadOnly));
+    const QByteArray licenseText = license.readAll();
+    EXPECT_TRUE(licenseText.startsWith("                    GNU GENERAL PUBLIC LICENSE\n"
+                                       "                       Version 3, 29 June 2007"));
+    QFile common(QStringLiteral("/usr/share/common-licenses/GPL-3"));
+    if (common.open(QIODevice::ReadOnly)) {
+        EXPECT_EQ(licenseText, common.readAll());
+    }
+
+    QFile changelog(data + QStringLiteral("/debian/changelog"));
+    ASSERT_TRUE(changelog.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(changelog.readLine().startsWith("sonavis (" SONAVIS_VERSION ") "));
+
+    QFile copyright(data + QStringLiteral("/debian/copyright"));
+    ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+    const QByteArray copyrightText = copyright.readAll();
+    EXPECT_TRUE(
+        copyrightText.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    EXPECT_TRUE(copyrightText.contains("\nLicense: GPL-3+\n"));
+    for (const char* library : {"libqt6core6", "libpulse0", "libsndfile1", "libsoxr0", "libc6", "libstdc++6"})
+        EXPECT_TRUE(copyrightText.contains(library)) << library;
+
+    QFile metainfo(data + QStringLiteral("/metainfo/example.lorvant.Sonavis.metainfo.xml"));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(metainfo.readAll().contains("<project_license>GPL-3.0-or-later</project_license>"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include "app/DesktopRegistration.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
+#include "core/ProgramFileMessages.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/Status.h"
@@ -69,7 +72,7 @@ TEST_F(MainWindow, FrequencyControlsStayInStep) {
     EXPECT_EQ(Child<QSlider>(w, "freqSlider")->value(), 780);
 
     Child<QLineEdit>(w, "freqEdit")->selectAll();
-    QTest::keyClicks(Child<QLineEdit>(w, "freqEdit"), QStringLiteral("1234"));
+    QTest::keyClicks(Child<QLineEdit>(w, "freqEdit"), QStringLiteral("12.34"));
     EXPECT_EQ(Settings.Freq, 1234);
     EXPECT_EQ(Child<QSlider>(w, "freqSlider")->value(), 1234);
 
@@ -172,7 +175,7 @@ TEST_F(MainWindow, AProgramNamedOnTheCommandLine) {
     std::ofstream(bad) << std::string("\x04\0\0\0abcd", 8);
     window_ = std::make_unique<sonavis::MainWindow>(bad, Quiet(), Record());
     EXPECT_FALSE(ProgramInUse);
-    EXPECT_EQ(lastMessage, kUnknownFormatMessage);
+    EXPECT_EQ(lastMessage, NotAProgramMessage(bad));
     window_->Tick();
     EXPECT_EQ(Child<QLabel>(*window_, "programNameLabel")->text(), QStringLiteral("Не используется"));
 }
@@ -209,6 +212,49 @@ MessageSink Intercept(std::vector<ShownMessage>& messages) {
     };
 }
 
+// Files meant to break the window at its start: a FIFO once kept it from ever showing.
+TEST_F(MainWindow, HostileFilesAtTheStartGiveOneMessageEach) {
+    SaveSettings(); // not the first start: no greeting among the messages
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath(QStringLiteral("fifo.snv")).toStdString();
+    const std::string device = dir.filePath(QStringLiteral("device.snv")).toStdString();
+    const std::string big = dir.filePath(QStringLiteral("big.snv")).toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", device);
+    {
+        CurrentProgram.FileName = big;
+        SaveProgram();
+        NewProgram();
+        std::filesystem::resize_file(big, (64u << 20) + 1); // sparse
+    }
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {{fifo, "не обычный файл"}, {device, "не обычный файл"}, {big, "больше 64 МБ"}};
+    for (const auto& c : cases) {
+        std::vector<ShownMessage> messages;
+        window_ = std::make_unique<sonavis::MainWindow>(c.path, Quiet(), Intercept(messages));
+        ASSERT_EQ(messages.size(), 1u) << c.path;
+        EXPECT_NE(messages[0].text.find(c.path), std::string::npos) << messages[0].text;
+        EXPECT_NE(messages[0].text.find(c.says), std::string::npos) << messages[0].text;
+        EXPECT_FALSE(ProgramInUse) << c.path;
+        window_.reset();
+    }
+
+    // A FIFO in the settings file's place: the initial settings and one message.
+    std::filesystem::remove(SettingsFilePath());
+    ASSERT_EQ(::mkfifo(SettingsFilePath().c_str(), 0600), 0);
+    Settings.Freq = 1234; // what a hung read would have left
+    ResetSettings();
+    std::vector<ShownMessage> messages;
+    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("начальные настройки"), std::string::npos) << messages[0].text;
+    EXPECT_EQ(Settings.Freq, 780);
+    window_.reset();
+    std::filesystem::remove(SettingsFilePath());
+}
+
 TEST_F(MainWindow, TheFirstStartGreetsAndThenOpensTheHelp) {
     std::vector<ShownMessage> messages;
     window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
@@ -216,6 +262,7 @@ TEST_F(MainWindow, TheFirstStartGreetsAndThenOpensTheHelp) {
     EXPECT_EQ(messages[0].caption, "Сонавис");
     EXPECT_EQ(messages[0].text, kFirstStartGreeting);
     EXPECT_EQ(messages[0].text.rfind("Здравствуйте\n\nСейчас будет запущена", 0), 0u);
+    EXPECT_NE(messages[0].text.find("программа для аудио/видеостимуляции мозга."), std::string::npos);
     EXPECT_FALSE(messages[0].helpShown) << "the greeting comes first";
 
     const auto help = ShownHelpWindows();
@@ -232,7 +279,7 @@ TEST_F(MainWindow, ALaterStartShowsNeitherGreetingNorHelpAndRegistersWithTheDesk
 
     QFile entry(UserDataHome() + QStringLiteral("/applications/example.lorvant.Sonavis.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(entry.readAll().contains("Exec=\"" + QApplication::applicationFilePath().toUtf8() + "\" %f"));
+    EXPECT_TRUE(entry.readAll().contains("Exec=" + QApplication::applicationFilePath().toUtf8() + " %f"));
 }
 
 TEST_F(MainWindow, TheHelpButtonOpensOneHelpWindowAndBringsItBack) {

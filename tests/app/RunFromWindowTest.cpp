@@ -1,5 +1,6 @@
-// A run as a user makes it: the main window on a real X server, the sound on a real
-// sound server, the full-screen window drawn with OpenGL, a key to end it.
+// A run as a user makes it: the main window on a real display server (the test X server,
+// then the test Wayland compositor), the sound on a real sound server, the full-screen
+// window drawn with OpenGL, a key to end it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 
 #include "FindChild.h"
 #include "MonitorCapture.h"
+#include "TestDisplay.h"
+#include "TheFullScreenWindow.h"
 #include "ThrowawayPulse.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
@@ -32,27 +35,36 @@
 #include "video/FullScreenWindow.h"
 
 using namespace sonavis;
+using sonavis::test::OnTestDisplay;
+using sonavis::test::ScreenImage;
+using sonavis::test::TheFullScreenWindow;
 
 namespace {
-
-// The run's full-screen window, a top-level window of its own.
-FullScreenWindow& TheFullScreenWindow() {
-    for (QWindow* window : QGuiApplication::allWindows())
-        if (window->objectName() == QStringLiteral("fullScreenWindow")) return dynamic_cast<FullScreenWindow&>(*window);
-    throw std::runtime_error("no full-screen window");
-}
 
 void RunEventLoop(int ms);
 
 QColor CentreColour() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QImage image = screen->grabWindow(0).toImage();
+    const QImage image = ScreenImage();
+    if (image.isNull()) return {};
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
+bool IsRed(const QColor& colour) {
+    return colour.red() > 200 && colour.blue() < 50;
+}
+
+// Whether a picture of the screen shows red from corner to corner.
+bool AllRed(const QImage& image) {
+    if (image.isNull()) return false;
+    const int right = image.width() - 1, bottom = image.height() - 1;
+    for (const QPoint at :
+         {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom), QPoint(right / 2, bottom / 2)})
+        if (!IsRed(image.pixelColor(at))) return false;
+    return true;
+}
+
 TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
@@ -66,7 +78,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(TheFullScreenWindow().OpenGLAvailable()) << "no OpenGL on this X server";
+    ASSERT_TRUE(TheFullScreenWindow().OpenGLAvailable()) << "no OpenGL on this display server";
 
     MonitorRecorder recorder;
     ASSERT_TRUE(recorder.Started());
@@ -75,8 +87,18 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     EXPECT_EQ(Child<QPushButton>(window, "startButton")->text(), QStringLiteral("Прекратить"));
     EXPECT_TRUE(TheFullScreenWindow().isVisible());
 
-    // The first colour is on the screen within a frame or two.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200 && CentreColour().blue() < 50; }, 5000));
+    // The first colour is on the screen within a frame or two, and covers all of it. (A
+    // wait of seconds: the compositor's screenshot takes about half a second.)
+    QImage shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown = ScreenImage();
+            return !shown.isNull() && IsRed(shown.pixelColor(shown.width() / 2, shown.height() / 2));
+        },
+        10000));
+    EXPECT_TRUE(AllRed(shown)) << "the light does not fill the screen";
+    const QScreen* screen = TheFullScreenWindow().screen();
+    EXPECT_EQ(TheFullScreenWindow().geometry(), screen->geometry());
 
     // Sound for a second and a half at least (a new stream on a null sink may take a
     // while to start), the run going on meanwhile.
@@ -109,8 +131,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
 // program, also beside a sound server that no longer answers: once the run went on with
 // the full-screen window and the process never ended.
 TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     const QByteArray sharedServer = qgetenv("PULSE_SERVER");
     for (const bool frozen : {false, true}) {
         ThrowawayPulse server;
@@ -197,8 +218,7 @@ TEST(RunFromWindow, AServerThatStopsAnsweringIsToldOnce) {
 // let go of the full-screen window's OpenGL context (Qt aborts the program otherwise).
 // A pause of 255 ms after each frame keeps the old thread holding it through the start.
 TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
@@ -217,13 +237,13 @@ TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
         QTest::mouseClick(start, Qt::LeftButton);
         ASSERT_EQ(RunStatus.load(), RunState::Started) << cycle;
         // A frame drawn: the run's video thread now holds the context.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200; }, 10000));
         QTest::keyClick(&TheFullScreenWindow(), Qt::Key_Escape);
         window.Tick(); // the control tick carries the stop out
         ASSERT_EQ(RunStatus.load(), RunState::Stopped) << cycle;
     }
     QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CentreColour().red() > 200; }, 10000));
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);
     window.close();
@@ -254,8 +274,7 @@ void RunEventLoop(int ms) {
 // thread, sound threads, the video thread with nothing to draw, Qt's own) wakes at most
 // 30 times a second.
 TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath()); // what earlier windows kept
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
@@ -282,13 +301,13 @@ TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
 }
 
 // The video thread's CPU time in clock ticks, from /proc.
-// With no pause after a frame (a TimeInterval of 0 from a settings file) and a swap that
-// does not wait for the display (a virtual X server), frames still come no faster than
-// the screen refreshes: the video thread is no busy loop. (What it costs a core is a
-// figure of the bench, not a test's.)
+// With no pause after a frame (a TimeInterval of 0 from a settings file), frames still
+// come no faster than the screen refreshes, whether a swap does not wait for the display
+// (a virtual X server) or the compositor's frame callbacks pace it (Wayland, where the
+// video thread's own floor would let twice as many through): the video thread is no busy
+// loop. (What it costs a core is a figure of the bench, not a test's.)
 TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
-        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
@@ -310,8 +329,8 @@ TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
     const uint64_t frames = light.FramesPresented() - before;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     const double refreshRate = 1e9 / static_cast<double>(light.RefreshPeriod().count());
-    std::printf("%llu frames in %.2f s at a refresh of %.1f Hz\n", static_cast<unsigned long long>(frames), seconds,
-                refreshRate);
+    std::printf("%s: %llu frames in %.2f s at a refresh of %.1f Hz\n", qPrintable(QGuiApplication::platformName()),
+                static_cast<unsigned long long>(frames), seconds, refreshRate);
     EXPECT_GT(frames, 0u);
     EXPECT_LE(static_cast<double>(frames), 1.25 * refreshRate * seconds) << "frames faster than the screen shows them";
     QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FindChild.h"
+#include "TheFullScreenWindow.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
 #include "core/Settings.h"
@@ -24,14 +25,9 @@
 #include "video/LightSafety.h"
 
 using namespace sonavis;
+using sonavis::test::TheFullScreenWindow;
 
 namespace {
-
-FullScreenWindow& TheFullScreenWindow() {
-    for (QWindow* window : QGuiApplication::allWindows())
-        if (window->objectName() == QStringLiteral("fullScreenWindow")) return dynamic_cast<FullScreenWindow&>(*window);
-    throw std::runtime_error("no full-screen window");
-}
 
 QColor CentreColour() {
     const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -56,6 +52,8 @@ std::vector<QColor> Samples(int count, int everyMs) {
 }
 
 TEST(ScreenLimitFromWindow, FortyFiveHertzOnASixtyHertzScreenHoldsSteadyAndTheWindowSaysSo) {
+    // X only: it looks at the screen every 40 ms, and the Wayland compositor's screenshot
+    // takes about half a second, too slow to see a 5 Hz flicker.
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "run under the test X server";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();

@@ -19,6 +19,8 @@
 
 #include "EditorTestSupport.h"
 #include "FindChild.h"
+#include "TestDisplay.h"
+#include "TheFullScreenWindow.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -33,7 +35,7 @@ using namespace sonavis::test;
 namespace {
 
 bool OnTestServers() {
-    return QGuiApplication::platformName() == QStringLiteral("xcb") && std::getenv("PULSE_SERVER");
+    return OnTestDisplay() && std::getenv("PULSE_SERVER");
 }
 
 void FreshState() {
@@ -44,12 +46,6 @@ void FreshState() {
     ProgramModified = false;
     Settings.VideoEffect = 1;
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
-}
-
-FullScreenWindow& TheFullScreenWindow() {
-    for (QWindow* window : QGuiApplication::allWindows())
-        if (window->objectName() == QStringLiteral("fullScreenWindow")) return dynamic_cast<FullScreenWindow&>(*window);
-    throw std::runtime_error("no full-screen window");
 }
 
 QWidget* TheEditor() {
@@ -102,8 +98,17 @@ TEST(StopFromAnyWindow, ATypingKeyOrAClickOnTheLightEndsTheRun) {
         ASSERT_EQ(RunStatus.load(), RunState::Started);
         FullScreenWindow& light = TheFullScreenWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return light.isExposed(); }, 5000));
-        // Real keys go where the focus is: the light has it, above a modal editor too.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &light; }, 5000));
+        // Real keys go where the focus is: the light has it, above a modal editor too. On
+        // Wayland the compositor gives the focus (the headless test one has no keyboard
+        // to give): there the light is the modal editor's transient, which the compositor
+        // keeps above the editor and hands the keyboard to as it maps it.
+        if (OnWayland()) {
+            if (c.from == From::ModalEditor) {
+                EXPECT_EQ(light.transientParent(), editor->windowHandle());
+            }
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &light; }, 5000));
+        }
         if (c.by == By::Key)
             QTest::keyClick(&light, Qt::Key_Q);
         else

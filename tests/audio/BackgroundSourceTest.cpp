@@ -2,7 +2,9 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <fstream>
+#include <vector>
 
 #include "audio/BackgroundSounds.h"
 #include "audio/BackgroundSource.h"
@@ -135,3 +137,25 @@ TEST(BackgroundSource, AFrameLargerThanABufferIsSilence) {
 }
 
 } // namespace
+
+// Found by the fuzz target: 8-bit samples stored three bytes apiece (a block of 3 for one
+// channel) were pushed into the range of a 3-byte signed sample when the volume's
+// saturation came in, so the file no longer played as it is at full volume.
+TEST(BackgroundSource, WideUnsignedSamplesPlayAsTheyAreAtFullVolume) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("wide-bytes.wav")).toStdString();
+    std::string bytes("RIFF\x74\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x03\0\x08\0"
+                      "data\x0c\0\0\0",
+                      44);
+    const std::string data("\x80\x9e\xba\xd2\xe7\xf5\xfd\xff\xf9\xda\xec\xf9", 12);
+    bytes += data;
+    std::ofstream(path, std::ios::binary) << bytes;
+    ASSERT_TRUE(IsPCMWaveFile(path));
+    BackgroundSource source(1, path);
+    ASSERT_FALSE(source.Silent());
+    const std::atomic<uint8_t> full{100};
+    std::vector<uint8_t> buffer(source.WholeFramesBufferSize());
+    source.Fill(buffer.data(), full, static_cast<uint32_t>(buffer.size()));
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        ASSERT_EQ(buffer[i], static_cast<uint8_t>(data[i % data.size()])) << i;
+}

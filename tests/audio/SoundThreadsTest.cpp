@@ -145,6 +145,7 @@ TEST_F(SoundThreads, AMissingDeviceEndsTheThreadWithoutSound) {
 TEST_F(SoundThreads, BackgroundReopensInTheNewSoundsFormatWhenTheChoiceChanges) {
     Settings.BackSound = 2;
     Settings.BackSoundVolume = 100;
+    Settings.AudioEffect = 0; // no stimulation to share the output: the sound as it stands
     Recorder recorder;
     {
         BackgroundSoundThread thread(StartRun(), recorder.Factory());

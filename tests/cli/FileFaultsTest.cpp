@@ -44,7 +44,7 @@ TEST_F(FileFaults, AFullDiskKeepsTheOldFileAndSaysSo) {
     ASSERT_EQ(RunCli({QStringLiteral("new"), QStringLiteral("-o"), Path("in.snv")}).exitCode, 0);
     ASSERT_EQ(RunCli({QStringLiteral("convert"), Path("in.snv"), Path("in.json")}).exitCode, 0);
     const QByteArray old("the old contents, which must survive");
-    for (const char* name : {"old.snv", "old.json", "old.wav"})
+    for (const char* name : {"old.snv", "old.json", "old.wav", "old.flac"})
         Put(disk.File(name), old);
     disk.Fill();
 
@@ -60,6 +60,11 @@ TEST_F(FileFaults, AFullDiskKeepsTheOldFileAndSaysSo) {
          {QStringLiteral("render"), QStringLiteral("-o"), disk.File("old.wav"), QStringLiteral("--seconds"),
           QStringLiteral("1")},
          "old.wav"},
+        // FLAC once said "problem with initialization of the flac decoder".
+        {"render to FLAC",
+         {QStringLiteral("render"), QStringLiteral("-o"), disk.File("old.flac"), QStringLiteral("--seconds"),
+          QStringLiteral("1")},
+         "old.flac"},
     };
     for (const auto& c : cases) {
         const CliResult result = RunCli(c.arguments);
@@ -68,7 +73,7 @@ TEST_F(FileFaults, AFullDiskKeepsTheOldFileAndSaysSo) {
         EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << c.what << ": " << result.err;
         EXPECT_EQ(Bytes(disk.File(c.target)), old) << c.what;
     }
-    EXPECT_EQ(QDir(QString::fromStdString(disk.Path())).entryList(QDir::Files | QDir::Hidden).size(), 4)
+    EXPECT_EQ(QDir(QString::fromStdString(disk.Path())).entryList(QDir::Files | QDir::Hidden).size(), 5)
         << "no temporary file left behind";
 }
 
@@ -92,30 +97,34 @@ bool SupportsUnnamedFiles(const QString& folder) {
 
 TEST_F(FileFaults, AnInterruptedRenderLeavesNothingBehind) {
     const QByteArray old("an earlier render");
-    for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
-        if (signal == SIGKILL && !SupportsUnnamedFiles(dir_.path())) {
-            std::printf("no O_TMPFILE here: a killed render may leave its temporary file\n");
-            continue;
+    // Encoded kinds once left a hidden ".out.flac.XXXXXX" of 17 MB behind.
+    for (const char* name : {"out.wav", "out.flac", "out.mp3", "out.ogg", "out.opus"})
+        for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
+            SCOPED_TRACE(name);
+            if (signal == SIGKILL && !SupportsUnnamedFiles(dir_.path())) {
+                std::printf("no O_TMPFILE here: a killed render may leave its temporary file\n");
+                continue;
+            }
+            Put(Path(name), old);
+            QProcess render;
+            // Two hours of sound: long enough to be interrupted, never finished.
+            render.start(QString::fromUtf8(SONAVIS_CLI), {QStringLiteral("render"), QStringLiteral("-o"), Path(name),
+                                                          QStringLiteral("--seconds"), QStringLiteral("7200")});
+            ASSERT_TRUE(render.waitForStarted(5000));
+            bool writing = false;
+            for (int attempt = 0; attempt < 2000 && !writing; ++attempt) {
+                writing = WritesInto(render.processId(), dir_.path());
+                if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ASSERT_TRUE(writing) << "the render did not begin";
+            ::kill(static_cast<pid_t>(render.processId()), signal);
+            ASSERT_TRUE(render.waitForFinished(20000));
+            EXPECT_EQ(render.exitStatus(), QProcess::CrashExit) << "signal " << signal;
+            EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(name)})
+                << "signal " << signal;
+            EXPECT_EQ(Bytes(Path(name)), old) << "signal " << signal;
+            QFile::remove(Path(name));
         }
-        Put(Path("out.wav"), old);
-        QProcess render;
-        // Two hours of sound: long enough to be interrupted, never finished.
-        render.start(QString::fromUtf8(SONAVIS_CLI), {QStringLiteral("render"), QStringLiteral("-o"), Path("out.wav"),
-                                                      QStringLiteral("--seconds"), QStringLiteral("7200")});
-        ASSERT_TRUE(render.waitForStarted(5000));
-        bool writing = false;
-        for (int attempt = 0; attempt < 2000 && !writing; ++attempt) {
-            writing = WritesInto(render.processId(), dir_.path());
-            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(writing) << "the render did not begin";
-        ::kill(static_cast<pid_t>(render.processId()), signal);
-        ASSERT_TRUE(render.waitForFinished(20000));
-        EXPECT_EQ(render.exitStatus(), QProcess::CrashExit) << "signal " << signal;
-        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.wav")})
-            << "signal " << signal;
-        EXPECT_EQ(Bytes(Path("out.wav")), old) << "signal " << signal;
-    }
 }
 
 TEST_F(FileFaults, ConvertRefusesWhatIsNoSmallRegularFile) {
@@ -153,6 +162,15 @@ TEST_F(FileFaults, AnOutputThatIsALinkWritesItsTarget) {
          "link.wav",
          {QStringLiteral("render"), QStringLiteral("-o"), Path("link.wav"), QStringLiteral("--buffers"),
           QStringLiteral("1")}},
+        // Encoded kinds once replaced the link by a regular file.
+        {"render to FLAC",
+         "link.flac",
+         {QStringLiteral("render"), QStringLiteral("-o"), Path("link.flac"), QStringLiteral("--buffers"),
+          QStringLiteral("1")}},
+        {"render to Opus",
+         "link.opus",
+         {QStringLiteral("render"), QStringLiteral("-o"), Path("link.opus"), QStringLiteral("--buffers"),
+          QStringLiteral("1")}},
         {"new", "link.snv", {QStringLiteral("new"), QStringLiteral("-o"), Path("link.snv")}},
         {"convert to JSON", "link.json", {QStringLiteral("convert"), Path("in.snv"), Path("link.json")}},
         {"convert to a program", "link2.snv", {QStringLiteral("convert"), Path("in.json"), Path("link2.snv")}},
@@ -166,7 +184,7 @@ TEST_F(FileFaults, AnOutputThatIsALinkWritesItsTarget) {
         EXPECT_TRUE(QFileInfo(Path(c.link)).isSymLink()) << c.what << ": the link was replaced";
         EXPECT_GT(Bytes(target).size(), 3) << c.what << ": the target was not written";
     }
-    EXPECT_EQ(QDir(dir_.path() + QStringLiteral("/real")).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_EQ(QDir(dir_.path() + QStringLiteral("/real")).entryList(QDir::Files | QDir::Hidden).size(), 6);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "CliRunner.h"
@@ -120,6 +123,32 @@ TEST_F(OutputFiles, OpusIsMadeAt48kHzUnlessARateIsGiven) {
     const CliResult result = Render(out, kBeats);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(ReadSound(out.toStdString()).rate, 48000);
+}
+
+// --quality spread over each encoder's useful range: Opus from about 32 to 256 kbit/s
+// for stereo (10 once asked for 513, the default for 415, three times what a
+// transparent stream needs), MP3 from VBR V9 to V0. White noise takes whatever the
+// encoder is allowed.
+TEST_F(OutputFiles, QualityKeepsToEachEncodersUsefulRange) {
+    const QStringList noise{QStringLiteral("--effect"), QStringLiteral("4"), QStringLiteral("--seconds"),
+                            QStringLiteral("10")};
+    const auto kbps = [&](const char* name, const char* quality) {
+        const QString out = Path(QString::fromLatin1(name));
+        const CliResult result =
+            Render(out, noise + QStringList{QStringLiteral("--quality"), QString::fromLatin1(quality)});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return static_cast<double>(QFileInfo(out).size()) * 8 / 10 / 1000;
+    };
+    const double opus0 = kbps("q0.opus", "0"), opus8 = kbps("q8.opus", "8"), opus10 = kbps("q10.opus", "10");
+    EXPECT_LT(opus0, 48) << "about 32 kbit/s";
+    EXPECT_GT(opus8, 110) << "about 170 kbit/s";
+    EXPECT_LT(opus8, 230) << "about 170 kbit/s";
+    EXPECT_LT(opus10, 290) << "about 256 kbit/s";
+    const double mp30 = kbps("q0.mp3", "0"), mp310 = kbps("q10.mp3", "10");
+    EXPECT_LT(mp30, mp310 / 2) << "V9 against V0";
+    EXPECT_LE(mp310, 330);
+    std::printf("Opus q0 %.0f, q8 %.0f, q10 %.0f kbit/s; MP3 q0 %.0f, q10 %.0f kbit/s\n", opus0, opus8, opus10, mp30,
+                mp310);
 }
 
 } // namespace

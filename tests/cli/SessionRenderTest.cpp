@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "CliRunner.h"
 #include "SoundFiles.h"
@@ -36,9 +37,10 @@ protected:
     QTemporaryDir dir_;
 };
 
-// Both streams at full scale, both volumes at 100: every sample of the session is the
-// sum of the two renders, held at full scale where it would overflow, never wrapped.
-TEST_F(SessionRender, TheMixAtBothVolumes100NeverWraps) {
+// Both streams at full scale, both volumes at 100: their sum would pass full scale, so
+// each is lowered by the same factor (100 / 200) and every sample of the session is
+// half the sum of the two renders: it never reaches beyond full scale, let alone wraps.
+TEST_F(SessionRender, TheMixAtBothVolumes100IsLoweredToFullScale) {
     // The background: 44.1 kHz 16-bit stereo, swinging between its extremes.
     const std::string background = Path("loud.wav").toStdString();
     {
@@ -71,13 +73,13 @@ TEST_F(SessionRender, TheMixAtBothVolumes100NeverWraps) {
         ASSERT_EQ(session.size(), stimulation.size());
         ASSERT_EQ(alone.size(), stimulation.size());
         const int64_t high = (int64_t{1} << (bits - 1)) - 1;
-        std::size_t held = 0;
+        std::size_t overflowing = 0;
         for (std::size_t i = 0; i < session.size(); ++i) {
             const int64_t sum = stimulation[i] + alone[i] * (int64_t{1} << (bits - 16));
-            ASSERT_EQ(session[i], std::clamp(sum, -high - 1, high)) << "sample " << i;
-            held += sum != std::clamp(sum, -high - 1, high);
+            ASSERT_LE(std::abs(2 * session[i] - sum), 4) << "sample " << i; // within rounding
+            overflowing += sum != std::clamp(sum, -high - 1, high);
         }
-        EXPECT_GT(held, session.size() / 10) << "the case is one of overflow";
+        EXPECT_GT(overflowing, session.size() / 10) << "the case is one of overflow";
     }
 }
 
@@ -126,6 +128,29 @@ TEST_F(SessionRender, AProgramSetsTheBackgroundsVolumeUnlessItIsGiven) {
     EXPECT_EQ(differs(followed, 0, 1.5), 0u) << "silent while the program says 0";
     EXPECT_GT(differs(followed, 2.5, 4), 88200u / 2) << "heard once it says 100";
     EXPECT_GT(differs(given, 0, 1.5), 88200u / 2) << "--bg-volume stands over the program";
+}
+
+// The README's example: the default program (stimulation at 95 %, background at 65 %)
+// with the brook for ten minutes. Once some 839,000 samples a channel were held at full
+// scale; lowered alike to add up to 100 %, no two samples in a row reach it.
+TEST_F(SessionRender, TheReadmesSessionNeverReachesFullScale) {
+    const QString program = Path("p.snv");
+    ASSERT_EQ(RunCli({QStringLiteral("new"), QStringLiteral("-o"), program}).exitCode, 0);
+    const std::vector<int64_t> session =
+        Render("ten.flac", {QStringLiteral("--program"), program, QStringLiteral("--background"), QStringLiteral("8"),
+                            QStringLiteral("--seconds"), QStringLiteral("600")});
+    ASSERT_EQ(session.size(), 2u * 600 * 44100);
+    std::size_t atFullScale = 0, longestRun = 0;
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+        std::size_t run = 0;
+        for (std::size_t i = channel; i < session.size(); i += 2) {
+            const bool full = session[i] >= 32767 || session[i] <= -32768;
+            atFullScale += full;
+            run = full ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+    }
+    EXPECT_LE(longestRun, 1u) << atFullScale << " samples at full scale";
 }
 
 } // namespace

@@ -19,7 +19,7 @@ std::string ReadError(const std::string& path) {
         NewProgram();
         LoadProgram(path);
     } catch (const ProgramFileError& error) {
-        return ProgramReadMessage(path, error);
+        return ProgramReadMessage(path, error, false);
     }
     return {};
 }
@@ -48,6 +48,23 @@ TEST(ProgramFileMessages, SayWhatIsWrongInRussian) {
         EXPECT_NE(message.find("«" + c.path + "»"), std::string::npos) << message;
         EXPECT_EQ(message.find("the file"), std::string::npos) << message;
     }
+}
+
+// "загружена" only when the part read is the program in use; a file without the
+// signature is said to be no program file.
+TEST(ProgramFileMessages, LoadedOnlyWhenSomethingIsInUse) {
+    const ProgramFileError damaged("x", ProgramFileError::Problem::Damaged);
+    EXPECT_NE(ProgramReadMessage("/p.snv", damaged, true).find("Прочитанная часть программы загружена."),
+              std::string::npos);
+    const std::string notInUse = ProgramReadMessage("/p.snv", damaged, false);
+    EXPECT_EQ(notInUse.find("загружена"), std::string::npos) << notInUse;
+    EXPECT_NE(notInUse.find("Прочитанная часть не используется."), std::string::npos) << notInUse;
+
+    const std::string foreign = NotAProgramMessage("/home/u/notes.txt");
+    EXPECT_EQ(foreign.rfind(kUnknownFormatMessage, 0), 0u) << foreign;
+    EXPECT_NE(foreign.find("«/home/u/notes.txt» — не файл программы воздействия."), std::string::npos) << foreign;
+    EXPECT_EQ(foreign.find("повреждён"), std::string::npos) << foreign;
+    EXPECT_EQ(foreign.find("загружена"), std::string::npos) << foreign;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../support/FullDisk.h"
+#include "core/ProgramFileMessages.h"
 #include "core/ProgramSession.h"
 #include "core/Status.h"
 #include "programs/Cp1251.h"
@@ -107,7 +108,7 @@ TEST_F(Session, QuittingOffersToSaveAndCancelKeepsEverything) {
         NewProgram();
         ProgramModified = false;
         ProgramInUse = true;
-        if (c.modified) session.Edit([] { SetProgramAuthor("me"); });
+        if (c.modified) session.Edit([] { SetProgramAuthor("me"); }, edit_step::kAuthor);
         view = ScriptedView{};
         view.saveAnswer = c.answer;
         view.paths = {std::string(*c.savePath ? Path(c.savePath) : "")};
@@ -137,7 +138,7 @@ TEST_F(Session, TheQuestionComesOnceOnEveryPathAndNoKeepsEverything) {
         const std::string other = SavedProgram("other.snv");
         CurrentProgram.FileName = Path("mine.snv");
         ProgramInUse = true;
-        session.Edit([] { SetProgramAuthor("me"); });
+        session.Edit([] { SetProgramAuthor("me"); }, edit_step::kAuthor);
         const auto before = TakeProgramSnapshot();
         view = ScriptedView{};
         view.dropChanges = false;
@@ -215,7 +216,7 @@ TEST_F(Session, SaveAndOpenRoundTripByteForByte) {
     EXPECT_FALSE(ProgramModified);
     EXPECT_EQ(Parameters[kParamVolume].BreakPoints, (std::vector<BreakPoint>{{1000, 5}, {2000, 7}}));
 
-    // "Сохранить как.." always asks; a name with an extension keeps it.
+    // "Сохранить как…" always asks; a name with an extension keeps it.
     view.paths = {Path("copy.prog")};
     ASSERT_TRUE(session.Save(view, true));
     EXPECT_EQ(Bytes(Path("copy.prog")), saved);
@@ -253,13 +254,17 @@ TEST_F(Session, AFailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_NE(Bytes(Path("old.snv")), old);
 }
 
+TEST(ProgramSessionTexts, TheQuestionEndsWithoutABlankBeforeItsMark) {
+    EXPECT_EQ(std::string(kDropChangesQuestion), "Последние изменения не были сохранены.\r\rПродолжить?");
+}
+
 TEST_F(Session, UnreadableAndForeignFiles) {
     ProgramInUse = false;
     std::ofstream(Path("foreign.snv"), std::ios::binary) << std::string("\x05\0\0\0hello", 9);
     view.paths = {Path("foreign.snv")};
     EXPECT_FALSE(session.Open(view));
     ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0], kUnknownFormatMessage);
+    EXPECT_EQ(view.messages[0], NotAProgramMessage(Path("foreign.snv")));
     EXPECT_FALSE(ProgramInUse);
     EXPECT_FALSE(ProgramModified);
     EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
@@ -275,6 +280,29 @@ TEST_F(Session, UnreadableAndForeignFiles) {
     EXPECT_NE(view.messages[1].find(Path("cut.snv")), std::string::npos) << view.messages[1];
     EXPECT_EQ(changes.size(), 2u);
     EXPECT_FALSE(ProgramInUse);
+    // Nothing is in use, so nothing is said to be loaded.
+    EXPECT_EQ(view.messages[1].find("загружена"), std::string::npos) << view.messages[1];
+
+    // A 10-byte text and random bytes are no program files, not damaged ones.
+    std::ofstream(Path("notes.snv"), std::ios::binary) << "0123456789";
+    std::string noise(512, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919u + 13u) >> 1);
+    std::ofstream(Path("noise.snv"), std::ios::binary) << noise;
+    for (const char* name : {"notes.snv", "noise.snv"}) {
+        view.paths = {Path(name)};
+        EXPECT_FALSE(session.Open(view));
+        EXPECT_EQ(view.messages.back(), NotAProgramMessage(Path(name)));
+    }
+
+    // With a program in use the part read replaces it, and the message says it is loaded.
+    ProgramInUse = true;
+    view.paths = {Path("cut.snv")};
+    EXPECT_FALSE(session.Open(view));
+    EXPECT_TRUE(ProgramInUse);
+    EXPECT_NE(view.messages.back().find("Прочитанная часть программы загружена."), std::string::npos)
+        << view.messages.back();
+    ProgramInUse = false;
 }
 
 TEST_F(Session, PlayAndStopFromThePosition) {
@@ -309,7 +337,7 @@ TEST_F(Session, LengthChangesMoveThePositionToTheNewEnd) {
 
 TEST_F(Session, UndoAndRedoWholeEdits) {
     CurrentProgram.FileName = Path("kept.snv");
-    session.Edit([] { AddNode(kParamVolume, 300000, 0); });
+    session.Edit([] { AddNode(kParamVolume, 300000, 0); }, edit_step::kAddPoint);
     session.BeginDrag();
     const CurveScale scale = ScaleFor(Parameters[kParamVolume], 600, 5, 589, 258);
     for (int y = 200; y > 100; y -= 10)
@@ -317,9 +345,9 @@ TEST_F(Session, UndoAndRedoWholeEdits) {
     session.EndDrag();
     session.BeginDrag(); // a press without a move: no step
     session.EndDrag();
-    session.Edit([] { SetProgramName("a"); }, 'N');
-    session.Edit([] { SetProgramName("ab"); }, 'N');
-    session.Edit([] { DeleteNode(kParamVolume, 0); });
+    session.Edit([] { SetProgramName("a"); }, edit_step::kName, 'N');
+    session.Edit([] { SetProgramName("ab"); }, edit_step::kName, 'N');
+    session.Edit([] { DeleteNode(kParamVolume, 0); }, edit_step::kDeletePoint);
 
     EXPECT_TRUE(Parameters[kParamVolume].BreakPoints.empty());
     ASSERT_TRUE(session.Undo());
@@ -339,7 +367,7 @@ TEST_F(Session, UndoAndRedoWholeEdits) {
     ASSERT_TRUE(session.Redo());
     EXPECT_EQ(Parameters[kParamVolume].BreakPoints[0].Value, YToValue(scale, 110));
     // A new edit drops what could have been redone.
-    session.Edit([] { SetProgramAuthor("x"); });
+    session.Edit([] { SetProgramAuthor("x"); }, edit_step::kAuthor);
     EXPECT_FALSE(session.Redo());
     EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
     EXPECT_EQ(changes.size(), 6u);
@@ -366,6 +394,76 @@ TEST_F(Session, SavingOntoAFullDiskKeepsTheOldFileAndTheChanges) {
     EXPECT_NE(view.messages[0].find("No space left on device"), std::string::npos) << view.messages[0];
     EXPECT_EQ(Bytes(path), old);
     EXPECT_EQ(CurrentProgram.FileName, path);
+}
+
+// Undo or redo back to the program as last saved or opened marks it unchanged; any other
+// place, and any further edit, marks it changed.
+TEST_F(Session, UndoBackToTheSavedProgramMarksItUnchanged) {
+    const std::string opened = SavedProgram("opened.snv");
+    const struct {
+        const char* steps;    // e an edit, t typing into the name, u undo, r redo, s save, o open
+        const char* modified; // ProgramModified after each step
+    } cases[] = {
+        {"eu", "10"},       {"eur", "101"},   {"eeuu", "1110"},   {"eeuue", "11101"}, {"esuru", "10101"},
+        {"eseuu", "10101"}, {"eusr", "1001"}, {"esueu", "10111"}, // the edit after the undo drops the saved place
+        {"ttu", "110"},                                           // typing makes one step
+        {"tstuu", "10101"},                                       // but not across a save
+        {"eoue", "1001"},                                         // an opened file has nothing to undo
+        {"eeoeu", "11010"},
+    };
+    for (const auto& c : cases) {
+        NewProgram();
+        ProgramModified = false;
+        ProgramSession fresh;
+        int edits = 0;
+        std::string modified;
+        for (const char* step = c.steps; *step; ++step) {
+            view = ScriptedView{};
+            switch (*step) {
+            case 'e':
+                fresh.Edit([n = ++edits] { SetProgramAuthor("author " + std::to_string(n)); }, edit_step::kAuthor);
+                break;
+            case 't':
+                fresh.Edit([] { SetProgramName(CurrentProgram.Name + "x"); }, edit_step::kName, 'N');
+                break;
+            case 'u':
+                fresh.Undo();
+                break;
+            case 'r':
+                fresh.Redo();
+                break;
+            case 's':
+                CurrentProgram.FileName = Path("saved.snv");
+                ASSERT_TRUE(fresh.Save(view, false)) << c.steps;
+                break;
+            case 'o':
+                view.paths = {Path("opened.snv")};
+                ASSERT_TRUE(fresh.Open(view)) << c.steps;
+                break;
+            }
+            modified += ProgramModified ? '1' : '0';
+        }
+        EXPECT_EQ(modified, c.modified) << c.steps;
+    }
+}
+
+TEST_F(Session, EachStepHasItsName) {
+    EXPECT_EQ(session.History().UndoName(), "");
+    session.Edit([] { AddNode(kParamVolume, 300000, 0); }, edit_step::kAddPoint);
+    session.BeginDrag();
+    const CurveScale scale = ScaleFor(Parameters[kParamVolume], 600, 5, 589, 258);
+    DragPoint(kParamVolume, 0, scale, 297, 100);
+    session.EndDrag();
+    session.SetLength(30);
+    EXPECT_EQ(session.History().UndoName(), "изменение длительности");
+    session.Undo();
+    EXPECT_EQ(session.History().UndoName(), "перемещение точки");
+    EXPECT_EQ(session.History().RedoName(), "изменение длительности");
+    session.Undo();
+    EXPECT_EQ(session.History().UndoName(), "добавление точки");
+    session.Undo();
+    EXPECT_EQ(session.History().UndoName(), "");
+    EXPECT_EQ(session.History().RedoName(), "добавление точки");
 }
 
 } // namespace

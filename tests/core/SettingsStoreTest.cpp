@@ -212,4 +212,75 @@ TEST_F(SettingsStore, AFullDiskKeepsTheOldSettingsAndSaysSo) {
     EXPECT_EQ(Settings.Freq, 1111);
 }
 
+// What sits in the settings file's place may be no file: it is refused without waiting,
+// the settings stay the initial ones, and the caller learns what to say.
+TEST_F(SettingsStore, WhatIsNoRegularFileLeavesTheInitialSettings) {
+    std::filesystem::create_directories(std::filesystem::path(SettingsFilePath()).parent_path());
+    for (const char* kind : {"a FIFO", "a device", "a folder"}) {
+        std::filesystem::remove_all(SettingsFilePath());
+        const std::string what = kind;
+        if (what == "a FIFO") {
+            ASSERT_EQ(::mkfifo(SettingsFilePath().c_str(), 0600), 0);
+        }
+        if (what == "a device") std::filesystem::create_symlink("/dev/zero", SettingsFilePath());
+        if (what == "a folder") std::filesystem::create_directory(SettingsFilePath());
+        ResetSettings();
+        std::string problem;
+        EXPECT_TRUE(LoadSettings(&problem)) << kind; // a FIFO once hung here, in QSettings
+        EXPECT_NE(problem.find(SettingsFilePath()), std::string::npos) << kind << ": " << problem;
+        EXPECT_NE(problem.find("начальные настройки"), std::string::npos) << kind << ": " << problem;
+        EXPECT_EQ(Settings.Freq, 780) << kind;
+    }
+}
+
+// Texts as QSettings writes and reads them: quotes, escapes, a leading '@', blanks at
+// the ends; both ways.
+TEST_F(SettingsStore, TheFileNameReadsAsQSettingsWritesIt) {
+    const std::string names[] = {"/a/b.wav",
+                                 "/with \"quotes\" and \\ back",
+                                 "@home/x.wav",
+                                 " blank at both ends ",
+                                 "tab\there; and, comma=equals",
+                                 "\tends in tabs\t\t", // the fuzz target found trailing tabs lost
+                                 std::string("nul\0"
+                                             "0 and \x01",
+                                             11),
+                                 "/home/user/Звуки/дождь.wav"};
+    for (const std::string& name : names) {
+        std::filesystem::remove_all(SettingsFilePath());
+        {
+            std::filesystem::create_directories(std::filesystem::path(SettingsFilePath()).parent_path());
+            QSettings file(QString::fromStdString(SettingsFilePath()), QSettings::IniFormat);
+            file.setValue(QString::fromLatin1(kFileNameValue), QString::fromStdString(name));
+            file.setValue(QStringLiteral("Freq"), 1234);
+        }
+        ResetSettings();
+        ASSERT_TRUE(LoadSettings());
+        EXPECT_EQ(Settings.BS_WAV_FileName.Get(), name);
+        EXPECT_EQ(Settings.Freq, 1234);
+
+        ASSERT_TRUE(SaveSettings());
+        QSettings file(QString::fromStdString(SettingsFilePath()), QSettings::IniFormat);
+        EXPECT_EQ(file.value(QString::fromLatin1(kFileNameValue)).toString().toStdString(), name);
+    }
+}
+
+// A save drafts nothing in the temporary folder, where a killed process left drafts.
+TEST_F(SettingsStore, ASaveLeavesNothingInTheTemporaryFolder) {
+    QTemporaryDir temporary;
+    const QByteArray previous = qgetenv("TMPDIR");
+    ::setenv("TMPDIR", temporary.path().toUtf8().constData(), 1);
+    Settings.Freq = 4321;
+    EXPECT_TRUE(SaveSettings());
+    if (previous.isEmpty())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", previous.constData(), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path().toStdString()));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(std::filesystem::path(SettingsFilePath()).parent_path()),
+                      std::filesystem::directory_iterator()),
+        1);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "programs/CurveAxes.h"
 #include "programs/CurveGeometry.h"
 #include "programs/ProgramModel.h"
 
@@ -96,6 +97,41 @@ TEST(CurveGeometry, MarkersAndBars) {
     EXPECT_EQ(GridLineY(effect, 1, 6), 215);
     EXPECT_EQ(GridLineY(View(kParamVolume), 3, 6), 129);
     EXPECT_EQ(GridLineY(View(kParamVolume), 6, 6), 0);
+}
+
+} // namespace
+
+namespace {
+
+// With room for markers, a continuous curve's extremes lie far enough inside the view for
+// their markers to show whole, the conversions still agree, and the view's edges read as
+// the range's limits; a discrete curve keeps the whole height for its bands.
+TEST(CurveGeometry, RoomForWholeMarkersAtTheLimits) {
+    const struct {
+        int p;
+        int viewHeight;
+    } cases[] = {{kParamVolume, 258}, {kParamVolume, 90},        {kParamFreq, 600},
+                 {kParamFreq, 1400},  {kParamCirclesWidth, 300}, {kParamAudioEffect, 258}};
+    for (const auto& c : cases) {
+        const ProgramParameter& parameter = DefaultParameters()[c.p];
+        const CurveScale scale = ScaleWithMarkerRoom(parameter, 600, 5, 589, c.viewHeight);
+        EXPECT_EQ(scale.ViewHeight(), c.viewHeight) << c.p;
+        if (parameter.Discrete) {
+            EXPECT_EQ(scale.top, 0) << c.p;
+            continue;
+        }
+        const double radius = MarkerRadius(scale.height, false);
+        for (const int32_t value : {parameter.MinValue, parameter.MaxValue}) {
+            const PixelBox box = MarkerBox(100, ValueToY(scale, value), radius);
+            EXPECT_GE(box.top, 0) << c.p << " value " << value;
+            EXPECT_LE(box.bottom, c.viewHeight - 1) << c.p << " value " << value;
+            EXPECT_EQ(YToValue(scale, ValueToY(scale, value)), value) << c.p;
+        }
+        EXPECT_EQ(YToValue(scale, 0), parameter.MaxValue) << c.p;
+        EXPECT_EQ(YToValue(scale, c.viewHeight - 1), parameter.MinValue) << c.p;
+        EXPECT_EQ(GridLineY(scale, 0, kValueDivisions), ValueToY(scale, parameter.MinValue)) << c.p;
+        EXPECT_EQ(GridLineY(scale, kValueDivisions, kValueDivisions), ValueToY(scale, parameter.MaxValue)) << c.p;
+    }
 }
 
 } // namespace

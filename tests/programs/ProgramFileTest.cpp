@@ -82,9 +82,12 @@ TEST_F(ProgramFiles, SaveAndLoadGiveBackEverything) {
     CurrentProgram.Description = "line 1\r\nline 2";
     CurrentProgram.Long = 4294967;
     CurrentProgram.Repeating = true;
+    // Values at the edges of their parameters' ranges (beyond them a file's values are
+    // held to them: HoldsEveryValueToItsRange).
     AddBreakPoint(0, 1000, 2500);
-    AddBreakPoint(0, 900000, -3);
-    Parameters[11].StartValue = INT32_MIN;
+    AddBreakPoint(0, 900000, 1);
+    Parameters[11].StartValue = 0;
+    Parameters[11].EndValue = 100;
     const ProgramHeader savedHeader = CurrentProgram;
     const std::vector<ProgramParameter> savedParameters = Parameters;
     SaveProgram();
@@ -146,11 +149,39 @@ TEST_F(ProgramFiles, WrongSignatureLeavesTheModelAlone) {
     EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
 }
 
+// A file without the signature is no program file, however it ends: not a damaged one.
+TEST_F(ProgramFiles, WhatDoesNotStartWithTheSignatureIsNoProgramFile) {
+    std::string noise(4096, '\0');
+    uint32_t state = 12345;
+    for (char& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"three bytes", "abc"},
+        {"a 10-byte text", "0123456789"},
+        {"a text file", "Notes for the evening session.\nFrequency 7.8 Hz, 20 minutes.\n"},
+        {"random bytes", noise},
+        {"huge signature length", FileBuilder{}.U32(0xFFFFFFF0u).bytes + "abc"},
+        {"the signature cut short", FileBuilder{}.U32(31).bytes + std::string(kProgramSignature).substr(0, 10)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        NewProgram();
+        CurrentProgram.FileName = "kept";
+        const std::string path = Path("not-a-program.snv");
+        WriteBytes(path, bytes);
+        EXPECT_FALSE(LoadProgram(path));
+        EXPECT_EQ(CurrentProgram.FileName, "kept");
+        EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
+        EXPECT_EQ(Parameters, DefaultParameters());
+    }
+}
+
 TEST_F(ProgramFiles, DamagedFilesFailWithTheFileNamed) {
     const std::string head = FileBuilder{}.Str(kProgramSignature).Pair("Name", "partial").Str("DynamicBlock").bytes;
     const std::pair<const char*, std::string> cases[] = {
-        {"empty", ""},
-        {"huge signature length", FileBuilder{}.U32(0xFFFFFFF0u).bytes + "abc"},
         {"header without its end", FileBuilder{}.Str(kProgramSignature).Pair("Name", "partial").bytes},
         {"no parameter count", head},
         {"huge break-point count",
@@ -194,6 +225,92 @@ TEST_F(ProgramFiles, SaveReplacesTheFileWholeAndFailuresLeaveNothing) {
 
     CurrentProgram.FileName = Path("no/such/folder/x.snv");
     EXPECT_THROW(SaveProgram(), ProgramFileError);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString()))
+        ++files;
+    EXPECT_EQ(files, 1) << "no temporary file is left behind";
+}
+
+TEST_F(ProgramFiles, HoldsEveryValueToItsRange) {
+    // A damaged or hostile file: a volume of 150 and of -7, a background kind of 99, a
+    // frequency beyond the 32-bit range's middle.
+    const std::string path = Path("wild.snv");
+    WriteBytes(path, FileBuilder{}
+                         .Str(kProgramSignature)
+                         .Str("DynamicBlock")
+                         .U32(3)
+                         .Block("Громкость", 150, -7, {{1000, 101}, {2000, 50}})
+                         .Block("Вид фонового звучания (шума)", 99, 2)
+                         .Block("Частота воздействия", 780, 2000000000)
+                         .bytes);
+    int outOfRange = -1;
+    ASSERT_TRUE(LoadProgram(path, &outOfRange));
+    EXPECT_EQ(outOfRange, 5);
+    EXPECT_EQ(Parameters[kParamVolume].StartValue, 100);
+    EXPECT_EQ(Parameters[kParamVolume].EndValue, 0);
+    EXPECT_EQ(Parameters[kParamVolume].BreakPoints, (std::vector<BreakPoint>{{1000, 100}, {2000, 50}}));
+    EXPECT_EQ(Parameters[kParamBackSound].StartValue, 13);
+    EXPECT_EQ(Parameters[kParamFreq].EndValue, 3000);
+}
+
+TEST_F(ProgramFiles, RefusesWhatIsNoRegularFileOrBeyondTheBoundsAndLeavesTheModel) {
+    const std::string pipe = Path("pipe.snv"), big = Path("big.snv"), longName = Path("long.snv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    {
+        std::ofstream(big, std::ios::binary) << FileBuilder{}.Str(kProgramSignature).bytes;
+        std::filesystem::resize_file(big, (64u << 20) + 1); // sparse: takes no room
+    }
+    WriteBytes(longName, FileBuilder{}
+                             .Str(kProgramSignature)
+                             .Pair("Name", "kept out")
+                             .Pair("Description", std::string(kLargestDescription + 1, 'x'))
+                             .Str("DynamicBlock")
+                             .U32(0)
+                             .bytes);
+    const struct {
+        std::string path;
+        ProgramFileError::Problem problem;
+        const char* says;
+    } cases[] = {
+        {pipe, ProgramFileError::Problem::NotRegularFile, "not a regular file"},
+        {"/dev/zero", ProgramFileError::Problem::NotRegularFile, "not a regular file"},
+        {dir_.path().toStdString(), ProgramFileError::Problem::NotRegularFile, "not a regular file"},
+        {big, ProgramFileError::Problem::TooLarge, "too large"},
+        {longName, ProgramFileError::Problem::TooLarge, "the description is 65537 bytes long"},
+    };
+    for (const auto& c : cases) {
+        NewProgram();
+        try {
+            LoadProgram(c.path); // a FIFO once waited here for ever
+            ADD_FAILURE() << c.path << ": no error";
+        } catch (const ProgramFileError& error) {
+            EXPECT_EQ(error.WhatWentWrong(), c.problem) << c.path;
+            EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(CurrentProgram.Name, DefaultProgramName()) << c.path << ": nothing is taken in";
+        EXPECT_EQ(CurrentProgram.FileName, "") << c.path;
+    }
+}
+
+TEST_F(ProgramFiles, SavesUnderTheLongestNameTheFolderTakes) {
+    // The temporary file's name once grew a 255-byte name past the limit.
+    const std::string path = dir_.path().toStdString() + "/" + std::string(251, 'n') + ".snv";
+    WriteBytes(path, "an older program");
+    CurrentProgram.FileName = path;
+    CurrentProgram.Name = "the new one";
+    SaveProgram();
+    NewProgram();
+    ASSERT_TRUE(LoadProgram(path));
+    EXPECT_EQ(CurrentProgram.Name, "the new one");
+
+    CurrentProgram.FileName = dir_.path().toStdString() + "/" + std::string(256, 'n');
+    try {
+        SaveProgram();
+        ADD_FAILURE() << "a name beyond the folder's limit was taken";
+    } catch (const ProgramFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("the name is too long"), std::string::npos) << error.what();
+    }
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString()))
         ++files;

@@ -14,8 +14,8 @@ TEST(ProgramJson, RoundTripKeepsTheModel) {
     CurrentProgram.Description = std::string("a\r\nb\x01\x98", 6);
     CurrentProgram.Long = 4294967295u;
     CurrentProgram.Repeating = true;
-    AddBreakPoint(0, 4294967295u, INT32_MIN);
-    AddBreakPoint(7, 0, INT32_MAX);
+    AddBreakPoint(0, 4294967295u, 1); // the ranges' ends: beyond them values are held
+    AddBreakPoint(7, 0, 1000);
     const ProgramHeader header = CurrentProgram;
     const std::vector<ProgramParameter> parameters = Parameters;
     const std::string json = ProgramToJson();
@@ -49,6 +49,9 @@ TEST(ProgramJson, RefusesWhatAProgramCannotHold) {
         {"missing key", replaced("\"repeating\": false,", "")},
         {"unknown parameter", replaced("Громкость\"", "Громкость!\"")},
         {"value beyond 32 bits", replaced("\"start\": 780", "\"start\": 2147483648")},
+        {"name beyond 1 KiB", replaced("\"author\": \"\"", "\"author\": \"" + std::string(1025, 'a') + "\"")},
+        {"description beyond 64 KiB",
+         replaced("\"description\": \"\"", "\"description\": \"" + std::string(65537, 'a') + "\"")},
     };
     for (const auto& [what, text] : cases) {
         NewProgram();
@@ -56,6 +59,23 @@ TEST(ProgramJson, RefusesWhatAProgramCannotHold) {
         EXPECT_THROW(ProgramFromJson(text), ProgramJsonError) << what;
         EXPECT_EQ(Parameters[0].StartValue, 1234) << what << ": the model changed";
     }
+}
+
+TEST(ProgramJson, HoldsEveryValueToItsRange) {
+    NewProgram();
+    std::string text = ProgramToJson();
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+    };
+    replace("\"start\": 95, \"end\": 95", "\"start\": 150, \"end\": 101"); // the volume
+    replace("\"start\": 0, \"end\": 0", "\"start\": -3, \"end\": 14");     // the background's kind
+    int outOfRange = 0;
+    ProgramFromJson(text, &outOfRange);
+    EXPECT_EQ(outOfRange, 4);
+    EXPECT_EQ(Parameters[kParamVolume].StartValue, 100);
+    EXPECT_EQ(Parameters[kParamVolume].EndValue, 100);
+    EXPECT_EQ(Parameters[kParamBackSound].StartValue, 0);
+    EXPECT_EQ(Parameters[kParamBackSound].EndValue, 13);
 }
 
 } // namespace

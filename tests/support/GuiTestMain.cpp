@@ -7,14 +7,17 @@
 
 #include <cstdlib>
 
+#include "TestDisplay.h"
+
 int main(int argc, char** argv) {
     QTemporaryDir config;
     ::setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
     QTemporaryDir data;
     ::setenv("XDG_DATA_HOME", data.path().toUtf8().constData(), 1);
     // Listing the tests (at build time) needs no display.
-    if (!std::getenv("DISPLAY")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bool noCompositor = sonavis::test::ChooseTestPlatform();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (noCompositor && !GTEST_FLAG_GET(list_tests)) return sonavis::test::SkipWithoutCompositor();
     return RUN_ALL_TESTS();
 }

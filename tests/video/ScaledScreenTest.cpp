@@ -1,7 +1,9 @@
 // The full-screen effects on a desktop scaled by two (QT_SCALE_FACTOR=2), under the test
-// X server: their sizes are screen pixels, as on an unscaled one.
+// X server and the test Wayland compositor: their sizes are screen pixels, as on an
+// unscaled one.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "TestDisplay.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "video/FullScreenWindow.h"
@@ -17,6 +20,7 @@
 #include "video/VideoThread.h"
 
 using namespace sonavis;
+using namespace sonavis::test;
 
 namespace {
 
@@ -36,7 +40,7 @@ std::vector<std::pair<int, int>> WhiteRuns(const QImage& image) {
 }
 
 TEST(ScaledScreen, MovingCirclesAreMeasuredInScreenPixels) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "run under the test X server";
+    if (!OnTestDisplay()) GTEST_SKIP() << "run under the test servers";
     ASSERT_DOUBLE_EQ(qGuiApp->devicePixelRatio(), 2.0) << "the scale did not take";
     ResetSettings();
     ResetStatus();
@@ -60,7 +64,7 @@ TEST(ScaledScreen, MovingCirclesAreMeasuredInScreenPixels) {
         VideoThread video(run, window);
         EXPECT_TRUE(QTest::qWaitFor([&video] { return video.FramesDrawn() > 5; }, 10000));
         QTest::qWait(100);
-        image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        image = ScreenImage();
         RunStatus = RunState::Stopping;
     }
     window.SetShown(false);
@@ -79,9 +83,10 @@ TEST(ScaledScreen, MovingCirclesAreMeasuredInScreenPixels) {
 
 int main(int argc, char** argv) {
     // Listing the tests (at build time) needs no display.
-    if (!std::getenv("DISPLAY")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bool noCompositor = ChooseTestPlatform();
     ::setenv("QT_SCALE_FACTOR", "2", 1); // the desktop these tests are about
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);        // the editor's tests need widgets
     ::testing::InitGoogleTest(&argc, argv);
+    if (noCompositor && !GTEST_FLAG_GET(list_tests)) return SkipWithoutCompositor();
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "audio/synthesis/AudioEffects.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -120,6 +121,10 @@ void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
 
 void PutSample(const PcmFormat& format, uint8_t* buffer, uint32_t frame, int32_t value, int channel) {
     if (channel >= format.Channels) return; // mono carries the left signal
+    // Held to the format's range: a sample beyond full scale saturates, never wraps to
+    // the other sign.
+    const int64_t top = format.FullScale();
+    value = static_cast<int32_t>(std::clamp<int64_t>(value, -top - 1, top));
     const uint32_t b = format.BytesPerSample();
     uint8_t* at = buffer + (frame * b * format.Channels + static_cast<uint32_t>(channel) * b);
     auto bits = static_cast<uint32_t>(format.BitsPerSample <= 8 ? value + 128 : value);
@@ -238,6 +243,25 @@ void RenderFrames(SynthState& state, uint8_t* buffer, uint32_t frames) {
     state.ValuesHeld = false;
     FinishTones(state);
     state.SamplePosition += state.BufferSamples;
+    if (state.MixGain < 1.0 && kind >= 1 && kind <= 5)
+        ScaleBuffer(state.Format, buffer, frames * state.Format.BlockAlign(), state.MixGain);
+}
+
+void ScaleBuffer(const PcmFormat& format, uint8_t* buffer, uint32_t bytes, double gain) {
+    const uint32_t b = format.BytesPerSample();
+    if (b == 0) return;
+    const int64_t top = format.FullScale();
+    for (uint32_t s = 0; s < bytes / b; ++s) {
+        uint8_t* at = buffer + s * b;
+        int64_t v = 0;
+        for (uint32_t k = 0; k < b; ++k)
+            v |= int64_t{at[k]} << (8 * k);
+        v = format.BitsPerSample <= 8 ? v - 128 : (v > top ? v - 2 * (top + 1) : v);
+        int64_t scaled = std::clamp<int64_t>(std::llrint(static_cast<double>(v) * gain), -top - 1, top);
+        if (format.BitsPerSample <= 8) scaled += 128;
+        for (uint32_t k = 0; k < b; ++k)
+            at[k] = static_cast<uint8_t>(scaled >> (8 * k));
+    }
 }
 
 } // namespace sonavis

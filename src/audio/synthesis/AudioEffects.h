@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "audio/PcmFormat.h"
-#include "programs/ProgramSnapshot.h"
 #include "audio/synthesis/TonePhases.h"
+#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 
@@ -44,6 +44,10 @@ struct SynthState {
     // formulas then take those values instead of reading the settings again.
     bool ValuesHeld = false;
 
+    // Below 1 while a background plays beside the stimulation and their volumes add up
+    // to more than 100 % (core/MixLevels.h): every sample of the buffer is scaled by it.
+    double MixGain = 1.0;
+
     PcmFormat Format; // the stream's format, fixed for a run
     // While a program drives the run: the program as it was when this buffer began.
     std::shared_ptr<const ProgramSnapshot> Program;
@@ -71,6 +75,10 @@ void RenderBuffer(SynthState& state, uint8_t* buffer);
 // format): a sound server asks for as much as it needs, so a change is heard sooner.
 // Steady tones give the same samples however the frames are split.
 void RenderFrames(SynthState& state, uint8_t* buffer, uint32_t frames);
+
+// Multiplies each sample of `bytes` bytes of PCM in `format` by `gain` (0..1), rounded
+// to nearest.
+void ScaleBuffer(const PcmFormat& format, uint8_t* buffer, uint32_t bytes, double gain);
 
 // The parts, for tests and the reference. Silence for BufferSamples frames (a whole
 // buffer for a format that cannot be played).

@@ -178,7 +178,8 @@ void PlanTones(SynthState& state) {
         TonePhase& tone = phases.tone[t];
         const long double divisor = ToneDivisor(which);
         const int bound = state.Program ? BoundParameter(state, which) : -1;
-        const ProgramParameter* parameter = bound >= 0 ? &state.Program->Parameters[static_cast<size_t>(bound)] : nullptr;
+        const ProgramParameter* parameter =
+            bound >= 0 ? &state.Program->Parameters[static_cast<size_t>(bound)] : nullptr;
         const long double now = Field(state, which);
         if (tone.steady && (parameter ? !IsFlatAt(*parameter, tone.value) : now != tone.value)) {
             tone.cycles = SteadyCycles(tone.value, divisor, phases.time, rate);

@@ -14,10 +14,12 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "audio/DecodedBackground.h"
 #include "audio/WavFormat.h"
+#include "core/MixLevels.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "ui/widgets/DialogLayout.h"
@@ -39,19 +41,20 @@ QSpinBox* Spin(QWidget* parent, int low, int high, int x, int y) {
 
 } // namespace
 
-void OpenVolumeControl() {
+bool OpenVolumeControl() {
     for (const char* program : {"pavucontrol", "pavucontrol-qt", "gnome-control-center", "mate-volume-control"}) {
         const QString path = QStandardPaths::findExecutable(U(program));
         if (path.isEmpty()) continue;
         QStringList arguments;
         if (std::string(program) == "gnome-control-center") arguments << QStringLiteral("sound");
         QProcess::startDetached(path, arguments);
-        return;
+        return true;
     }
+    return false;
 }
 
 AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent) : QDialog(parent) {
-    MakeFixedDialog(this, "Настройки аудио", 420, 215);
+    MakeFixedDialog(this, "Настройки аудио", 420, 251);
     deviceLabel_ = PlaceLabel(this, "Аудиоустройство:", 10, 12);
     deviceBox_ = Place(new QComboBox(this), 120, 8, 255, 23);
     for (const std::string& name : devices)
@@ -59,7 +62,13 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
     auto* volumeBtn = Place(new QToolButton(this), 385, 8, 23, 22);
     volumeBtn->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
     volumeBtn->setToolTip(U("Регулятор громкости"));
-    connect(volumeBtn, &QToolButton::clicked, this, [] { OpenVolumeControl(); });
+    volumeBtn->setObjectName(QStringLiteral("volumeControlButton"));
+    connect(volumeBtn, &QToolButton::clicked, this, [this] {
+        if (OpenVolumeControl()) return;
+        QMessageBox box(QMessageBox::Information, U("Регулятор громкости"), U(kNoVolumeControlMessage), QMessageBox::Ok,
+                        this);
+        box.exec();
+    });
 
     formatGroup_ = Place(new QGroupBox(U("Параметры аудиопотока"), this), 10, 40, 270, 120);
     PlaceLabel(formatGroup_, "Частота дискретизации:", 10, 28);
@@ -82,8 +91,21 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
     PlaceLabel(volumeGroup, "максимум", 40, 20);
     PlaceLabel(volumeGroup, "------------", 40, 58);
     PlaceLabel(volumeGroup, "минимум", 40, 96);
-    connect(volumeSlider_, &QSlider::valueChanged, this,
-            [](int volume) { Settings.Volume = static_cast<uint8_t>(volume); });
+    connect(volumeSlider_, &QSlider::valueChanged, this, [this](int volume) {
+        Settings.Volume = static_cast<uint8_t>(volume);
+        ShowMixLine();
+    });
+    // Said while it applies (core/MixLevels.h): the volumes shown stay as set.
+    mixLine_ = Place(new QLabel(U("Громкость воздействия и фона вместе больше 100 %: оба звука приглушены в равной "
+                                  "мере, чтобы звук не искажался."),
+                                this),
+                     10, 166, 400, 34);
+    mixLine_->setWordWrap(true);
+    mixLine_->setObjectName(QStringLiteral("mixLine"));
+    // A program moves the volumes during a run: the line follows while the dialog shows.
+    mixTimer_ = new QTimer(this);
+    mixTimer_->setInterval(500);
+    connect(mixTimer_, &QTimer::timeout, this, [this] { ShowMixLine(); });
 
     deviceLabel_->setObjectName(QStringLiteral("deviceLabel"));
     deviceBox_->setObjectName(QStringLiteral("deviceBox"));
@@ -91,10 +113,20 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
     bitsBox_->setObjectName(QStringLiteral("bitsBox"));
     volumeSlider_->setObjectName(QStringLiteral("volumeSlider"));
     formatGroup_->setObjectName(QStringLiteral("formatGroup"));
-    AddOkCancel(this, 178, [this] { StoreToSettings(); });
+    AddOkCancel(this, 214, [this] { StoreToSettings(); });
+}
+
+void AudioSettingsDialog::ShowMixLine() {
+    mixLine_->setVisible(CurrentLevels().scaled);
+}
+
+void AudioSettingsDialog::hideEvent(QHideEvent* event) {
+    mixTimer_->stop();
+    QDialog::hideEvent(event);
 }
 
 void AudioSettingsDialog::showEvent(QShowEvent* event) {
+    mixTimer_->start();
     LoadFromSettings();
     QDialog::showEvent(event);
 }
@@ -105,6 +137,7 @@ void AudioSettingsDialog::LoadFromSettings() {
     rateBox_->setCurrentIndex(rateBox_->findText(QString::number(Settings.nSamplesPerSec.load())));
     bitsBox_->setCurrentIndex(Settings.BitsPerSample / 8 - 1);
     volumeSlider_->setValue(Settings.Volume);
+    ShowMixLine();
     // The device and the format apply from the next run; they stay as they are during one.
     const bool stopped = RunStatus == RunState::Stopped;
     formatGroup_->setEnabled(stopped);
@@ -182,7 +215,8 @@ void SoundEffectDialog::StoreToSettings() {
 BackgroundSoundDialog::BackgroundSoundDialog(QWidget* parent) : QDialog(parent) {
     MakeFixedDialog(this, "Параметры фонового шума", 380, 215);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* fileGroup = Place(new QGroupBox(U("Путь к WAV (PCM) - файлу"), this), 8, 8, 364, 60);
+    auto* fileGroup = Place(new QGroupBox(U(kBackgroundFileLabel), this), 8, 8, 364, 60);
+    fileGroup->setObjectName(QStringLiteral("fileGroup"));
     fileEdit_ = Place(new QLineEdit(fileGroup), 10, 24, 310, 23);
     fileEdit_->setReadOnly(true);
     auto* open = Place(new QToolButton(fileGroup), 328, 24, 23, 22);

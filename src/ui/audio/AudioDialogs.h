@@ -14,6 +14,7 @@ class QLineEdit;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 
 namespace sonavis {
 
@@ -29,9 +30,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // The line that says both sounds are lowered alike, shown while they are.
+    void ShowMixLine();
+
     QLabel* deviceLabel_;
+    QLabel* mixLine_;
+    QTimer* mixTimer_;
     QComboBox* deviceBox_;
     QComboBox* rateBox_;
     QComboBox* bitsBox_;
@@ -62,6 +69,8 @@ private:
 };
 
 inline constexpr const char* kFileNotFoundMessage = "Файл не найден";
+// The background file's box names the kinds it takes.
+inline constexpr const char* kBackgroundFileLabel = "Путь к звуковому файлу (WAV, FLAC, Ogg, Opus, MP3)";
 inline constexpr const char* kWrongFormatMessage = "Неверный формат файла";
 // The open dialog's choices: every kind the background decodes first, plain WAV as
 // before, and any file (libsndfile knows a few more kinds by their content).
@@ -90,7 +99,12 @@ private:
     QSlider* volumeSlider_;
 };
 
-// Opens the desktop's volume control, where one is installed; silent otherwise.
-void OpenVolumeControl();
+// What the volume button says when no volume control is installed.
+inline constexpr const char* kNoVolumeControlMessage =
+    "Регулятор громкости не установлен.\n\nУстановите пакет pavucontrol (например, командой "
+    "«sudo apt install pavucontrol») или регулятор громкости своего рабочего стола.";
+
+// Opens the desktop's volume control; false when none is installed.
+bool OpenVolumeControl();
 
 } // namespace sonavis

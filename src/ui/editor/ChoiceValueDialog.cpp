@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "programs/ProgramEdits.h"
 
 namespace sonavis {
@@ -10,13 +12,17 @@ namespace sonavis {
 ChoiceValueDialog::ChoiceValueDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("choiceValueDialog"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QString::fromUtf8("Значение точки"));
     setFixedSize(255, 100);
     valueBox_ = new QComboBox(this);
     valueBox_->setObjectName(QStringLiteral("valueBox"));
     valueBox_->setGeometry(5, 5, 240, 22);
     auto* set = new QPushButton(QString::fromUtf8("Установить"), this);
     set->setObjectName(QStringLiteral("setButton"));
-    set->setGeometry(87, 36, 75, 24);
+    // The caption whole, whatever the font: centred as the design's 75 pixels were.
+    const int setWidth =
+        std::max({75, set->sizeHint().width(), set->fontMetrics().horizontalAdvance(set->text()) + 20});
+    set->setGeometry(125 - setWidth / 2, 36, setWidth, 24);
     set->setDefault(true);
     connect(set, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -13,6 +13,8 @@
 #include "programs/ProgramEdits.h"
 #include "ui/editor/CurvePainter.h"
 #include "ui/editor/CurveView.h"
+#include "ui/widgets/ReadableColours.h"
+#include "ui/widgets/ToolIcons.h"
 
 namespace sonavis {
 
@@ -34,12 +36,14 @@ namespace {
 
 constexpr int kPanelHeight = 35;
 
-QToolButton* PreviewButton(QWidget* parent, int x, const char* hint, QStyle::StandardPixmap picture) {
+QToolButton* PreviewButton(QWidget* parent, int x, const char* hint, const char* themeName,
+                           QStyle::StandardPixmap picture) {
     auto* button = new QToolButton(parent);
     button->setGeometry(x, 6, 23, 22);
     button->setToolTip(QString::fromUtf8(hint));
-    button->setIcon(parent->style()->standardIcon(picture));
+    KeepSymbolIcon(button, themeName, picture);
     button->setAutoRaise(true);
+    ShowKeyboardFocus(button);
     return button;
 }
 
@@ -54,12 +58,14 @@ CurvePage::CurvePage(ProgramSession& session, QWidget* parent) : QWidget(parent)
     parameterBox_->setObjectName(QStringLiteral("parameterBox"));
     parameterBox_->setGeometry(72, 5, 390, 22);
     parameterBox_->setMaxVisibleItems(16);
-    parameterBox_->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0)"));
+    // Maroon and navy, lighter on a dark palette.
+    KeepReadable(parameterBox_, QColor(128, 0, 0), QPalette::ButtonText, QPalette::Button);
+    KeepReadable(parameterBox_, QColor(128, 0, 0), QPalette::Text, QPalette::Base);
     connect(parameterBox_, &QComboBox::activated, this, [this](int index) { ChooseParameter(index); });
     readout_ = new QLabel(QString::fromUtf8(kNoReadout), topPanel_);
     readout_->setObjectName(QStringLiteral("valueLabel"));
     readout_->setGeometry(480, 8, 300, 16);
-    readout_->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128)"));
+    KeepReadable(readout_, QColor(0, 0, 128), QPalette::WindowText, QPalette::Window);
 
     curveArea_ = new QWidget(this);
     valueAxis_ = new PictureBox(curveArea_);
@@ -70,10 +76,11 @@ CurvePage::CurvePage(ProgramSession& session, QWidget* parent) : QWidget(parent)
     curve_->readoutChanged = [this](const std::string& text) { readout_->setText(QString::fromStdString(text)); };
 
     bottomPanel_ = new QWidget(this);
-    auto* play = PreviewButton(bottomPanel_, 5, "Запустить с текущей позиции", QStyle::SP_MediaPlay);
+    auto* play =
+        PreviewButton(bottomPanel_, 5, "Запустить с текущей позиции", "media-playback-start", QStyle::SP_MediaPlay);
     play->setObjectName(QStringLiteral("playButton"));
     connect(play, &QToolButton::clicked, this, [this] { session_.Play(); });
-    auto* stop = PreviewButton(bottomPanel_, 32, "Остановить", QStyle::SP_MediaStop);
+    auto* stop = PreviewButton(bottomPanel_, 32, "Остановить", "media-playback-stop", QStyle::SP_MediaStop);
     stop->setObjectName(QStringLiteral("stopButton"));
     connect(stop, &QToolButton::clicked, this, [this] { session_.Stop(); });
     trackBar_ = new QSlider(Qt::Horizontal, bottomPanel_);
@@ -96,7 +103,8 @@ void CurvePage::ShowNewProgram() {
         trackBar_->setValue(0);
     }
     SetPosition();
-    RedrawAxes();
+    ClearReadout();
+    LayOut(); // the first parameter's axis may be narrower than the one shown before
 }
 
 void CurvePage::ShowChangedProgram() {
@@ -126,8 +134,8 @@ void CurvePage::ChooseParameter(int index) {
     if (index < 0) return;
     curve_->SetParameter(index);
     TrimSelected();
-    RedrawAxes();
-    curve_->Redraw();
+    ClearReadout(); // it spoke of the parameter shown before
+    LayOut();
 }
 
 void CurvePage::TrimSelected() {
@@ -156,7 +164,10 @@ void CurvePage::showEvent(QShowEvent*) {
 
 void CurvePage::LayOut() {
     const int areaHeight = std::max(height() - 2 * kPanelHeight, 1);
-    layout_ = LayOutCurvePage(layout_, width(), areaHeight);
+    // A discrete parameter's axis names its items: as wide as they need, up to a third.
+    const int curveHeight = areaHeight - layout_.pageControlHeight / 20;
+    const int axisWidth = DiscreteValueAxisWidth(Parameters[curve_->Parameter()], curveHeight, width() / 3);
+    layout_ = LayOutCurvePage(layout_, width(), areaHeight, axisWidth);
     topPanel_->setGeometry(0, 0, width(), kPanelHeight);
     curveArea_->setGeometry(0, kPanelHeight, width(), areaHeight);
     bottomPanel_->setGeometry(0, kPanelHeight + areaHeight, width(), kPanelHeight);
@@ -170,7 +181,7 @@ void CurvePage::LayOut() {
 }
 
 void CurvePage::RedrawAxes() {
-    valueAxis_->Show(PaintValueAxis(Parameters[curve_->Parameter()], valueAxis_->width(), valueAxis_->height()));
+    valueAxis_->Show(PaintValueAxis(Parameters[curve_->Parameter()], curve_->Scale(), valueAxis_->width()));
     timeAxis_->Show(PaintTimeAxis(CurrentProgram.Long, timeAxis_->width(), timeAxis_->height(), layout_.valueAxisWidth,
                                   layout_.graphLeft, layout_.graphRight));
 }

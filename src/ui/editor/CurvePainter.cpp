@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "programs/Cp1251.h"
+#include "programs/ProgramEdits.h"
 
 namespace sonavis {
 namespace {
@@ -224,7 +225,7 @@ std::vector<bool> HiddenByLaterTwins(const QPolygon& places) {
 } // namespace
 
 QImage PaintCurve(const ProgramParameter& parameter, const CurveScale& scale, int width, uint32_t positionMs) {
-    const int h = scale.height;
+    const int h = scale.ViewHeight();
     QImage image = BlackImage(width, h);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -255,9 +256,14 @@ QImage PaintCurve(const ProgramParameter& parameter, const CurveScale& scale, in
 
         RowWriter rows(image);
         const QPolygon reduced = ColumnReduced(line);
-        for (qsizetype i = 1; i < reduced.size(); ++i)
-            rows.Line(reduced[i - 1].x(), reduced[i - 1].y(), reduced[i].x(), reduced[i].y(), kCurveColour);
-        MarkerPictures markers(MarkerRadius(h, false), false);
+        // A square pen of CurveThickness pixels: the one-pixel line shifted across it.
+        const int thickness = CurveThickness(h);
+        for (int dy = -(thickness - 1) / 2; dy <= thickness / 2; ++dy)
+            for (int dx = -(thickness - 1) / 2; dx <= thickness / 2; ++dx)
+                for (qsizetype i = 1; i < reduced.size(); ++i)
+                    rows.Line(reduced[i - 1].x() + dx, reduced[i - 1].y() + dy, reduced[i].x() + dx,
+                              reduced[i].y() + dy, kCurveColour);
+        MarkerPictures markers(MarkerRadius(scale.height, false), false);
         const std::vector<bool> hidden = HiddenByLaterTwins(line);
         for (qsizetype i = 0; i < line.size(); ++i)
             if (!hidden[static_cast<std::size_t>(i)]) markers.Draw(rows, line[i].x(), line[i].y());
@@ -266,7 +272,7 @@ QImage PaintCurve(const ProgramParameter& parameter, const CurveScale& scale, in
 
     painter.end();
     RowWriter rows(image);
-    MarkerPictures markers(MarkerRadius(h, true), true);
+    MarkerPictures markers(MarkerRadius(scale.height, true), true);
     QPolygon starts; // the marker of each stretch, at its start
     starts.reserve(static_cast<qsizetype>(points.size()) + 1);
     starts << QPoint(TimeToX(scale, 0), ValueToY(scale, parameter.StartValue));
@@ -288,21 +294,64 @@ QImage PaintCurve(const ProgramParameter& parameter, const CurveScale& scale, in
     return image;
 }
 
+int CurveThickness(int viewHeight) {
+    return std::clamp((viewHeight + 150) / 300, 1, 4);
+}
+
 TextExtent MeasureAxisText(int cellHeight, const std::string& text) {
     const QFontMetrics metrics(AxisFont(cellHeight));
     return TextExtent{metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
 }
 
-QImage PaintValueAxis(const ProgramParameter& parameter, int width, int height) {
+namespace {
+
+// The names' font: as large as a band allows, no larger than the window's text.
+int ItemNameCell(int viewHeight, int choices) {
+    return std::clamp(viewHeight / std::max(choices, 1) - 2, 7, 13);
+}
+
+} // namespace
+
+int DiscreteValueAxisWidth(const ProgramParameter& parameter, int viewHeight, int most) {
+    const std::vector<std::string> names = DiscreteChoices(parameter);
+    if (names.empty()) return 0;
+    const QFontMetrics metrics(AxisFont(ItemNameCell(viewHeight, static_cast<int>(names.size()))));
+    int width = 0;
+    for (const std::string& name : names)
+        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(name)) + 8);
+    return std::min(width, most);
+}
+
+QImage PaintValueAxis(const ProgramParameter& parameter, const CurveScale& scale, int width) {
+    const int height = scale.ViewHeight();
     QImage image = BlackImage(width, height);
     QPainter painter(&image);
-    const int cell = FitValueAxisFont(width, height, kValueDivisions, MeasureAxisText);
+    painter.setPen(QColor::fromRgb(kFrameColour));
+    const std::vector<std::string> names = parameter.Discrete ? DiscreteChoices(parameter) : std::vector<std::string>{};
+    if (!names.empty()) {
+        // Each item's name on its band, right-aligned against the view, as the command
+        // line's plot shows them.
+        const QFont font = AxisFont(ItemNameCell(height, scale.Choices()));
+        painter.setFont(font);
+        const QFontMetrics metrics(font);
+        for (int32_t value = scale.minValue; value <= scale.maxValue; ++value) {
+            const auto index = static_cast<std::size_t>(value - parameter.MinValue);
+            const QString name = index < names.size() ? QString::fromStdString(names[index]) : QString::number(value);
+            const int centre = ValueToY(scale, value);
+            painter.drawText(QRect(2, centre - metrics.height() / 2, width - 6, metrics.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(name, Qt::ElideRight, width - 6));
+        }
+        return image;
+    }
+    const int cell = FitValueAxisFont(width, scale.height, kValueDivisions, MeasureAxisText);
     const QFont font = AxisFont(cell);
     painter.setFont(font);
-    painter.setPen(QColor::fromRgb(kFrameColour));
     const QFontMetrics metrics(font);
-    for (const AxisLabel& label : ValueAxisLabels(parameter, width, height, kValueDivisions, cell, MeasureAxisText))
-        painter.drawText(label.x, label.y + metrics.ascent(), QString::fromStdString(label.text));
+    for (const AxisLabel& label :
+         ValueAxisLabels(parameter, width, scale.height, kValueDivisions, cell, MeasureAxisText)) {
+        const int y = scale.top + label.y;
+        if (y >= 0) painter.drawText(label.x, y + metrics.ascent(), QString::fromStdString(label.text));
+    }
     if (!parameter.Discrete)
         painter.drawText(3, 1 + metrics.ascent(), QString::fromStdString(Utf8FromCp1251(parameter.Units)));
     return image;

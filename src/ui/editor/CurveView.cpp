@@ -41,7 +41,7 @@ void CurveView::SetSpan(int graphLeft, int graphRight) {
 }
 
 CurveScale CurveView::Scale() const {
-    return ScaleFor(Parameters[parameter_], CurrentProgram.Long, graphLeft_, graphRight_, height());
+    return ScaleWithMarkerRoom(Parameters[parameter_], CurrentProgram.Long, graphLeft_, graphRight_, height());
 }
 
 void CurveView::Redraw() {
@@ -128,20 +128,22 @@ void CurveView::EditPointValue() {
         accepted = ChoiceValueDialog::Ask(window(), parameter, &value);
     else
         accepted = NumericValueDialog::Ask(window(), parameter, &value);
+    // The mouse has been over the dialog since: what the label said is gone.
+    if (readoutChanged) readoutChanged(kNoReadout);
     if (!accepted) return;
-    session_.Edit([this, point, value] { SetPointValue(parameter_, point, value); });
+    session_.Edit([this, point, value] { SetPointValue(parameter_, point, value); }, edit_step::kPointValue);
     Redraw();
 }
 
 void CurveView::AddPoint() {
     if (!menu_.add) return;
-    session_.Edit([this] { AddNode(parameter_, menu_.timeMs, menu_.value); });
+    session_.Edit([this] { AddNode(parameter_, menu_.timeMs, menu_.value); }, edit_step::kAddPoint);
     Redraw();
 }
 
 void CurveView::DeletePoint() {
     if (!menu_.remove || menu_.point >= static_cast<int>(Parameters[parameter_].BreakPoints.size())) return;
-    session_.Edit([this] { DeleteNode(parameter_, menu_.point); });
+    session_.Edit([this] { DeleteNode(parameter_, menu_.point); }, edit_step::kDeletePoint);
     Redraw();
 }
 

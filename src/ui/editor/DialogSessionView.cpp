@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "programs/ProgramModel.h"
+
 namespace sonavis {
 namespace {
 
@@ -25,6 +27,8 @@ std::string ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const char*
         // The session adds ".snv" to a name typed without an extension, and a program
         // file is replaced without asking.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // The program's own file is proposed: "Сохранить как…" starts from its name.
+        if (!CurrentProgram.FileName.empty()) dialog.selectFile(QString::fromStdString(CurrentProgram.FileName));
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
@@ -68,8 +72,10 @@ std::string DialogSessionView::ChooseFileToSave() {
 }
 
 void DialogSessionView::ShowMessage(const std::string& text, const std::string& caption) {
-    QMessageBox box(caption.empty() ? QMessageBox::NoIcon : QMessageBox::Critical, QString::fromStdString(caption),
-                    BoxText(text), QMessageBox::Ok, owner_);
+    // No caption of its own: the program's name rather than a title bar left blank.
+    QMessageBox box(caption.empty() ? QMessageBox::NoIcon : QMessageBox::Critical,
+                    QString::fromStdString(caption.empty() ? std::string("Сонавис") : caption), BoxText(text),
+                    QMessageBox::Ok, owner_);
     box.setObjectName(QStringLiteral("sessionMessage"));
     box.exec();
 }

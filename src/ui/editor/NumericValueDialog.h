@@ -22,6 +22,8 @@ public:
     static bool Ask(QWidget* parent, const ProgramParameter& parameter, int32_t* value);
 
 private:
+    void FitText();
+
     QLineEdit* valueEdit_;
     QLabel* unitLabel_;
 };

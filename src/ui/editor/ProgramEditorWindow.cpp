@@ -1,10 +1,12 @@
 #include "ui/editor/ProgramEditorWindow.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,6 +18,7 @@
 #include "ui/editor/CurvePage.h"
 #include "ui/editor/PropertiesPage.h"
 #include "ui/editor/SoundExport.h"
+#include "ui/widgets/ToolIcons.h"
 
 namespace sonavis {
 namespace {
@@ -31,10 +34,8 @@ QFont WindowFont() {
 ProgramEditorWindow::ProgramEditorWindow(ProgramSession& session, QWidget* parent)
     : QMainWindow(parent), session_(session), dialogs_(this) {
     setObjectName(QStringLiteral("programEditorWindow"));
-    setWindowTitle(QString::fromUtf8("Редактор программ воздействия"));
     setFont(WindowFont());
-    setMinimumSize(650, 480);
-    resize(650, 480);
+    FitScreen();
 
     client_ = new QWidget(this);
     client_->setMouseTracking(true);
@@ -45,7 +46,14 @@ ProgramEditorWindow::ProgramEditorWindow(ProgramSession& session, QWidget* paren
     pages_->move(kPageControlLeft, kPageControlTop);
     properties_ = new PropertiesPage(session_, pages_);
     curves_ = new CurvePage(session_, pages_);
-    pages_->addTab(properties_, QString::fromUtf8("Статические параметры"));
+    // On a screen too small for the page, it scrolls.
+    auto* propertiesScroll = new QScrollArea(pages_);
+    propertiesScroll->setObjectName(QStringLiteral("propertiesScroll"));
+    propertiesScroll->setFrameShape(QFrame::NoFrame);
+    propertiesScroll->setWidget(properties_);
+    properties_->setMinimumSize(properties_->childrenRect().size());
+    propertiesScroll->setWidgetResizable(true);
+    pages_->addTab(propertiesScroll, QString::fromUtf8("Статические параметры"));
     pages_->addTab(curves_, QString::fromUtf8("Динамические параметры"));
     pages_->tabBar()->setMouseTracking(true);
     pages_->tabBar()->installEventFilter(this);
@@ -56,12 +64,15 @@ ProgramEditorWindow::ProgramEditorWindow(ProgramSession& session, QWidget* paren
 
     BuildMenus();
     session_.changed = [this](ProgramSession::Change change) { ShowChange(change); };
+    session_.fileStateChanged = [this] { ShowFileState(); };
     RefreshControls();
     ProgramModified = false;
+    ShowFileState();
 }
 
 ProgramEditorWindow::~ProgramEditorWindow() {
     session_.changed = nullptr; // the session may outlive the window
+    session_.fileStateChanged = nullptr;
 }
 
 void ProgramEditorWindow::BuildMenus() {
@@ -81,6 +92,7 @@ void ProgramEditorWindow::BuildMenus() {
         tools[i]->setObjectName(QString::fromUtf8(buttons[i].name));
         tools[i]->setIcon(style()->standardIcon(buttons[i].picture));
         tools[i]->setAutoRaise(true);
+        ShowKeyboardFocus(tools[i]);
     }
     const auto newProgram = [this] { session_.NewProgramHere(dialogs_); };
     const auto open = [this] { session_.Open(dialogs_); };
@@ -91,15 +103,20 @@ void ProgramEditorWindow::BuildMenus() {
 
     QMenu* file = menuBar()->addMenu(QString::fromUtf8("Файл"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    file->addAction(style()->standardIcon(QStyle::SP_FileIcon), QString::fromUtf8("Новый"), this, newProgram)
-        ->setObjectName(QStringLiteral("newProgramItem"));
-    file->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), QString::fromUtf8("Открыть"), this, open)
-        ->setObjectName(QStringLiteral("openProgramItem"));
-    file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить"), this, save)
-        ->setObjectName(QStringLiteral("saveProgramItem"));
-    file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить как.."), this,
-                    [this] { session_.Save(dialogs_, true); })
-        ->setObjectName(QStringLiteral("saveProgramAsItem"));
+    const auto item = [](QAction* action, const char* name, QKeySequence key) {
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+    };
+    item(file->addAction(style()->standardIcon(QStyle::SP_FileIcon), QString::fromUtf8("Новый"), this, newProgram),
+         "newProgramItem", QKeySequence(Qt::CTRL | Qt::Key_N));
+    item(file->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), QString::fromUtf8("Открыть"), this, open),
+         "openProgramItem", QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(
+        file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить"), this, save),
+        "saveProgramItem", QKeySequence(Qt::CTRL | Qt::Key_S));
+    item(file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить как…"), this,
+                         [this] { session_.Save(dialogs_, true); }),
+         "saveProgramAsItem", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
     file->addAction(QString::fromUtf8("Экспорт звука…"), this, [this] { ExportSessionSound(this); })
         ->setObjectName(QStringLiteral("exportSoundItem"));
@@ -112,9 +129,16 @@ void ProgramEditorWindow::BuildMenus() {
     QAction* redo = edit->addAction(QString::fromUtf8("Повторить"), this, [this] { session_.Redo(); });
     redo->setObjectName(QStringLiteral("redoItem"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo] {
+    // The items name the step they act on: "Отменить: перемещение точки".
+    const auto named = [](const char* command, const std::string& step) {
+        return step.empty() ? QString::fromUtf8(command)
+                            : QString::fromUtf8(command) + QStringLiteral(": ") + QString::fromStdString(step);
+    };
+    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, named] {
         undo->setEnabled(session_.History().CanUndo());
+        undo->setText(named("Отменить", session_.History().UndoName()));
         redo->setEnabled(session_.History().CanRedo());
+        redo->setText(named("Повторить", session_.History().RedoName()));
     });
 }
 
@@ -123,7 +147,29 @@ void ProgramEditorWindow::RefreshControls() {
     curves_->ShowNewProgram();
 }
 
+void ProgramEditorWindow::ShowFileState() {
+    const QString editor = QString::fromUtf8("Редактор программ воздействия");
+    const std::string& path = CurrentProgram.FileName;
+    // Qt puts the changed mark at "[*]" while the window is marked modified.
+    setWindowTitle(path.empty()
+                       ? editor + QStringLiteral("[*]")
+                       : QFileInfo(QString::fromStdString(path)).fileName() + QStringLiteral("[*] — ") + editor);
+    setWindowModified(ProgramModified);
+}
+
+void ProgramEditorWindow::FitScreen() {
+    // The design's size, or the screen's room where that is smaller (a scaled screen).
+    QSize size(650, 480);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(10, 40); // the window frame
+        size = size.boundedTo(room).expandedTo(QSize(320, 240));
+    }
+    setMinimumSize(size);
+    resize(size);
+}
+
 void ProgramEditorWindow::ShowChange(ProgramSession::Change change) {
+    ShowFileState();
     switch (change) {
     case ProgramSession::Change::Replaced:
         RefreshControls();

@@ -38,6 +38,9 @@ protected:
 private:
     void BuildMenus();
     void ShowChange(ProgramSession::Change change);
+    // The file's name in the title, and the mark while the program has changes.
+    void ShowFileState();
+    void FitScreen();
     void LayOut();
 
     ProgramSession& session_;

@@ -12,6 +12,7 @@
 #include "programs/Cp1251.h"
 #include "programs/ProgramDate.h"
 #include "programs/ProgramEdits.h"
+#include "ui/widgets/ReadableColours.h"
 
 namespace sonavis {
 namespace {
@@ -49,9 +50,10 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
     nameEdit_ = new QLineEdit(panel);
     nameEdit_->setObjectName(QStringLiteral("nameEdit"));
     nameEdit_->setGeometry(165, 10, 445, 24);
-    nameEdit_->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0)"));
-    connect(nameEdit_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { session_.Edit([&text] { SetProgramName(ToModel(text)); }, kNameStep); });
+    KeepReadable(nameEdit_, QColor(0, 128, 0), QPalette::Text, QPalette::Base); // green, lighter on a dark palette
+    connect(nameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        session_.Edit([&text] { SetProgramName(ToModel(text)); }, edit_step::kName, kNameStep);
+    });
 
     FieldLabel(panel, "Дата создания или модификации:", 10, 48);
     datePicker_ = new QDateEdit(panel);
@@ -63,15 +65,16 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         const std::chrono::year_month_day day{std::chrono::year{date.year()},
                                               std::chrono::month{static_cast<unsigned>(date.month())},
                                               std::chrono::day{static_cast<unsigned>(date.day())}};
-        session_.Edit([day] { SetProgramDate(day); }, kDateStep);
+        session_.Edit([day] { SetProgramDate(day); }, edit_step::kDate, kDateStep);
     });
 
     FieldLabel(panel, "Автор:", 10, 83);
     authorEdit_ = new QLineEdit(panel);
     authorEdit_->setObjectName(QStringLiteral("authorEdit"));
     authorEdit_->setGeometry(60, 80, 300, 24);
-    connect(authorEdit_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { session_.Edit([&text] { SetProgramAuthor(ToModel(text)); }, kAuthorStep); });
+    connect(authorEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        session_.Edit([&text] { SetProgramAuthor(ToModel(text)); }, edit_step::kAuthor, kAuthorStep);
+    });
 
     FieldLabel(panel, "Описание:", 10, 115);
     descriptionMemo_ = new QPlainTextEdit(panel);
@@ -83,7 +86,7 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         QString text = descriptionMemo_->toPlainText();
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         if (ToModel(text) == CurrentProgram.Description) return; // shown, not edited
-        session_.Edit([&text] { SetProgramDescription(ToModel(text)); }, kDescriptionStep);
+        session_.Edit([&text] { SetProgramDescription(ToModel(text)); }, edit_step::kDescription, kDescriptionStep);
     });
 
     FieldLabel(panel, "Длительность программы воздействия:", 10, 289);
@@ -102,8 +105,9 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
     QFont bold = repeatingBox_->font();
     bold.setBold(true);
     repeatingBox_->setFont(bold);
-    connect(repeatingBox_, &QCheckBox::clicked, this,
-            [this](bool checked) { session_.Edit([checked] { SetProgramRepeating(checked); }); });
+    connect(repeatingBox_, &QCheckBox::clicked, this, [this](bool checked) {
+        session_.Edit([checked] { SetProgramRepeating(checked); }, edit_step::kRepeating);
+    });
 }
 
 void PropertiesPage::ShowProgram() {

@@ -40,7 +40,9 @@ std::string ExportSessionSoundTo(QWidget* parent, const std::string& path, bool*
     SessionExport session;
     if (!session.Begin(options)) return "Не удалось записать файл: " + session.Error();
 
-    QProgressDialog progress(QString::fromUtf8("Экспорт звука…"), QString::fromUtf8("Отмена"), 0, 1000, parent);
+    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    QProgressDialog progress(QString::fromUtf8("Экспорт звука в файл «%1»…").arg(name), QString::fromUtf8("Отмена"), 0,
+                             1000, parent);
     progress.setObjectName(QStringLiteral("soundExportProgress"));
     progress.setWindowTitle(QString::fromUtf8("Экспорт звука"));
     progress.setWindowModality(Qt::WindowModal);
@@ -74,10 +76,23 @@ void ExportSessionSound(QWidget* parent) {
         const qsizetype open = selected.indexOf(QLatin1String("(*")), close = selected.indexOf(QLatin1Char(')'));
         if (open >= 0 && close > open) path += selected.mid(open + 2, close - open - 2);
     }
-    const std::string message = ExportSessionSoundTo(parent, path.toStdString());
-    if (message.empty()) return;
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8("Ошибка"), QString::fromStdString(message), QMessageBox::Ok,
-                    parent);
+    ExportSessionSoundAndSay(parent, path.toStdString());
+}
+
+std::string SoundExportDoneMessage(const std::string& path) {
+    const std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    return "Экспорт звука закончен.\n\nФайл: «" + absolute + "»";
+}
+
+void ExportSessionSoundAndSay(QWidget* parent, const std::string& path) {
+    bool cancelled = false;
+    const std::string failure = ExportSessionSoundTo(parent, path, &cancelled);
+    if (cancelled) return;
+    const bool done = failure.empty();
+    QMessageBox box(done ? QMessageBox::Information : QMessageBox::NoIcon,
+                    QString::fromUtf8(done ? "Экспорт звука" : "Ошибка"),
+                    QString::fromStdString(done ? SoundExportDoneMessage(path) : failure), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("soundExportResult"));
     box.exec();
 }
 

@@ -1,8 +1,19 @@
 #include "ui/widgets/DialogLayout.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace sonavis {
+
+int CaptionWidth(const QString& caption) {
+    // The title bar's font as the desktop reports it; the frame's icon and close box
+    // take about 90 pixels besides the text.
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return title.horizontalAdvance(caption) + 90;
+}
 
 QLabel* PlaceLabel(QWidget* parent, const char* text, int x, int y, bool bold) {
     auto* label = new QLabel(U(text), parent);
@@ -18,7 +29,7 @@ QLabel* PlaceLabel(QWidget* parent, const char* text, int x, int y, bool bold) {
 void MakeFixedDialog(QDialog* dialog, const char* caption, int width, int height) {
     dialog->setWindowTitle(U(caption));
     dialog->setFont(QFont(QStringLiteral("Arial"), 8)); // as the main window: the layout is made for it
-    dialog->setFixedSize(width, height);
+    dialog->setFixedSize(std::max(width, CaptionWidth(U(caption))), height);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 

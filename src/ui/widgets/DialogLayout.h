@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the settings dialogs share: texts, labels at fixed places, fixed-size
-// dialogs without title-bar buttons, and the OK / "Отмена" pair.
+// dialogs without title-bar buttons (wide enough for their captions), and the OK /
+// "Отмена" pair.
 #include <QDialog>
 #include <QLabel>
 #include <QString>
@@ -12,6 +13,9 @@ namespace sonavis {
 inline QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
+
+// The width a window needs to show `caption` whole in its title bar.
+int CaptionWidth(const QString& caption);
 
 QLabel* PlaceLabel(QWidget* parent, const char* text, int x, int y, bool bold = false);
 

@@ -77,6 +77,26 @@ TEST_F(AudioDialogs, AudioDialogLoadsAndStores) {
     EXPECT_EQ(Settings.AudioDevice, 9);
 }
 
+// Volumes that add up to more than 100 % with both sounds playing: the dialog says both
+// are lowered alike, and only then.
+TEST_F(AudioDialogs, AudioDialogSaysWhenBothSoundsAreLowered) {
+    AudioSettingsDialog dialog({"Output"});
+    Settings.AudioEffect = 1;
+    Settings.BackSound = 8;
+    Settings.BackSoundVolume = 65;
+    Settings.Volume = 30;
+    dialog.LoadFromSettings();
+    QLabel* line = Child<QLabel>(dialog, "mixLine");
+    EXPECT_TRUE(line->isHidden()) << "95 %: nothing lowered";
+    Child<QSlider>(dialog, "volumeSlider")->setValue(100);
+    EXPECT_FALSE(line->isHidden()) << "165 %: both lowered";
+    EXPECT_TRUE(line->text().contains(QStringLiteral("приглушены в равной мере")));
+    EXPECT_EQ(Settings.Volume, 100) << "the volume shown stays as set";
+    Settings.BackSound = 0; // no background: nothing to share the output with
+    dialog.LoadFromSettings();
+    EXPECT_TRUE(line->isHidden());
+}
+
 // The slider is drawn loud at the top: the keys and the wheel that point up turn the
 // volume up.
 TEST_F(AudioDialogs, VolumeKeysAndWheelFollowThePicture) {

@@ -79,3 +79,28 @@ TEST_F(CurvePainter, TenThousandPointsKeepTheirMarkers) {
 }
 
 } // namespace
+
+namespace {
+
+// The curve keeps its weight as the view grows: a level line is one pixel thick in a view
+// of the design's size and thicker in a large one.
+TEST_F(CurvePainter, TheLineGrowsWithTheView) {
+    ProgramParameter volume = Parameters[kParamVolume];
+    volume.StartValue = volume.EndValue = 50;
+    volume.BreakPoints.clear();
+    const struct {
+        int height;
+        int thickness;
+    } cases[] = {{258, 1}, {449, 1}, {600, 2}, {900, 3}, {1400, 4}, {3000, 4}};
+    for (const auto& c : cases) {
+        const CurveScale scale = ScaleWithMarkerRoom(volume, 600, 10, 1190, c.height);
+        const QImage image = PaintCurve(volume, scale, 1200, 0);
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(600, y) == kCurveColour) ++rows;
+        EXPECT_EQ(rows, c.thickness) << c.height;
+        EXPECT_EQ(CurveThickness(c.height), c.thickness) << c.height;
+    }
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -70,7 +72,7 @@ protected:
     }
     CurveScale Scale(int p) const {
         const int left = view->width() / 100;
-        return ScaleFor(Parameters[p], CurrentProgram.Long, left, view->width() - left, view->height());
+        return ScaleWithMarkerRoom(Parameters[p], CurrentProgram.Long, left, view->width() - left, view->height());
     }
     // Where the marker of point `point` of parameter `p` lies.
     QPoint MarkerOf(int p, int point) const {
@@ -106,7 +108,7 @@ protected:
 };
 
 TEST_F(ProgramEditor, TheWindowAndItsLayout) {
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор программ воздействия"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор программ воздействия[*]")); // no file yet
     EXPECT_EQ(editor->minimumSize(), QSize(650, 480));
     EXPECT_EQ(pages->tabText(0), QStringLiteral("Статические параметры"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Динамические параметры"));
@@ -125,7 +127,7 @@ TEST_F(ProgramEditor, DragsStopAtEachBoundary) {
     Parameters[kParamVolume].BreakPoints = {{100000, 50}, {400000, 20}};
     Choose(kParamVolume);
     const CurveScale scale = Scale(kParamVolume);
-    const int h = scale.height;
+    const int h = scale.ViewHeight();
 
     // A press on the empty background drags nothing and changes nothing.
     Drag(view, AtTime(kParamVolume, 300000, 10), {AtTime(kParamVolume, 300000, 40)});
@@ -173,24 +175,28 @@ TEST_F(ProgramEditor, ThePopupOffersWhatWasClicked) {
 
     using Items = std::vector<std::string>;
     const Items edit = {kEditPointItem}, add = {kAddPointItem}, editDelete = {kEditPointItem, kDeletePointItem};
+    // Places are taken once the parameter is shown: a discrete one's named axis is wider.
     const struct {
         int p;
-        QPoint at;
+        std::function<QPoint()> at;
         Items items;
     } cases[] = {
-        {kParamVolume, MarkerOf(kParamVolume, kStartPoint), edit},
-        {kParamVolume, MarkerOf(kParamVolume, kEndPoint), edit},
-        {kParamVolume, MarkerOf(kParamVolume, 0), editDelete},
-        {kParamVolume, {lineX, lineY}, add},
-        {kParamVolume, AtTime(kParamVolume, 450000, 20), add},
-        {kParamAudioEffect, MarkerOf(kParamAudioEffect, 0), editDelete},
-        {kParamAudioEffect, MarkerOf(kParamAudioEffect, kStartPoint), edit},
-        {kParamAudioEffect, AtTime(kParamAudioEffect, 150000, 20), add},
-        {kParamAudioEffect, AtTime(kParamAudioEffect, 150000, ValueToY(Scale(kParamAudioEffect), 1)), {}}, // a bar
+        {kParamVolume, [&] { return MarkerOf(kParamVolume, kStartPoint); }, edit},
+        {kParamVolume, [&] { return MarkerOf(kParamVolume, kEndPoint); }, edit},
+        {kParamVolume, [&] { return MarkerOf(kParamVolume, 0); }, editDelete},
+        {kParamVolume, [&] { return QPoint(lineX, lineY); }, add},
+        {kParamVolume, [&] { return AtTime(kParamVolume, 450000, 20); }, add},
+        {kParamAudioEffect, [&] { return MarkerOf(kParamAudioEffect, 0); }, editDelete},
+        {kParamAudioEffect, [&] { return MarkerOf(kParamAudioEffect, kStartPoint); }, edit},
+        {kParamAudioEffect, [&] { return AtTime(kParamAudioEffect, 150000, 20); }, add},
+        {kParamAudioEffect,
+         [&] { return AtTime(kParamAudioEffect, 150000, ValueToY(Scale(kParamAudioEffect), 1)); },
+         {}}, // a bar
     };
     for (const auto& c : cases) {
         Choose(c.p);
-        EXPECT_EQ(MenuAt(c.at), c.items) << c.p << " at " << c.at.x() << "," << c.at.y();
+        const QPoint at = c.at();
+        EXPECT_EQ(MenuAt(at), c.items) << c.p << " at " << at.x() << "," << at.y();
     }
     EXPECT_FALSE(ProgramModified);
 
@@ -398,6 +404,68 @@ TEST_F(ProgramEditor, UndoAndRedoEveryKindOfEdit) {
     WithDialogs([&] { Find<QToolButton>("newProgramButton")->click(); }, Press(QMessageBox::Yes));
     EXPECT_FALSE(session.History().CanUndo());
     EXPECT_FALSE(session.History().CanRedo());
+}
+
+// The "Правка" items say which step they undo and redo; with nothing to act on they read
+// plain and are disabled.
+TEST_F(ProgramEditor, TheEditItemsNameTheirStep) {
+    Parameters[kParamVolume].BreakPoints = {{100000, 50}};
+    Choose(kParamVolume);
+    auto* menu = Find<QMenu>("editMenu");
+    auto* undo = Find<QAction>("undoItem");
+    auto* redo = Find<QAction>("redoItem");
+    const auto items = [&] {
+        emit menu->aboutToShow();
+        return std::pair{undo->text().toStdString(), redo->text().toStdString()};
+    };
+    EXPECT_EQ(items(), (std::pair<std::string, std::string>{"Отменить", "Повторить"}));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    const auto onPage = [&](int page, const std::function<void()>& edit) {
+        return [&, page, edit] {
+            pages->setCurrentIndex(page);
+            edit();
+            pages->setCurrentIndex(1);
+        };
+    };
+    const struct {
+        const char* step;
+        std::function<void()> edit;
+    } edits[] = {
+        {"перемещение точки", [&] { Drag(view, MarkerOf(kParamVolume, 0), {AtTime(kParamVolume, 150000, 60)}); }},
+        {"изменение значения",
+         [&] {
+             WithDialogs([&] { Pick(MarkerOf(kParamVolume, kEndPoint), "editNodeItem"); },
+                         [](QDialog* dialog) {
+                             dialog->findChild<QLineEdit*>(QStringLiteral("valueEdit"))->setText(QStringLiteral("12"));
+                             dialog->findChild<QPushButton*>(QStringLiteral("setButton"))->click();
+                         });
+         }},
+        {"добавление точки", [&] { Pick(AtTime(kParamVolume, 500000, 20), "addNodeItem"); }},
+        {"удаление точки", [&] { Pick(MarkerOf(kParamVolume, 0), "deleteNodeItem"); }},
+        {"изменение названия", onPage(0, [&] { TypeText(Find<QLineEdit>("nameEdit"), QStringLiteral("Вечер")); })},
+        {"изменение автора", onPage(0, [&] { TypeText(Find<QLineEdit>("authorEdit"), QStringLiteral("Петров")); })},
+        {"изменение описания",
+         onPage(0, [&] { Find<QPlainTextEdit>("descriptionMemo")->setPlainText(QStringLiteral("Для сна")); })},
+        {"изменение даты", onPage(0, [&] { Find<QDateEdit>("datePicker")->setDate(QDate(2020, 3, 4)); })},
+        {"изменение длительности", onPage(0, [&] { Find<QSpinBox>("lengthEdit")->setValue(1200); })},
+        {"изменение повтора", onPage(0, [&] { Find<QCheckBox>("repeatingBox")->click(); })},
+    };
+    std::string previous = "Отменить";
+    for (const auto& e : edits) {
+        e.edit();
+        const std::string undoStep = std::string("Отменить: ") + e.step;
+        EXPECT_EQ(items(), (std::pair<std::string, std::string>{undoStep, "Повторить"})) << e.step;
+        EXPECT_TRUE(undo->isEnabled()) << e.step;
+        undo->trigger();
+        EXPECT_EQ(items(), (std::pair<std::string, std::string>{previous, std::string("Повторить: ") + e.step}))
+            << e.step;
+        EXPECT_TRUE(redo->isEnabled()) << e.step;
+        redo->trigger();
+        EXPECT_EQ(items().first, undoStep) << e.step;
+        previous = undoStep;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -55,6 +56,9 @@ TEST_F(SoundExport, TheFileMenuOffersIt) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("Экспорт звука…"));
     EXPECT_TRUE(file->actions().contains(item));
+    // Its neighbour ends with the same ellipsis.
+    EXPECT_EQ(editor.findChild<QAction*>(QStringLiteral("saveProgramAsItem"))->text(),
+              QStringLiteral("Сохранить как…"));
     EXPECT_NE(std::string(kSoundExportFilter).find("*.flac"), std::string::npos);
 }
 
@@ -103,6 +107,42 @@ TEST_F(SoundExport, WhatCannotBeWrittenIsSaid) {
     EXPECT_NE(ExportSessionSoundTo(nullptr, Path("x.wav").toStdString()), "");
     RunStatus = RunState::Stopped;
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.snv")});
+}
+
+// The message boxes the export shows, read and closed as they come.
+class MessageBoxReader {
+public:
+    MessageBoxReader() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (!box || !box->isVisible()) continue;
+                texts.push_back(box->text().toStdString());
+                box->accept();
+            }
+        });
+        timer_.start(20);
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(SoundExport, ItSaysWhenItIsDoneAndWhere) {
+    CurrentProgram.Long = 2;
+    MessageBoxReader boxes;
+    ExportSessionSoundAndSay(nullptr, Path("done.flac").toStdString());
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], SoundExportDoneMessage(Path("done.flac").toStdString()));
+    EXPECT_NE(boxes.texts[0].find("закончен"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find("«" + Path("done.flac").toStdString() + "»"), std::string::npos) << boxes.texts[0];
+    EXPECT_TRUE(QFile::exists(Path("done.flac")));
+
+    // A failure says what went wrong instead, and no "done".
+    ExportSessionSoundAndSay(nullptr, Path("x.aac").toStdString());
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[1].find("закончен"), std::string::npos) << boxes.texts[1];
 }
 
 } // namespace
