@@ -37,6 +37,7 @@ void VideoThread::Execute() {
     // at once, and the next is drawn a period later, again on the grid.
     Clock::time_point presented = Clock::now();
     while (RunGoesOn(run_)) {
+        const uint64_t changes = RunChangesSoFar();
         const Clock::time_point frameStart = Clock::now();
         const auto period = std::max<Clock::duration>(target_.RefreshPeriod(), std::chrono::milliseconds(1));
         const auto refreshes = std::max<Clock::rep>(1, (frameStart - presented + period - Clock::duration(1)) / period);
@@ -63,11 +64,13 @@ void VideoThread::Execute() {
         // Nothing to draw (no visual effect, or the window not shown yet): until the run
         // changes (the window shows, the effect is chosen) or a second passes.
         const Clock::time_point now = Clock::now();
-        if (drawn) presented = now;
-        const Clock::time_point next =
-            drawn ? std::max(now + std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)),
-                             frameStart + target_.FrameSpacing())
-                  : now + std::chrono::seconds(1);
+        if (!drawn) {
+            WaitForRunChangeSince(changes, now + std::chrono::seconds(1));
+            continue;
+        }
+        presented = now;
+        const Clock::time_point next = std::max(now + std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)),
+                                                frameStart + target_.FrameSpacing());
         WaitForRunChange(next, stopped);
     }
     target_.ThreadEnds();

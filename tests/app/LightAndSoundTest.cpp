@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "FindChild.h"
+#include "TheFullScreenWindow.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -299,7 +300,19 @@ TEST_F(LightAndSound, FollowOneSummedPhaseTogether) {
         ASSERT_TRUE(sink.Ok() && sink.WaitUntilDelivering()) << "cannot record the test sink";
         const double clicked = Seconds(Clock::now());
         QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
-        QTest::qWait(7000);
+        // The light shows once its window does (under a loaded X server a second may pass):
+        // it is followed from its first frame, the sound from its first sample.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                for (QWindow* shown : QGuiApplication::allWindows())
+                    if (shown->objectName() == QStringLiteral("fullScreenWindow"))
+                        return test::TheFullScreenWindow().FramesPresented() > 0;
+                return false;
+            },
+            5000))
+            << c.what << ": the light never showed";
+        const double lit = Seconds(Clock::now());
+        QTest::qWait(static_cast<int>(1000 * (clicked + 7 - lit)));
         QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
         const double stopped = Seconds(Clock::now());
         QTest::qWait(300);
@@ -319,14 +332,15 @@ TEST_F(LightAndSound, FollowOneSummedPhaseTogether) {
                 break;
             }
         ASSERT_LT(began, stopped - 2) << c.what << ": the sound began late or never";
-        const double from = began + 0.5, to = stopped - 0.2;
+        ASSERT_LT(lit, stopped - 2) << c.what << ": the light began late";
+        const double from = std::max(began + 0.5, lit + 0.1), to = stopped - 0.2;
         const Fit seen = BestFit(screen.Samples(), from, to, light, began - 0.3);
         const Fit heard = BestFit(envelope, from, to, sound, began - 0.3);
         double offset = seen.t0 - heard.t0;
         if (c.period > 0) offset -= c.period * std::nearbyint(offset / c.period);
         std::printf("%s: light R² %.3f, sound R² %.3f, light - sound %+.1f ms, sound's phase from %.0f ms "
-                    "after the click\n",
-                    c.what, seen.r2, heard.r2, 1000 * offset, 1000 * (heard.t0 - clicked));
+                    "after the click, the light's first frame %.0f ms after it\n",
+                    c.what, seen.r2, heard.r2, 1000 * offset, 1000 * (heard.t0 - clicked), 1000 * (lit - clicked));
         EXPECT_GE(seen.r2, 0.9) << c.what;
         EXPECT_GE(heard.r2, 0.9) << c.what;
         EXPECT_LE(std::fabs(offset), 0.020) << c.what;
