@@ -75,8 +75,7 @@ constexpr auto kSilentServerLimit = 2s;
 constexpr auto kTimingAskedAfter = 1500ms;
 
 int64_t MonotonicNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

@@ -46,9 +46,9 @@ public:
 
 private:
     struct Anchor {
-        int64_t atNs = 0;     // monotonic
-        double seconds = 0;   // session time there
-        bool moving = true;   // advancing with the monotonic clock from there
+        int64_t atNs = 0;   // monotonic
+        double seconds = 0; // session time there
+        bool moving = true; // advancing with the monotonic clock from there
     };
     void Publish(const Anchor& anchor);
     Anchor Read() const;

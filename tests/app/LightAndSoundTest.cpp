@@ -115,10 +115,15 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const char* argv[] = {"parec",          "--device=sonavis_test.monitor", "--raw", "--format=s16le",
-                              "--rate=44100",   "--channels=2", "--latency-msec=5", nullptr};
-        const int spawned =
-            posix_spawnp(&pid_, "parec", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        const char* argv[] = {"parec",
+                              "--device=sonavis_test.monitor",
+                              "--raw",
+                              "--format=s16le",
+                              "--rate=44100",
+                              "--channels=2",
+                              "--latency-msec=5",
+                              nullptr};
+        const int spawned = posix_spawnp(&pid_, "parec", &actions, nullptr, const_cast<char* const*>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         if (spawned != 0) {
@@ -407,8 +412,8 @@ int main(int argc, char** argv) {
     int fds[2] = {-1, -1};
     if (!listing && std::getenv("PULSE_SERVER") && ::pipe(fds) == 0) {
         const std::string fd = std::to_string(fds[1]), dir = screen.path().toStdString();
-        const char* args[] = {"Xvfb",   "-displayfd", fd.c_str(),   "-screen", "0", "640x480x24",
-                              "-fbdir", dir.c_str(),  "-nolisten", "tcp",    nullptr};
+        const char* args[] = {"Xvfb",   "-displayfd", fd.c_str(),  "-screen", "0",    "640x480x24",
+                              "-fbdir", dir.c_str(),  "-nolisten", "tcp",     nullptr};
         if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char* const*>(args), environ) != 0) xvfb = 0;
         ::close(fds[1]);
         char display[32] = {};

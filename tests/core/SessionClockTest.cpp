@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -79,8 +79,10 @@ TEST(PhaseTrack, GivesTheRenderedPhaseOfAFrameWhileItIsKept) {
     const struct {
         double frame;
         std::optional<double> cycles;
-    } cases[] = {{-1, std::nullopt},  {0, 0.0},   {25, 0.25}, {99.5, 0.995},
-                 {110, 0.1 + 0.0045}, {199, 0.99 + 0.0001 * 99 * 98 / 2 - 1.0}, {200, std::nullopt}};
+    } cases[] = {{-1, std::nullopt},  {0, 0.0},
+                 {25, 0.25},          {99.5, 0.995},
+                 {110, 0.1 + 0.0045}, {199, 0.99 + 0.0001 * 99 * 98 / 2 - 1.0},
+                 {200, std::nullopt}};
     for (const auto& c : cases) {
         const std::optional<double> got = track.CyclesAt(c.frame);
         ASSERT_EQ(got.has_value(), c.cycles.has_value()) << c.frame;

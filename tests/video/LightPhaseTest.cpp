@@ -37,9 +37,9 @@ TEST(LightPhase, TakesThePhaseOfTheFrameHeard) {
         // c_F = 4 t, then 4 + 4 (t - 1) + (t - 1)^2 (sampled frame by frame: j (j - 1) / 2).
         const double j = (t - 1) * 8000;
         const double expected = t < 1 ? 4 * t : 4 * (t - 1) + bend * j * (j - 1) / 2;
-        EXPECT_LT(CycleDistance(light.CyclesAt(clock, seconds, [](double) { return 0.0; }),
-                                expected - std::floor(expected)),
-                  1e-9)
+        EXPECT_LT(
+            CycleDistance(light.CyclesAt(clock, seconds, [](double) { return 0.0; }), expected - std::floor(expected)),
+            1e-9)
             << ms;
     }
 }
@@ -64,7 +64,7 @@ TEST(LightPhase, WithoutSoundSumsTheFrequencyItself) {
         SessionClock clock(0, start); // no sound stream: the monotonic clock
         LightPhase light;
         double previous = 0, previousSeconds = 0;
-        double drift = 0; // what the frame across a sudden change left behind
+        double drift = 0;                                // what the frame across a sudden change left behind
         for (int frame = 0; frame <= 60 * 60; ++frame) { // a minute at 60 frames a second
             const auto at = start + std::chrono::microseconds(frame * 1000000LL / 60);
             const double seconds = clock.SecondsAt(at);
