@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "programs/CurveGeometry.h"
-#include "ui/editor/CurvePainter.h"
+#include "paint/CurvePainter.h"
 
 namespace sonavis {
 namespace {
