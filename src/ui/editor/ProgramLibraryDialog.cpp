@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "programs/CurveGeometry.h"
 #include "paint/CurvePainter.h"
+#include "programs/CurveGeometry.h"
 
 namespace sonavis {
 namespace {
