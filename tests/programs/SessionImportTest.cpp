@@ -208,7 +208,7 @@ TEST(SessionImport, HeaderTextsComeAcross) {
     EXPECT_EQ(Utf8FromCp1251(gnaural.Header.Description), "Вниз");
     EXPECT_EQ(Utf8FromCp1251(gnaural.Header.Author), "Я");
     const ImportedProgram sbagen = ImportSbagen(kFixtures[0].text);
-    EXPECT_EQ(Utf8FromCp1251(sbagen.Header.Description), "Ступени\r\n");
+    EXPECT_EQ(Utf8FromCp1251(sbagen.Header.Description), "Ступени");
 }
 
 struct BadInput {

@@ -301,6 +301,8 @@ ImportedProgram SbagenReader::Build() {
                           FormatSessionTime(static_cast<uint32_t>(lengthMs) - last.TimeMs) +
                           " — SBaGen играл бы его до остановки");
     }
+    while (description_.ends_with('\n'))
+        description_.pop_back();
     std::vector<std::string> report;
     report.swap(report_);
     ImportedProgram program = StartImportedProgram("Сеанс SBaGen", description_, {}, 0, false);
