@@ -127,6 +127,25 @@ void RunController::Tick() {
     view_.SetProgramName(ProgramInUse ? Utf8FromCp1251(CurrentProgram.Name) : std::string(kNoProgramCaption));
 }
 
+RunTime RunController::Time() const {
+    RunTime time;
+    if (RunStatus != RunState::Started) return time;
+    time.running = true;
+    time.elapsedMs = std::max<int64_t>(0, elapsedMs_());
+    // Whichever end comes first, as Tick ends the run.
+    const auto end = [&](int64_t endMs) {
+        const int64_t left = std::max<int64_t>(0, endMs - time.elapsedMs);
+        time.remainingMs = time.remainingMs < 0 ? left : std::min(time.remainingMs, left);
+    };
+    if (Settings.Long != 0) end(Settings.Long);
+    if (ProgramInUse) {
+        time.programLengthMs = int64_t{CurrentProgram.Long} * 1000;
+        time.programMs = std::min<int64_t>(ProgramPosition, time.programLengthMs);
+        if (!CurrentProgram.Repeating) end(time.programLengthMs);
+    }
+    return time;
+}
+
 int64_t RunController::ProgramMs() const {
     if (!clock_ || !clock_->FollowsSound()) return elapsedMs_();
     const double seconds = clock_->SecondsAt(SessionClock::Clock::now());

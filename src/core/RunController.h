@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ProgramApplication.h"
+#include "core/RunTime.h"
 #include "core/RunWorker.h"
 #include "core/SessionClock.h"
 
@@ -62,6 +63,8 @@ public:
     std::size_t WorkerCount() const { return workers_.size(); }
     // Waits for the workers of ended runs (used on shutdown and by tests).
     void ReleaseEndedWorkers(bool wait);
+    // Elapsed and remaining time of the run going on, and where its program stands.
+    RunTime Time() const;
     // The session's clock of the current or last run (null before the first).
     std::shared_ptr<const SessionClock> Clock() const { return clock_; }
 

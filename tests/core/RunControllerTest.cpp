@@ -169,6 +169,45 @@ TEST_F(Controller, ProgramEndEndsTheRunOnceReachedUnlessItRepeats) {
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);
 }
 
+TEST_F(Controller, TimeShownCountsToWhicheverEndComesFirst) {
+    RunController& c = Make();
+    EXPECT_FALSE(c.Time().running);
+    c.StartOrStop();
+    elapsed_ = 30000;
+    c.Tick();
+    EXPECT_TRUE(c.Time().running);
+    EXPECT_EQ(c.Time().elapsedMs, 30000);
+    EXPECT_EQ(c.Time().remainingMs, -1); // no length, no program: no end
+    EXPECT_EQ(c.Time().programLengthMs, 0);
+    c.StartOrStop();
+
+    const struct {
+        uint32_t runLength;
+        bool program;
+        bool repeating;
+        int64_t remaining;
+    } cases[] = {{60000, false, false, 30000},
+                 {0, true, false, 570000},
+                 {60000, true, false, 30000},
+                 {0, true, true, -1},
+                 {900000, true, true, 870000}};
+    for (const auto& k : cases) {
+        Settings.Long = k.runLength;
+        ProgramInUse = k.program;
+        CurrentProgram.Repeating = k.repeating;
+        elapsed_ = 0;
+        c.StartOrStop();
+        elapsed_ = 30000;
+        c.Tick();
+        const RunTime time = c.Time();
+        EXPECT_EQ(time.remainingMs, k.remaining) << k.runLength << k.program << k.repeating;
+        EXPECT_EQ(time.programLengthMs, k.program ? 600000 : 0);
+        EXPECT_EQ(time.programMs, k.program ? 30000 : 0);
+        c.StartOrStop();
+        EXPECT_FALSE(c.Time().running);
+    }
+}
+
 TEST_F(Controller, TheProgramDrivesTheSettingsOnEveryTick) {
     Settings.Freq = 1000;
     ProgramInUse = true;
