@@ -120,3 +120,18 @@ private:
 };
 
 } // namespace sonavis::test
+
+namespace sonavis::test {
+
+// Keeps every PropertiesChanged a player sends, as a desktop's sound menu listens.
+class PropertiesRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QVariantMap> changes;
+
+public slots:
+    void Changed(const QString&, const QVariantMap& changed, const QStringList&) { changes << changed; }
+};
+
+} // namespace sonavis::test
