@@ -190,13 +190,17 @@ MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOut
     editProgramButton_->setEnabled(ProgramInUse);
     stayAwake_ = new StayAwake(this);
     // The media keys act through the button's own handler.
-    const auto running = [] { return RunStatus == RunState::Started || RunStatus == RunState::Starting; };
-    mediaPlayer_ = new MediaPlayer(MediaPlayerCommands{[this, running] {
-                                                           if (!running()) StartOrStop();
+    mediaPlayer_ = new MediaPlayer(MediaPlayerCommands{[this] {
+                                                           if (RunStatus == RunState::Paused)
+                                                               PauseOrResume();
+                                                           else if (RunStatus == RunState::Stopped)
+                                                               StartOrStop();
                                                        },
-                                                       {},
-                                                       [this, running] {
-                                                           if (running()) StartOrStop();
+                                                       [this] {
+                                                           if (RunStatus == RunState::Started) PauseOrResume();
+                                                       },
+                                                       [this] {
+                                                           if (RunStatus != RunState::Stopped) StartOrStop();
                                                        },
                                                        [this] {
                                                            showNormal();
@@ -372,8 +376,15 @@ void MainWindow::BuildControls() {
     startButton_->installEventFilter(new KeyRepeatGuard(startButton_));
     connect(startButton_, &QPushButton::clicked, this, [this] { StartOrStop(); });
 
+    pauseButton_ = new QPushButton(this); // its caption and picture follow the run
+    pauseButton_->setGeometry(117, 210, 105, 30);
+    pauseButton_->setFont(startButton_->font());
+    pauseButton_->installEventFilter(new KeyRepeatGuard(pauseButton_));
+    pauseButton_->hide(); // during a run only
+    connect(pauseButton_, &QPushButton::clicked, this, [this] { PauseOrResume(); });
+
     screenLimitLabel_ = new QLabel(this);
-    screenLimitLabel_->setGeometry(120, 208, 418, 34);
+    screenLimitLabel_->setGeometry(227, 208, 311, 34);
     screenLimitLabel_->setWordWrap(true);
     screenLimitLabel_->hide();
 
@@ -416,6 +427,7 @@ void MainWindow::BuildControls() {
     programNameLabel_->setObjectName(QStringLiteral("programNameLabel"));
     screenLimitLabel_->setObjectName(QStringLiteral("screenLimitLabel"));
     startButton_->setObjectName(QStringLiteral("startButton"));
+    pauseButton_->setObjectName(QStringLiteral("pauseButton"));
     runTimeLabel_->setObjectName(QStringLiteral("runTimeLabel"));
     programProgress_->setObjectName(QStringLiteral("programProgress"));
 }
@@ -518,6 +530,11 @@ void MainWindow::StartOrStop() {
     FollowRun();
 }
 
+void MainWindow::PauseOrResume() {
+    controller_->PauseOrResume();
+    FollowRun();
+}
+
 void MainWindow::Tick() {
     controller_->Tick();
     ShowScreenLimit();
@@ -526,11 +543,21 @@ void MainWindow::Tick() {
 
 void MainWindow::FollowRun() {
     ShowRunTime();
+    const bool paused = RunStatus == RunState::Paused;
+    pauseButton_->setVisible(paused || RunStatus == RunState::Started);
+    const QString pauseCaption = U(paused ? kResumeCaption : kPauseCaption);
+    if (pauseButton_->text() != pauseCaption) {
+        pauseButton_->setText(pauseCaption);
+        pauseButton_->setIcon(SymbolIcon(paused ? "media-playback-start" : "media-playback-pause",
+                                         paused ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause, *style(),
+                                         pauseButton_->palette().color(QPalette::ButtonText)));
+    }
     stayAwake_->SetAwake(RunStatus == RunState::Started);
     const RunTime time = controller_->Time();
     MediaPlayerState player;
+    player.canPause = true;
     if (time.running) {
-        player.playback = MediaPlayerState::Playback::Playing;
+        player.playback = paused ? MediaPlayerState::Playback::Paused : MediaPlayerState::Playback::Playing;
         player.run = RunNumber;
         player.title = ProgramInUse ? QString::fromStdString(Utf8FromCp1251(CurrentProgram.Name)) : RunTitle();
         player.lengthMs = time.programLengthMs > 0 && !CurrentProgram.Repeating ? time.programLengthMs

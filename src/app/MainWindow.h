@@ -74,6 +74,7 @@ public:
     void StepFreqUp();
     void StepFreqDown();
     void StartOrStop();
+    void PauseOrResume();
     void Tick();
     void OpenSoundEffectDialog();
     void OpenVisualEffectDialog();
@@ -133,6 +134,7 @@ private:
     QLabel* runTimeLabel_;
     QProgressBar* programProgress_;
     QPushButton* startButton_;
+    QPushButton* pauseButton_;
     QToolButton* editProgramButton_;
     QTimer* tickTimer_;
     StayAwake* stayAwake_;

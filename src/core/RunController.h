@@ -18,6 +18,8 @@ namespace sonavis {
 inline constexpr const char* kStartCaption = "Начать";
 inline constexpr const char* kStopCaption = "Прекратить";
 inline constexpr const char* kNoProgramCaption = "Не используется";
+inline constexpr const char* kPauseCaption = "Пауза";
+inline constexpr const char* kResumeCaption = "Продолжить";
 
 // What the controller needs of the main window.
 class RunControllerView {
@@ -53,7 +55,11 @@ public:
     // Asks every worker to end and waits for them.
     ~RunController();
 
+    // Starts a run, or ends the one going on, paused or not.
     void StartOrStop();
+    // Pauses the run going on (its workers end, fading out as on a stop, and its time
+    // stands still), or resumes a paused one from the same session time.
+    void PauseOrResume();
     // Ends whatever run goes on, at once (the window is closing).
     void Stop();
     void Tick();
@@ -87,8 +93,9 @@ private:
     int64_t ProgramMs() const;
     // The sound's troubles are told once per run.
     bool troubleTold_ = false;
-    int lastChoices_ = -1; // Settings.BackSound and VideoEffect at the last tick
-    bool asking_ = false;  // the warning is on the screen; its event loop ticks on
+    int64_t pausedAtMs_ = 0; // the run's elapsed time when it paused
+    int lastChoices_ = -1;   // Settings.BackSound and VideoEffect at the last tick
+    bool asking_ = false;    // the warning is on the screen; its event loop ticks on
 };
 
 } // namespace sonavis

@@ -7,7 +7,8 @@
 namespace sonavis {
 
 struct RunTime {
-    bool running = false;
+    bool running = false; // started or paused
+    bool paused = false;
     int64_t elapsedMs = 0;
     int64_t remainingMs = -1;    // -1: the run has no end (no length, a repeating program)
     int64_t programMs = 0;       // the position in the program

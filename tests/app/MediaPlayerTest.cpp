@@ -135,11 +135,27 @@ TEST_F(MediaKeys, PlayPauseAndStopDriveTheRunAsTheButtonDoes) {
     ASSERT_TRUE(Press("Stop")); // stopped already: nothing
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);
 
-    // And the button's run answers the keys the same.
+    // And the button's run answers the keys the same: the play/pause key pauses it and
+    // resumes it, as "Пауза" and "Продолжить" do.
     Child<QPushButton>(*window_, "startButton")->click();
     EXPECT_TRUE(Signalled(QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")));
+    auto* pause = Child<QPushButton>(*window_, "pauseButton");
+    EXPECT_EQ(pause->text(), QStringLiteral("Пауза"));
     ASSERT_TRUE(Press("PlayPause"));
-    EXPECT_NE(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(RunStatus.load(), RunState::Paused);
+    EXPECT_EQ(pause->text(), QStringLiteral("Продолжить"));
+    EXPECT_EQ(StartCaption(), QStringLiteral("Прекратить"));
+    EXPECT_TRUE(Signalled(QStringLiteral("PlaybackStatus"), QStringLiteral("Paused")));
+    ASSERT_TRUE(Press("Pause")); // paused already: nothing
+    EXPECT_EQ(RunStatus.load(), RunState::Paused);
+    ASSERT_TRUE(Press("Play"));
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(pause->text(), QStringLiteral("Пауза"));
+    pause->click();
+    EXPECT_EQ(RunStatus.load(), RunState::Paused);
+    ASSERT_TRUE(Press("Stop")); // a paused run ends too
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    EXPECT_FALSE(pause->isVisibleTo(window_.get()));
 }
 
 TEST_F(MediaKeys, AProgramIsNamedWithItsLength) {

@@ -139,6 +139,13 @@ TEST_F(Desktop, TheStartButtonHoldsTheDesktopUntilTheRunEnds) {
         ASSERT_TRUE(Until([&] { return screenSaver_.held == 0 && logind_.Held() == 0; }));
         start->click();
         ASSERT_TRUE(Until([&] { return screenSaver_.held == 1 && logind_.Held() == 1; }));
+        // A pause lets the desktop sleep; "Продолжить" holds it again.
+        auto* pause = Child<QPushButton>(window, "pauseButton");
+        pause->click();
+        ASSERT_EQ(RunStatus.load(), RunState::Paused);
+        ASSERT_TRUE(Until([&] { return screenSaver_.held == 0 && logind_.Held() == 0; }));
+        pause->click();
+        ASSERT_TRUE(Until([&] { return screenSaver_.held == 1 && logind_.Held() == 1; }));
     } // the window closes during the run
     ASSERT_TRUE(Until([&] { return screenSaver_.held == 0 && logind_.Held() == 0; }));
     ResetSettings();

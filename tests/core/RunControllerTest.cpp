@@ -208,6 +208,43 @@ TEST_F(Controller, TimeShownCountsToWhicheverEndComesFirst) {
     }
 }
 
+TEST_F(Controller, APauseEndsTheWorkersAndHoldsTheTimeUntilItResumes) {
+    ProgramInUse = true;
+    RunController& c = Make();
+    c.StartOrStop();
+    elapsed_ = 90000;
+    c.Tick();
+    const uint64_t run = RunNumber;
+    c.PauseOrResume();
+    EXPECT_EQ(RunStatus.load(), RunState::Paused);
+    EXPECT_FALSE(RunGoesOn(run)); // the workers end, as on a stop
+    EXPECT_EQ(view_.caption, kStopCaption);
+    elapsed_ = 500000; // time passes while paused
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Paused);
+    EXPECT_TRUE(c.Time().paused);
+    EXPECT_EQ(c.Time().elapsedMs, 90000);
+    EXPECT_EQ(c.Time().programMs, 90000);
+    EXPECT_EQ(c.Time().remainingMs, 510000);
+
+    c.PauseOrResume();
+    EXPECT_EQ(ElapsedMs(46000.5, RunStart), 90000); // the run's clock reads on from the pause
+    elapsed_ = 90000;                               // as this test's clock, which RunStart does not set
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(view_.workerSets, 2);
+    EXPECT_EQ(ProgramPosition, 90000u); // on from where it paused
+    EXPECT_FALSE(c.Time().paused);
+
+    // A paused run still ends with the stop button.
+    c.PauseOrResume();
+    c.StartOrStop();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    EXPECT_EQ(view_.caption, kStartCaption);
+    c.PauseOrResume(); // nothing to pause or resume
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+}
+
 TEST_F(Controller, TheProgramDrivesTheSettingsOnEveryTick) {
     Settings.Freq = 1000;
     ProgramInUse = true;

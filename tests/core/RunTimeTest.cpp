@@ -17,7 +17,7 @@ TEST(RunTime, DurationsInMinutesAndHours) {
 
 TEST(RunTime, ElapsedAndRemainingAddUpToTheLength) {
     EXPECT_EQ(RunTimeText(RunTime{}), "");
-    EXPECT_EQ(RunTimeText(RunTime{true, 500, -1, 0, 0}), "0:00");
-    EXPECT_EQ(RunTimeText(RunTime{true, 500, 599500, 0, 0}), "0:00 / осталось 10:00");
-    EXPECT_EQ(RunTimeText(RunTime{true, 185000, 415000, 0, 0}), "3:05 / осталось 6:55");
+    EXPECT_EQ(RunTimeText(RunTime{true, false, 500, -1, 0, 0}), "0:00");
+    EXPECT_EQ(RunTimeText(RunTime{true, false, 500, 599500, 0, 0}), "0:00 / осталось 10:00");
+    EXPECT_EQ(RunTimeText(RunTime{true, false, 185000, 415000, 0, 0}), "3:05 / осталось 6:55");
 }
