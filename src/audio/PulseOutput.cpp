@@ -73,6 +73,10 @@ constexpr auto kLongestSinkLatency = 100ms;
 // (an idle sink taking a new stream up) answers at once.
 constexpr auto kSilentServerLimit = 2s;
 constexpr auto kTimingAskedAfter = 1500ms;
+// A queue of two of the caller's buffers keeps a change prompt; a machine too busy to
+// refill it in time makes the server run dry. Each time it does, the queue grows by a
+// buffer, up to this many: an audible gap once, then a little more delay.
+constexpr uint32_t kLongestQueueBuffers = 4;
 
 int64_t MonotonicNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -349,6 +353,8 @@ public:
         pa_stream_set_state_callback(stream_, &PulseOutput::OnStateChange, this);
         pa_stream_set_write_callback(stream_, &PulseOutput::OnWritable, this);
         pa_stream_set_latency_update_callback(stream_, &PulseOutput::OnTimingUpdate, this);
+        pa_stream_set_underflow_callback(stream_, &PulseOutput::OnUnderflow, this);
+        bufferBytes_ = bufferBytes;
         // Two of the caller's buffers are the whole queue the server keeps for us (the
         // sink's own latency included); playback starts once both are in.
         pa_buffer_attr attr{};
@@ -387,7 +393,7 @@ public:
         lastTimingRequestNs_ = 0;
         playingReports_ = 0;
         // Enough of what was written to fade from wherever the server reads.
-        history_.assign(std::max<std::size_t>(4 * std::size_t{bufferBytes}, 2 * tlengthBytes_), 0);
+        history_.assign(std::max<std::size_t>(kLongestQueueBuffers * std::size_t{bufferBytes}, tlengthBytes_) * 2, 0);
         const int code = pa_context_errno(connection_->Context());
         connection_->Unlock();
         if (!good) {
@@ -488,6 +494,7 @@ public:
             pa_stream_set_state_callback(stream_, nullptr, nullptr);
             pa_stream_set_write_callback(stream_, nullptr, nullptr);
             pa_stream_set_latency_update_callback(stream_, nullptr, nullptr);
+            pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
             pa_stream_disconnect(stream_);
             pa_stream_unref(stream_);
             stream_ = nullptr;
@@ -530,6 +537,20 @@ private:
         const pa_timing_info* timing = pa_stream_get_timing_info(stream);
         if (timing && timing->playing) ++output->playingReports_;
         output->TellClock();
+    }
+
+    // The server ran dry while the worker renders as it asks (Stream): a longer queue
+    // from now on, up to kLongestQueueBuffers of the caller's buffers.
+    static void OnUnderflow(pa_stream* stream, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        if (!output->source_) return;
+        const pa_buffer_attr* now = pa_stream_get_buffer_attr(stream);
+        const uint32_t longest = kLongestQueueBuffers * output->bufferBytes_;
+        if (!now || now->tlength >= longest) return;
+        pa_buffer_attr longer = *now;
+        longer.tlength = std::min(longest, now->tlength + output->bufferBytes_);
+        output->tlengthBytes_ = longer.tlength;
+        if (pa_operation* set = pa_stream_set_buffer_attr(stream, &longer, nullptr, nullptr)) pa_operation_unref(set);
     }
 
     // On the loop's thread, under its lock: renders what the server asked for in whole
@@ -684,6 +705,7 @@ private:
     std::unique_ptr<Connection> connection_;
     pa_stream* stream_ = nullptr;
     uint32_t tlengthBytes_ = 0;
+    uint32_t bufferBytes_ = 0; // the caller's buffer: the server's smallest request
     std::atomic<bool> ready_{true};
     std::atomic<std::size_t> writable_{0};
     std::atomic<std::size_t> wanted_{0}; // the room WaitUntilQueued waits for

@@ -105,7 +105,7 @@ void RunController::Tick() {
         troubleTold_ = false;
         // The program's values from the first frame: a program that shows no light shows
         // none, whatever the main window had chosen.
-        if (ProgramInUse) ApplyProgramStep(elapsedMs_());
+        if (ProgramInUse) ApplyProgramStep(elapsedMs_(), kept_);
         clock_ = std::make_shared<SessionClock>(ProgramPosition.load());
         for (auto& worker : view_.StartWorkers(run, clock_))
             workers_.push_back(Worker{run, std::move(worker)});
@@ -131,7 +131,7 @@ void RunController::Tick() {
                 RunStatus = RunState::Stopping;
             // The curves of what is not sound (the kind of visual effect, the light's
             // frequency) and the position shown follow the session as it is heard.
-            view_.ShowAppliedProgram(ApplyProgramStep(ProgramMs()));
+            view_.ShowAppliedProgram(ApplyProgramStep(ProgramMs(), kept_));
         }
     }
     if (RunStatus == RunState::Stopping) {

@@ -55,6 +55,10 @@ public:
     // Asks every worker to end and waits for them.
     ~RunController();
 
+    // Settings the program leaves as they are in every run from now on (sonavis-cli's
+    // choices beside --program).
+    void KeepSettings(KeptSettings kept) { kept_ = kept; }
+
     // Starts a run, or ends the one going on, paused or not.
     void StartOrStop();
     // Pauses the run going on (its workers end, fading out as on a stop, and its time
@@ -88,6 +92,7 @@ private:
     };
     std::vector<Worker> workers_;
     std::shared_ptr<SessionClock> clock_;
+    KeptSettings kept_;
     // Where the program stands: the session's time while sound sets it, else the run's
     // elapsed time by the clock of `elapsedMs`.
     int64_t ProgramMs() const;

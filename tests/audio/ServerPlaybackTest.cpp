@@ -111,8 +111,11 @@ TEST_F(ServerPlayback, AStopFadesOutWithoutAClickAndSoon) {
         ASSERT_GT(capture.left.size(), requestedAt);
         double largestStep = 0;
         std::size_t lastSound = 0;
+        // From a little before the stop was asked for: what played before it is the
+        // stream's business, checked elsewhere (a busy machine may have run it dry).
+        const std::size_t from = requestedAt > 4410 ? requestedAt - 4410 : 1;
         for (const auto* channel : {&capture.left, &capture.right})
-            for (std::size_t i = 1; i < channel->size(); ++i) {
+            for (std::size_t i = from; i < channel->size(); ++i) {
                 largestStep = std::max(largestStep, std::fabs((*channel)[i] - (*channel)[i - 1]));
                 if (std::fabs((*channel)[i]) > 327) lastSound = std::max(lastSound, i);
             }
