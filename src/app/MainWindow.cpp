@@ -384,7 +384,7 @@ void MainWindow::BuildControls() {
     connect(pauseButton_, &QPushButton::clicked, this, [this] { PauseOrResume(); });
 
     screenLimitLabel_ = new QLabel(this);
-    screenLimitLabel_->setGeometry(227, 208, 311, 34);
+    screenLimitLabel_->setGeometry(227, 206, 311, 42); // three lines beside the two buttons
     screenLimitLabel_->setWordWrap(true);
     screenLimitLabel_->hide();
 
