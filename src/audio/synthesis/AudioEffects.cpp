@@ -103,14 +103,14 @@ void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
     constexpr auto relaxed = std::memory_order_relaxed;
     state.Freq = Settings.Freq.load(relaxed);
     state.Volume = Settings.Volume.load(relaxed);
-    switch (kind) {
-    case 1:
+    switch (EffectKind(kind)) {
+    case SoundEffect::BinauralBeats:
         state.BinauralCarrier = Settings.BinauralBeatsSettings.CarriedFrequency.load(relaxed);
         break;
-    case 2:
+    case SoundEffect::AmplitudeModulation:
         state.AMCarrier = Settings.AmplitudeModulationSettings.CarriedFrequency.load(relaxed);
         break;
-    case 3:
+    case SoundEffect::FrequencyModulation:
         state.FMBase = Settings.FreqModulationSettings.BaseFrequency.load(relaxed);
         state.FMOffset = Settings.FreqModulationSettings.FrequencyOffset.load(relaxed);
         break;
@@ -154,22 +154,22 @@ FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, do
     const long double f = state.Freq / 100;
     const long double v = state.Volume / 100;
     FrameValues out;
-    switch (kind) {
-    case 1:
+    switch (EffectKind(kind)) {
+    case SoundEffect::BinauralBeats:
         out.left = S(state.BinauralCarrier, t, sr) * (a * v);
         out.right = S(state.BinauralCarrier + f, t, sr) * (a * v);
         break;
-    case 2:
+    case SoundEffect::AmplitudeModulation:
         out.left = out.right = S(state.AMCarrier, t, sr) * (H(f, t, sr) * a * v);
         break;
-    case 3:
+    case SoundEffect::FrequencyModulation:
         out.left = out.right = S(PlainSweep(state, frame), t, sr) * PlainGain(state);
         break;
-    case 4:
+    case SoundEffect::NoiseBeats:
         out.left = S(noise, t, sr) * (a * v);
         out.right = S(f + noise, t, sr) * (a * v);
         break;
-    case 5:
+    case SoundEffect::NoiseModulation:
         out.left = out.right = S(noise, t, sr) * (H(f, t, sr) * a * v);
         break;
     default:
@@ -186,7 +186,7 @@ void FillEffect(SynthState& state, int kind, uint8_t* buffer) {
     for (uint32_t i = 0; i < state.BufferSamples; ++i) {
         const uint32_t frame = state.SamplePosition + i; // wraps at 2^32
         UpdateCurrentValues(state, kind, frame);
-        const double noise = kind >= 4 ? NoiseFrequency(state) : 0.0;
+        const double noise = UsesNoise(kind) ? NoiseFrequency(state) : 0.0;
         const FrameValues values = ReferenceFrame(state, kind, frame, noise);
         PutSample(state.Format, buffer, i, RoundToInt(values.left), 0);
         PutSample(state.Format, buffer, i, RoundToInt(values.right), 1);
@@ -227,7 +227,7 @@ void RenderBuffer(SynthState& state, uint8_t* buffer) {
     // carries on from where each tone stands.
     PlanTones(state);
     state.ValuesHeld = true;
-    if (kind < 1 || kind > 5)
+    if (!IsSoundEffect(kind))
         FillSilence(state, buffer);
     else if (TonesSteadyFor(state, kind))
         FillSteady(state, kind, buffer);
@@ -236,8 +236,7 @@ void RenderBuffer(SynthState& state, uint8_t* buffer) {
     state.ValuesHeld = false;
     FinishTones(state);
     state.SamplePosition += state.BufferSamples;
-    if (state.MixGain < 1.0 && kind >= 1 && kind <= 5)
-        ScaleBuffer(state.Format, buffer, AudioBufferSize, state.MixGain);
+    if (state.MixGain < 1.0 && IsSoundEffect(kind)) ScaleBuffer(state.Format, buffer, AudioBufferSize, state.MixGain);
 }
 
 void ScaleBuffer(const PcmFormat& format, uint8_t* buffer, uint32_t bytes, double gain) {

@@ -10,11 +10,21 @@
 
 #include "audio/PcmFormat.h"
 #include "audio/synthesis/TonePhases.h"
+#include "programs/EffectKinds.h"
 #include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 
 inline constexpr uint32_t AudioBufferSize = 24576;
+
+// The synthesis takes an effect by its stored number (Settings.AudioEffect).
+constexpr SoundEffect EffectKind(int kind) {
+    return static_cast<SoundEffect>(kind);
+}
+// The effects whose tone the noise generator draws.
+constexpr bool UsesNoise(int kind) {
+    return EffectKind(kind) == SoundEffect::NoiseBeats || EffectKind(kind) == SoundEffect::NoiseModulation;
+}
 
 // The six program parameters the synthesis follows, by their index in a snapshot.
 struct ProgramBinding {

@@ -112,7 +112,7 @@ long double SumSweepPlain(SynthState& state) {
     long double sweep = state.Phases.sweep;
     size_t cursor = 0;
     for (uint32_t i = 0; i < state.BufferSamples; ++i) {
-        UpdateCurrentValues(state, 3, state.SamplePosition + i);
+        UpdateCurrentValues(state, Stored(SoundEffect::FrequencyModulation), state.SamplePosition + i);
         sweep = Reduce(sweep + SweepFrequency(state, 2 * ToneCycles(half, i, cursor)) / sr);
     }
     return sweep;
@@ -160,7 +160,7 @@ void PlanTones(SynthState& state) {
     phases.time = state.SamplePosition - state.RunFirstFrame;
     phases.sweepDone = false;
     if (state.Program)
-        UpdateCurrentValues(state, 0, state.SamplePosition);
+        UpdateCurrentValues(state, Stored(SoundEffect::None), state.SamplePosition);
     else
         ReadSettingsValues(state);
     if (!phases.started) {
@@ -218,13 +218,13 @@ bool TonesSteadyFor(const SynthState& state, int kind) {
     // from one clock: they agree only for a run from the program's start.
     if (state.Program && state.RunFirstFrame != 0) return false;
     const auto steady = [&state](Tone tone) { return state.Phases.tone[tone].steady; };
-    switch (kind) {
-    case 1:
+    switch (EffectKind(kind)) {
+    case SoundEffect::BinauralBeats:
         return steady(kToneBinaural) && steady(kToneHalfFreq);
-    case 2:
+    case SoundEffect::AmplitudeModulation:
         return steady(kToneAM) && steady(kToneHalfFreq);
-    case 4:
-    case 5:
+    case SoundEffect::NoiseBeats:
+    case SoundEffect::NoiseModulation:
         return steady(kToneHalfFreq);
     default:
         return false; // the swept tone's frequency moves every frame
@@ -255,27 +255,28 @@ void FillMovingTones(SynthState& state, int kind, uint8_t* buffer) {
         const long double gain = a * (state.Volume / 100);
         const long double freq = 2 * cycles(kToneHalfFreq, i); // c_F
         long double left = 0, right = 0;
-        switch (kind) {
-        case 1: {
+        switch (EffectKind(kind)) {
+        case SoundEffect::BinauralBeats: {
             const long double carrier = cycles(kToneBinaural, i);
             left = SinCycles(carrier) * gain;
             right = SinCycles(carrier + freq) * gain;
             break;
         }
-        case 2:
+        case SoundEffect::AmplitudeModulation:
             left = right = SinCycles(cycles(kToneAM, i)) * SinCycles(cycles(kToneHalfFreq, i)) * gain;
             break;
-        case 3:
+        case SoundEffect::FrequencyModulation:
             left = right = SinCycles(sweep) * gain;
             sweep = Reduce(sweep + SweepFrequency(state, freq) / sr);
             break;
-        case 4:
-        case 5: {
+        case SoundEffect::NoiseBeats:
+        case SoundEffect::NoiseModulation: {
             NoiseRandom(state);
             const long double noise = NoiseCycles(state.NoiseSeed, phases.time + i);
             left = SinCycles(noise) * gain;
             right = SinCycles(noise + freq) * gain;
-            if (kind == 5) left = right = left * SinCycles(cycles(kToneHalfFreq, i));
+            if (EffectKind(kind) == SoundEffect::NoiseModulation)
+                left = right = left * SinCycles(cycles(kToneHalfFreq, i));
             break;
         }
         default:
@@ -284,7 +285,7 @@ void FillMovingTones(SynthState& state, int kind, uint8_t* buffer) {
         PutSample(state.Format, buffer, i, RoundToInt(left), 0);
         PutSample(state.Format, buffer, i, RoundToInt(right), 1);
     }
-    if (kind == 3) {
+    if (EffectKind(kind) == SoundEffect::FrequencyModulation) {
         phases.nextSweep = sweep;
         phases.sweepDone = true;
     }
