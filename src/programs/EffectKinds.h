@@ -13,6 +13,7 @@ enum class SoundEffect : uint8_t {
     FrequencyModulation = 3,
     NoiseBeats = 4,
     NoiseModulation = 5,
+    IsochronicTones = 6,
 };
 
 enum class VisualEffect : uint8_t {

@@ -94,7 +94,7 @@ void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
         if (b.Freq >= 0) state.Freq = value(b.Freq);
         if (b.Volume >= 0) state.Volume = value(b.Volume);
         if (b.BinauralCarrier >= 0) state.BinauralCarrier = value(b.BinauralCarrier);
-        if (b.AMCarrier >= 0) state.AMCarrier = value(b.AMCarrier);
+        if (b.AMCarrier >= 0) state.AMCarrier = state.IsoCarrier = value(b.AMCarrier);
         if (b.FMBase >= 0) state.FMBase = value(b.FMBase);
         if (b.FMOffset >= 0) state.FMOffset = value(b.FMOffset);
         return;
@@ -113,6 +113,9 @@ void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
     case SoundEffect::FrequencyModulation:
         state.FMBase = Settings.FreqModulationSettings.BaseFrequency.load(relaxed);
         state.FMOffset = Settings.FreqModulationSettings.FrequencyOffset.load(relaxed);
+        break;
+    case SoundEffect::IsochronicTones:
+        state.IsoCarrier = Settings.IsochronicTonesSettings.CarriedFrequency.load(relaxed);
         break;
     default:
         break;
@@ -176,6 +179,17 @@ FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, do
         break;
     }
     return out;
+}
+
+long double IsochronicEnvelope(long double cycles, long double freqHz, long double duty, long double edge) {
+    const long double window = duty / 100;
+    const long double rim = std::min(std::max(edge / 100, 0.002L * freqHz), window / 2);
+    long double x = cycles - (0.25L - window / 2);
+    x -= floorl(x);
+    if (x >= window) return 0;
+    const long double fromEdge = std::min(x, window - x);
+    if (fromEdge >= rim) return 1;
+    return 0.5L - 0.5L * cosl(kPi * fromEdge / rim);
 }
 
 double NoiseFrequency(SynthState& state) {

@@ -1,5 +1,6 @@
 #include "audio/synthesis/TonePhases.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -29,6 +30,8 @@ long double& Field(SynthState& state, Tone tone) {
         return state.BinauralCarrier;
     case kToneAM:
         return state.AMCarrier;
+    case kToneIso:
+        return state.IsoCarrier;
     default:
         return state.Freq;
     }
@@ -39,6 +42,7 @@ int BoundParameter(const SynthState& state, Tone tone) {
     case kToneBinaural:
         return state.Binding.BinauralCarrier;
     case kToneAM:
+    case kToneIso: // programs give isochronic tones the amplitude modulation's carrier
         return state.Binding.AMCarrier;
     default:
         return state.Binding.Freq;
@@ -61,6 +65,15 @@ void ReadSettingsValues(SynthState& state) {
     state.AMCarrier = Settings.AmplitudeModulationSettings.CarriedFrequency.load(relaxed);
     state.FMBase = Settings.FreqModulationSettings.BaseFrequency.load(relaxed);
     state.FMOffset = Settings.FreqModulationSettings.FrequencyOffset.load(relaxed);
+    state.IsoCarrier = Settings.IsochronicTonesSettings.CarriedFrequency.load(relaxed);
+}
+
+// The isochronic pulse's shape comes from the settings in both modes; a hand-edited
+// settings file cannot take it outside the ranges the dialog offers.
+void ReadPulseShape(SynthState& state) {
+    constexpr auto relaxed = std::memory_order_relaxed;
+    state.IsoDuty = std::clamp<int>(Settings.IsochronicTonesSettings.Duty.load(relaxed), 10, 90);
+    state.IsoEdge = std::clamp<int>(Settings.IsochronicTonesSettings.Edge.load(relaxed), 0, 25);
 }
 
 // The stretches a program curve follows in this buffer; the sample clock wraps at 2^32
@@ -163,6 +176,7 @@ void PlanTones(SynthState& state) {
         UpdateCurrentValues(state, Stored(SoundEffect::None), state.SamplePosition);
     else
         ReadSettingsValues(state);
+    ReadPulseShape(state);
     if (!phases.started) {
         for (int t = 0; t < kToneCount; ++t) {
             phases.tone[t].steady = true;
@@ -277,6 +291,12 @@ void FillMovingTones(SynthState& state, int kind, uint8_t* buffer) {
             right = SinCycles(noise + freq) * gain;
             if (EffectKind(kind) == SoundEffect::NoiseModulation)
                 left = right = left * SinCycles(cycles(kToneHalfFreq, i));
+            break;
+        }
+        case SoundEffect::IsochronicTones: {
+            const long double pulse =
+                IsochronicEnvelope(freq - floorl(freq), state.Freq / 100, state.IsoDuty, state.IsoEdge);
+            left = right = SinCycles(cycles(kToneIso, i)) * pulse * gain;
             break;
         }
         default:
