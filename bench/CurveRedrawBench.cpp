@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "paint/CurvePainter.h"
 #include "programs/CurveGeometry.h"
 #include "programs/ProgramModel.h"
-#include "ui/editor/CurvePainter.h"
 
 namespace {
 

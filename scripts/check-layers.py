@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Keeps the folders' dependencies pointing one way:
 
-    programs <- core <- audio, video <- ui <- app        (cli beside ui)
+    programs <- core <- audio, video, paint <- ui <- app        (cli beside ui)
 
 Fails, naming file and line, when a file includes from a folder its own may not use (a
 test folder mirrors the source folder of its name), when a source file's quoted
@@ -20,11 +20,12 @@ ALLOWED = {
     "core": {"programs", "core"},
     "audio": {"programs", "core", "audio"},
     "video": {"programs", "core", "video"},
-    "ui": {"programs", "core", "audio", "video", "ui"},
-    "app": {"programs", "core", "audio", "video", "ui", "app"},
-    "cli": {"programs", "core", "audio", "cli"},
+    "paint": {"programs", "core", "paint"},
+    "ui": {"programs", "core", "audio", "video", "paint", "ui"},
+    "app": {"programs", "core", "audio", "video", "paint", "ui", "app"},
+    "cli": {"programs", "core", "audio", "paint", "cli"},
 }
-WINDOWLESS = {"programs", "core", "audio", "video", "cli"}
+WINDOWLESS = {"programs", "core", "audio", "video", "paint", "cli"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 

@@ -651,10 +651,10 @@ void MainWindow::ShowAppliedProgram(const AppliedProgramStep& step) {
     if (step.backSound) backgroundSoundBox_->setCurrentIndex(Settings.BackSound);
 }
 
-std::vector<std::unique_ptr<RunWorker>> MainWindow::StartWorkers(uint64_t run) {
+std::vector<std::unique_ptr<RunWorker>> MainWindow::StartWorkers(uint64_t run, std::shared_ptr<SessionClock> clock) {
     std::vector<std::unique_ptr<RunWorker>> workers;
-    workers.push_back(std::make_unique<StimulationSoundThread>(run, makeOutput_));
-    workers.push_back(std::make_unique<VideoThread>(run, *fullScreen_));
+    workers.push_back(std::make_unique<StimulationSoundThread>(run, makeOutput_, clock));
+    workers.push_back(std::make_unique<VideoThread>(run, *fullScreen_, clock));
     workers.push_back(std::make_unique<BackgroundSoundThread>(run, makeOutput_));
     return workers;
 }

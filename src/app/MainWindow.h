@@ -105,7 +105,7 @@ private:
     void SetFullScreenVisible(bool visible) override;
     void SetProgramName(const std::string& utf8) override;
     void ShowAppliedProgram(const AppliedProgramStep& step) override;
-    std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override;
+    std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run, std::shared_ptr<SessionClock> clock) override;
     void TellTrouble(const std::string& utf8) override;
     bool ConfirmFlashingLight() override;
     // The line that says the light holds steady, while the video thread says so.

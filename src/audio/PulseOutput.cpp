@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "audio/WaveOutput.h"
+#include "core/SessionClock.h"
 #include "core/Status.h"
 
 namespace sonavis {
@@ -66,6 +67,21 @@ constexpr auto kFadeLead = 5ms;
 constexpr auto kFadeLength = 8ms;
 // The longest the server's own latency may hold a stop back.
 constexpr auto kLongestSinkLatency = 100ms;
+// A server that neither asks for sound nor tells its timing for this long while a stream
+// plays has stopped answering (it froze): the stream fails as lost. After most of it the
+// stream asks for the timing, which a server that is alive but takes no sound for a while
+// (an idle sink taking a new stream up) answers at once.
+constexpr auto kSilentServerLimit = 2s;
+constexpr auto kTimingAskedAfter = 1500ms;
+// A queue of two of the caller's buffers keeps a change prompt; a machine too busy to
+// refill it in time makes the server run dry. Each time it does, the queue grows by a
+// buffer, up to this many: an audible gap once, then a little more delay.
+constexpr uint32_t kLongestQueueBuffers = 4;
+
+int64_t MonotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // A connection with its loop; the owner thread waits on `changed` for any callback.
 class Connection {
@@ -161,15 +177,20 @@ public:
 
     pa_context* Context() const { return context_; }
 
-    // Sleeps until `done` (asked without the loop's lock) holds or `keepGoing` says to
-    // stop; the server's callbacks and every change of the run wake it.
-    void Sleep(const std::function<bool()>& done, const std::function<bool()>& keepGoing) {
+    // Sleeps until `done` (asked without the loop's lock) holds, `keepGoing` says to
+    // stop, or `deadline` (asked at every wake) passes; the server's callbacks and every
+    // change of the run wake it. False when the deadline passed.
+    bool Sleep(const std::function<bool()>& done, const std::function<bool()>& keepGoing,
+               const std::function<std::chrono::steady_clock::time_point()>& deadline) {
         const RunChangeListener stop([this] { Notify(); });
         std::unique_lock lock(mutex_);
         while (!done() && keepGoing()) {
-            changed_.wait(lock, [this] { return woken_; });
+            const auto until = deadline();
+            if (std::chrono::steady_clock::now() >= until) return false;
+            changed_.wait_until(lock, until, [this] { return woken_; });
             woken_ = false;
         }
+        return true;
     }
 
     // Any libpulse callback: wake the owner.
@@ -297,6 +318,7 @@ public:
         lost_ = false;
         ready_ = true;
         writable_ = 0;
+        silent_ = false;
         const pa_sample_spec spec{SampleFormat(format.BitsPerSample), format.SamplesPerSec,
                                   static_cast<uint8_t>(format.Channels)};
         if (!format.Playable() || !pa_sample_spec_valid(&spec)) {
@@ -330,16 +352,23 @@ public:
         }
         pa_stream_set_state_callback(stream_, &PulseOutput::OnStateChange, this);
         pa_stream_set_write_callback(stream_, &PulseOutput::OnWritable, this);
-        // Two of the caller's buffers are the whole queue the server keeps for us;
-        // playback starts once both are in.
+        pa_stream_set_latency_update_callback(stream_, &PulseOutput::OnTimingUpdate, this);
+        pa_stream_set_underflow_callback(stream_, &PulseOutput::OnUnderflow, this);
+        bufferBytes_ = bufferBytes;
+        // Two of the caller's buffers are the whole queue the server keeps for us (the
+        // sink's own latency included); playback starts once both are in.
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = 2 * bufferBytes;
         attr.prebuf = static_cast<uint32_t>(-1);
         attr.minreq = bufferBytes;
         attr.fragsize = static_cast<uint32_t>(-1);
-        const int connected = pa_stream_connect_playback(stream_, sinks.names[device].c_str(), &attr,
-                                                         PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
+        // The server's timing, interpolated between its reports, tells what is heard
+        // when. Stream asks for the reports itself: libpulse's automatic updates start
+        // again at 10 ms after every write, several wake-ups a write.
+        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING);
+        const int connected =
+            pa_stream_connect_playback(stream_, sinks.names[device].c_str(), &attr, flags, nullptr, nullptr);
         connection_->Unlock();
         if (connected < 0) {
             error_ = std::string("cannot play on the output device: ") + connection_->ContextError();
@@ -360,8 +389,11 @@ public:
         }
         format_ = format;
         written_ = 0;
+        lastAnswerNs_.store(MonotonicNs());
+        lastTimingRequestNs_ = 0;
+        playingReports_ = 0;
         // Enough of what was written to fade from wherever the server reads.
-        history_.assign(std::max<std::size_t>(4 * std::size_t{bufferBytes}, 2 * tlengthBytes_), 0);
+        history_.assign(std::max<std::size_t>(kLongestQueueBuffers * std::size_t{bufferBytes}, tlengthBytes_) * 2, 0);
         const int code = pa_context_errno(connection_->Context());
         connection_->Unlock();
         if (!good) {
@@ -373,6 +405,7 @@ public:
 
     bool Write(const uint8_t* data, uint32_t bytes) override {
         if (!stream_) return false;
+        if (silent_) return StoppedAnswering();
         connection_->Lock();
         const bool ready = pa_stream_get_state(stream_) == PA_STREAM_READY;
         const int written = ready ? pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) : -1;
@@ -400,7 +433,41 @@ public:
         // still in its callback when it wakes us, and taking its lock then would put this
         // thread to sleep a second time.
         wanted_.store(wanted);
-        connection_->Sleep([this, wanted] { return !ready_.load() || writable_.load() >= wanted; }, keepGoing);
+        if (!SleepWhileAnswering([this, wanted] { return !ready_.load() || writable_.load() >= wanted; }, keepGoing))
+            silent_ = true; // the next write fails
+    }
+
+    bool Stream(const SoundSource& source, uint32_t largestBytes, const std::function<bool()>& keepGoing,
+                SessionClock* clock) override {
+        if (!stream_) return false;
+        const uint32_t block = format_.BlockAlign();
+        piece_.assign(std::max(block, largestBytes - largestBytes % block), 0);
+        // From here the loop's thread renders what the server asks for, in its write
+        // callback; this thread only sleeps until the run changes, the stream fails or
+        // the server stops answering.
+        connection_->Lock();
+        source_ = &source;
+        clock_ = clock;
+        streamFailed_ = false;
+        lastAnswerNs_.store(MonotonicNs());
+        Fill(Writable());
+        connection_->Unlock();
+        const bool answering =
+            SleepWhileAnswering([this] { return !ready_.load() || streamFailed_.load(); }, keepGoing);
+        connection_->Lock();
+        source_ = nullptr;
+        clock_ = nullptr;
+        const bool ready = pa_stream_get_state(stream_) == PA_STREAM_READY;
+        const int code = pa_context_errno(connection_->Context());
+        connection_->Unlock();
+        if (!answering) return StoppedAnswering();
+        if (streamFailed_.load()) return false; // error_ says why
+        if (!ready) {
+            lost_ = true;
+            error_ = std::string("the sound server was lost: ") + pa_strerror(code);
+            return false;
+        }
+        return true;
     }
 
     void Reset() override {
@@ -426,6 +493,8 @@ public:
             connection_->Lock();
             pa_stream_set_state_callback(stream_, nullptr, nullptr);
             pa_stream_set_write_callback(stream_, nullptr, nullptr);
+            pa_stream_set_latency_update_callback(stream_, nullptr, nullptr);
+            pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
             pa_stream_disconnect(stream_);
             pa_stream_unref(stream_);
             stream_ = nullptr;
@@ -453,9 +522,106 @@ private:
     }
     static void OnWritable(pa_stream*, size_t bytes, void* self) {
         auto* output = static_cast<PulseOutput*>(self);
+        output->lastAnswerNs_.store(MonotonicNs());
+        if (output->source_) {
+            output->Fill(bytes);
+            return;
+        }
         output->writable_.store(bytes);
         // The server asks in pieces; the worker wakes only for the room it waits for.
         if (bytes >= output->wanted_.load()) output->connection_->Notify();
+    }
+    static void OnTimingUpdate(pa_stream* stream, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        output->lastAnswerNs_.store(MonotonicNs());
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream);
+        if (timing && timing->playing) ++output->playingReports_;
+        output->TellClock();
+    }
+
+    // The server ran dry while the worker renders as it asks (Stream): a longer queue
+    // from now on, up to kLongestQueueBuffers of the caller's buffers.
+    static void OnUnderflow(pa_stream* stream, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        if (!output->source_) return;
+        const pa_buffer_attr* now = pa_stream_get_buffer_attr(stream);
+        const uint32_t longest = kLongestQueueBuffers * output->bufferBytes_;
+        if (!now || now->tlength >= longest) return;
+        pa_buffer_attr longer = *now;
+        longer.tlength = std::min(longest, now->tlength + output->bufferBytes_);
+        output->tlengthBytes_ = longer.tlength;
+        if (pa_operation* set = pa_stream_set_buffer_attr(stream, &longer, nullptr, nullptr)) pa_operation_unref(set);
+    }
+
+    // On the loop's thread, under its lock: renders what the server asked for in whole
+    // frames, in pieces no larger than the caller's, and queues it.
+    void Fill(std::size_t bytes) {
+        const uint32_t block = format_.BlockAlign();
+        std::size_t left = bytes - bytes % block;
+        while (left > 0 && !streamFailed_.load()) {
+            const auto piece = static_cast<uint32_t>(std::min(left, piece_.size()));
+            (*source_)(piece_.data(), piece);
+            const int written = pa_stream_write(stream_, piece_.data(), piece, nullptr, 0, PA_SEEK_RELATIVE);
+            if (written != 0) {
+                error_ = std::string("the sound server refused the sound: ") + pa_strerror(written);
+                streamFailed_.store(true);
+                connection_->Notify();
+                return;
+            }
+            Remember(piece_.data(), piece);
+            left -= piece;
+        }
+        TellClock();
+        AskForTiming();
+    }
+
+    // On the loop's thread, under its lock: the server's timing report after every write
+    // until it says twice that the stream plays (the session's clock holds till then),
+    // then once a second, which the interpolation carries between.
+    void AskForTiming() {
+        if (!clock_) return;
+        const int64_t now = MonotonicNs();
+        if (playingReports_ >= 2 && now - lastTimingRequestNs_ < 1000000000) return;
+        lastTimingRequestNs_ = now;
+        if (pa_operation* update = pa_stream_update_timing_info(stream_, nullptr, nullptr))
+            pa_operation_unref(update); // its answer arrives through OnTimingUpdate
+    }
+
+    // On the loop's thread, under its lock: what is heard now, for the session's clock.
+    void TellClock() {
+        if (!clock_) return;
+        pa_usec_t heard = 0;
+        if (pa_stream_get_time(stream_, &heard) != 0) return;
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+        clock_->Hear(std::chrono::steady_clock::now(), static_cast<double>(heard) * 1e-6, timing && timing->playing);
+    }
+
+    // Connection::Sleep while the server answers; false once it has stopped answering.
+    bool SleepWhileAnswering(const std::function<bool()>& done, const std::function<bool()>& keepGoing) {
+        using std::chrono::steady_clock;
+        int64_t askedAt = 0; // when the timing was last asked for, in want of any answer
+        while (true) {
+            const bool finished = connection_->Sleep(done, keepGoing, [this, &askedAt] {
+                const int64_t last = lastAnswerNs_.load();
+                return steady_clock::time_point(std::chrono::nanoseconds(last)) +
+                       (askedAt > last ? kSilentServerLimit : kTimingAskedAfter);
+            });
+            if (finished) return true;
+            const int64_t last = lastAnswerNs_.load();
+            if (askedAt > last) return false; // asked, and no answer since
+            askedAt = MonotonicNs();
+            connection_->Lock();
+            if (pa_operation* update = pa_stream_update_timing_info(stream_, nullptr, nullptr))
+                pa_operation_unref(update); // an answer arrives through OnTimingUpdate
+            connection_->Unlock();
+        }
+    }
+
+    bool StoppedAnswering() {
+        silent_ = true;
+        lost_ = true;
+        error_ = "the sound server stopped answering";
+        return false;
     }
 
     bool Abandon() {
@@ -539,9 +705,21 @@ private:
     std::unique_ptr<Connection> connection_;
     pa_stream* stream_ = nullptr;
     uint32_t tlengthBytes_ = 0;
+    uint32_t bufferBytes_ = 0; // the caller's buffer: the server's smallest request
     std::atomic<bool> ready_{true};
     std::atomic<std::size_t> writable_{0};
     std::atomic<std::size_t> wanted_{0}; // the room WaitUntilQueued waits for
+    // When the server last asked for sound or told its timing (monotonic ns).
+    std::atomic<int64_t> lastAnswerNs_{0};
+    bool silent_ = false; // it stopped answering: nothing more will play
+    // While Stream runs: what renders the sound, where the heard time goes, and whether
+    // a write failed (all used on the loop's thread under its lock).
+    const SoundSource* source_ = nullptr;
+    SessionClock* clock_ = nullptr;
+    std::vector<uint8_t> piece_;
+    std::atomic<bool> streamFailed_{false};
+    int64_t lastTimingRequestNs_ = 0;
+    int playingReports_ = 0; // timing reports since Open that said the stream plays
     std::string error_;
     bool lost_ = false;
     // The stream's format, and the last bytes written with their total, for a fade.

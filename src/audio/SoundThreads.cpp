@@ -16,12 +16,19 @@
 namespace sonavis {
 
 uint32_t BuffersPerWrite(const PcmFormat& format, uint32_t bufferBytes) {
-    // Each write wakes the worker and its connection to the server once: a quarter of a
-    // second of sound to a write keeps a session near ten wake-ups a second.
-    constexpr uint64_t kWriteMs = 250;
+    // Each write wakes the worker and its connection to the server: half a second of
+    // sound to a write keeps the background near two wake-ups a second, beside the
+    // stimulation's fifteen.
+    constexpr uint64_t kWriteMs = 500;
     const uint64_t bytes = uint64_t{format.AvgBytesPerSec()} * kWriteMs / 1000;
     if (bufferBytes == 0) return 1;
     return static_cast<uint32_t>(std::clamp<uint64_t>((bytes + bufferBytes - 1) / bufferBytes, 1, 16));
+}
+
+uint32_t StimulationRequestBytes(const PcmFormat& format) {
+    constexpr uint32_t kRequestMs = 70;
+    const uint32_t frames = std::max<uint32_t>(1, format.SamplesPerSec * kRequestMs / 1000);
+    return frames * format.BlockAlign();
 }
 
 SoundWorker::SoundWorker(uint64_t run, WaveOutputFactory makeOutput) : run_(run), makeOutput_(std::move(makeOutput)) {}
@@ -62,8 +69,9 @@ void SoundWorker::OutputFailed(const WaveOutput& output) {
     SetFailure(output.LastError(), output.Lost() ? WorkerFailure::SoundLost : WorkerFailure::SoundUnavailable);
 }
 
-StimulationSoundThread::StimulationSoundThread(uint64_t run, WaveOutputFactory makeOutput)
-    : SoundWorker(run, std::move(makeOutput)) {
+StimulationSoundThread::StimulationSoundThread(uint64_t run, WaveOutputFactory makeOutput,
+                                               std::shared_ptr<SessionClock> clock)
+    : SoundWorker(run, std::move(makeOutput)), clock_(std::move(clock)) {
     Start("sonavis-audio");
 }
 
@@ -79,34 +87,29 @@ void StimulationSoundThread::Execute() {
     }
     const auto running = [this] { return Running(); };
     // No sound for this run when the device will not open; video and background go on.
-    if (!output->Open(Settings.AudioDevice, state.Format, "Sonavis: stimulation",
-                      BuffersPerWrite(state.Format, AudioBufferSize) * AudioBufferSize, running)) {
+    if (!output->Open(Settings.AudioDevice, state.Format, "Sonavis: stimulation", StimulationRequestBytes(state.Format),
+                      running)) {
         if (Running()) OutputFailed(*output);
         return;
     }
     state.NoiseSeed = TakeNoiseSeed();
     ResetSampleClock(state, ProgramPosition);
+    PhaseTrack* phases = clock_ ? &clock_->Phases() : nullptr;
+    if (phases) phases->Begin(state.Format.SamplesPerSec);
 
-    // The buffers are rendered one after another, each just before its write.
-    const uint32_t chunk = BuffersPerWrite(state.Format, AudioBufferSize) * AudioBufferSize;
-    std::vector<uint8_t> sound(chunk);
-    const auto render = [&state, &sound] {
-        for (uint32_t at = 0; at < sound.size(); at += AudioBufferSize) {
-            state.MixGain = CurrentLevels().stimulationGain;
-            RenderBuffer(state, sound.data() + at);
-        }
+    // Each piece is rendered just before it is queued.
+    const uint32_t block = state.Format.BlockAlign();
+    const SoundSource source = [&state, phases, block](uint8_t* data, uint32_t bytes) {
+        state.MixGain = CurrentLevels().stimulationGain;
+        RenderFrames(state, data, bytes / block);
+        if (phases) TellPhases(state, *phases);
     };
-    render();
-    bool playing = output->Write(sound.data(), chunk);
-    while (playing && Running()) {
-        render();
-        playing = output->Write(sound.data(), chunk);
-        if (playing) output->WaitUntilQueued(1, chunk, running);
-    }
+    const bool playing = output->Stream(source, AudioBufferSize, running, clock_.get());
     // A stream that failed has nothing left to fade; its server may be gone.
     if (playing) {
         output->FadeOut();
     } else {
+        if (clock_) clock_->LoseSound();
         OutputFailed(*output);
     }
     output->Close();
@@ -133,23 +136,16 @@ void BackgroundSoundThread::Execute() {
         // BackBufferSize.
         const uint32_t buffer = source->WholeFramesBufferSize();
         const uint32_t bytes = BuffersPerWrite(source->Format(), buffer) * buffer;
-        std::vector<uint8_t> sound(bytes);
         std::unique_ptr<WaveOutput> output = makeOutput_();
         bool playing = output->Open(Settings.AudioDevice, source->Format(), "Sonavis: background", bytes, sameCycle);
         // The volume as heard beside the stimulation (core/MixLevels.h).
         std::atomic<uint8_t> volume{0};
-        const auto fill = [&] {
-            volume.store(CurrentLevels().backgroundVolume, std::memory_order_relaxed);
-            source->Fill(sound.data(), volume, bytes);
-        };
         if (playing) {
-            fill();
-            playing = output->Write(sound.data(), bytes);
-        }
-        while (playing && sameCycle()) {
-            fill();
-            playing = output->Write(sound.data(), bytes);
-            if (playing) output->WaitUntilQueued(1, bytes, sameCycle);
+            const SoundSource fill = [&source, &volume](uint8_t* data, uint32_t size) {
+                volume.store(CurrentLevels().backgroundVolume, std::memory_order_relaxed);
+                source->Fill(data, volume, size);
+            };
+            playing = output->Stream(fill, bytes, sameCycle);
         }
         if (playing) {
             output->FadeOut();

@@ -6,12 +6,14 @@
 // controller tells the window's user).
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "audio/WaveOutput.h"
 #include "core/RunWorker.h"
+#include "core/SessionClock.h"
 #include "core/Status.h"
 
 namespace sonavis {
@@ -47,26 +49,32 @@ private:
     WorkerFailure failure_;
 };
 
-// How many buffers of `bufferBytes` go out in one write: about a quarter of a second of
-// sound (at least one buffer), so that a session wakes the machine rarely.
+// How many buffers of `bufferBytes` go out in one write of the background: about half a
+// second of sound (at least one buffer), so that a session wakes the machine rarely.
 uint32_t BuffersPerWrite(const PcmFormat& format, uint32_t bufferBytes);
 
-// The stimulation sound: renders 24576-byte buffers just before queueing them,
-// BuffersPerWrite of them to a write, two writes in flight, in the format of Settings as
-// they are when the thread starts.
+// What the sound server is asked to take of the stimulation at a time: 70 ms in whole
+// frames. With up to two of them queued, a change is heard within about 140 ms.
+uint32_t StimulationRequestBytes(const PcmFormat& format);
+
+// The stimulation sound, in the format of Settings as they are when the thread starts.
+// On a sound server it is rendered as the server asks for it (StimulationRequestBytes,
+// two queued), and `clock` (where given) learns what is heard when and the phase of
+// every frame rendered; other outputs take 24576-byte buffers, two in flight.
 class StimulationSoundThread final : public SoundWorker {
 public:
-    StimulationSoundThread(uint64_t run, WaveOutputFactory makeOutput);
+    StimulationSoundThread(uint64_t run, WaveOutputFactory makeOutput, std::shared_ptr<SessionClock> clock = {});
     ~StimulationSoundThread() override { Join(); }
 
 private:
     void Execute() override;
+    const std::shared_ptr<SessionClock> clock_;
 };
 
 // The background sound: loops the chosen sound (Settings.BackSound) on a second stream
-// in the sound's own format, scaled by BackSoundVolume, in buffers of whole frames (up
-// to 12288 bytes each), BuffersPerWrite of them to a write, and reopens its stream when
-// the choice changes.
+// in the sound's own format, scaled by BackSoundVolume, in whole frames, BuffersPerWrite
+// buffers of up to 12288 bytes at a time, and reopens its stream when the choice
+// changes.
 class BackgroundSoundThread final : public SoundWorker {
 public:
     BackgroundSoundThread(uint64_t run, WaveOutputFactory makeOutput);

@@ -1,7 +1,7 @@
 #pragma once
 // One PCM output stream, as the audio threads use it: open on a numbered device in a
 // format, queue buffers behind each other (two in flight), wait until the older one has
-// played, and on a stop fall silent at once.
+// played, or let the stream ask for its sound (Stream); on a stop fall silent at once.
 //
 // An output belongs to the worker thread that made it: every call comes from that
 // thread. Waits sleep until the stream wants data, the stream fails, or the run changes
@@ -17,6 +17,11 @@
 
 namespace sonavis {
 
+class SessionClock;
+
+// Fills `bytes` bytes (whole frames) with the next sound of the stream.
+using SoundSource = std::function<void(uint8_t* data, uint32_t bytes)>;
+
 class WaveOutput {
 public:
     virtual ~WaveOutput() = default;
@@ -30,7 +35,16 @@ public:
     // Queues a copy of one buffer (whole frames) behind those already queued. False,
     // with LastError(), when the stream cannot take it: nothing more will play.
     virtual bool Write(const uint8_t* data, uint32_t bytes) = 0;
-    // Whether the last failure was the sound server going away (it died, or dropped us).
+    // Plays what `source` makes until `keepGoing` (asked whenever the run changes) says
+    // to stop, or the stream fails (false, with LastError()). A sound server asks for
+    // the sound as it needs it, in pieces of at most `largestBytes`, about the
+    // `bufferBytes` given to Open at a time with two of them queued, and tells `clock`
+    // (where given) what is heard when; other outputs take buffers of `largestBytes`,
+    // two in flight, and tell no clock.
+    virtual bool Stream(const SoundSource& source, uint32_t largestBytes, const std::function<bool()>& keepGoing,
+                        SessionClock* clock = nullptr);
+    // Whether the last failure was the sound server going away (it died, dropped us, or
+    // stopped answering).
     virtual bool Lost() const { return false; }
     // Waits until no more than `buffers` buffers of `bufferBytes` remain queued, the
     // stream fails, or `keepGoing` (asked whenever the run changes) says to stop.

@@ -14,9 +14,11 @@
 #include "audio/synthesis/AudioEffects.h"
 #include "cli/CliSupport.h"
 #include "cli/OutputFiles.h"
+#include "cli/PlayRunView.h"
 #include "cli/Progress.h"
 #include "cli/SoundOptions.h"
 #include "core/ProgramApplication.h"
+#include "core/RunController.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
@@ -74,14 +76,6 @@ std::string Clock(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
     return text;
-}
-
-// What ended the sound, said once: both streams meet the same lost server.
-std::string PlayFailure(const std::string& stimulation, const std::string& background) {
-    if (stimulation == background) return stimulation;
-    if (background.empty()) return "stimulation sound: " + stimulation;
-    if (stimulation.empty()) return "background sound: " + background;
-    return "stimulation sound: " + stimulation + "; background sound: " + background;
 }
 
 } // namespace
@@ -167,19 +161,21 @@ int PlayCommand(const QStringList& arguments) {
     sigset_t previousMask;
     pthread_sigmask(SIG_BLOCK, &interrupts, &previousMask);
 
-    ProgramPosition = options.startMs;
-    RunStart = RunStartForPosition(NowDateTime(), options.startMs);
-    const uint64_t run = ++RunNumber;
-    RunStatus = RunState::Started;
+    // The run as the main window runs it, through the same controller: asked for by
+    // writing the status, carried out by the control tick.
+    PlayRunView view;
+    RunController controller(view);
     // As render does: an effect or a background given beside --program plays, and
     // --bg-volume holds its volume, whatever the program's curves say.
     KeptSettings kept;
     kept.audioEffect = options.effectGiven;
     kept.backSound = options.background.has_value();
     kept.backSoundVolume = parser.isSet(QStringLiteral("bg-volume"));
-    if (ProgramInUse) ApplyProgramStep(ElapsedMs(), kept);
-    StimulationSoundThread stimulation(run, MakeServerOutput);
-    BackgroundSoundThread background(run, MakeServerOutput);
+    controller.KeepSettings(kept);
+    ProgramPosition = options.startMs;
+    RunStart = RunStartForPosition(NowDateTime(), options.startMs);
+    RunStatus = RunState::Starting;
+    controller.Tick();
 
     const bool terminal = StderrIsTerminal();
     const double limit = options.seconds.value_or(0);
@@ -190,13 +186,13 @@ int PlayCommand(const QStringList& arguments) {
     // whether the sound still plays.
     const auto tick = ProgramInUse || terminal ? std::chrono::milliseconds(200) : std::chrono::milliseconds(1000);
     int interruption = 0;
-    while (true) {
+    while (RunStatus == RunState::Started) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= end) break;
         // A failed stimulation sound ends the session; so does having no sound at all.
-        if (stimulation.Finished() && (!stimulation.Failure().empty() || !background.Failure().empty())) break;
+        if (view.SoundFailed()) break;
         const double elapsed = std::chrono::duration<double>(now - started).count();
-        if (ProgramInUse) ApplyProgramStep(ElapsedMs(), kept);
+        controller.Tick();
         if (terminal)
             std::fprintf(stderr, "\rPlaying %s%s%s   ", Clock(elapsed).c_str(), limit > 0 ? ", remaining " : "",
                          limit > 0 ? Clock(limit - elapsed + 0.999).c_str() : "");
@@ -208,15 +204,14 @@ int PlayCommand(const QStringList& arguments) {
     }
     // The stop: a second Ctrl-C while the sound fades and the server answers ends the
     // program at once, as the user expects.
-    RunStatus = RunState::Stopped;
+    controller.Stop();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
-    stimulation.Join();
-    background.Join();
+    view.Join();
     if (terminal) std::fputs("\n", stderr);
 
-    const std::string failure = PlayFailure(stimulation.Failure(), background.Failure());
+    const std::string failure = view.Failure();
     // As a shell reports a program ended by the signal (130 for Ctrl-C).
     if (interruption > 0) {
         if (!failure.empty()) std::fprintf(stderr, "sonavis-cli play: %s\n", failure.c_str());

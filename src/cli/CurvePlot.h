@@ -1,8 +1,7 @@
 #pragma once
-// Draws a program's parameter curves as the program editor's view shows them (black
-// ground, white frame, grid and labels, green curve, yellow point markers), on any
-// QPainter: an image or an SVG file. Time reads minutes:seconds; a discrete parameter
-// is a row of steps labelled with its items' names.
+// Draws a program's parameter curves with the program editor's painter, under a title
+// line, on any QPainter: an image or an SVG file. Time reads minutes:seconds; a
+// discrete parameter is a row of steps labelled with its items' names.
 #include <QPainter>
 #include <QRect>
 

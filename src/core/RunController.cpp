@@ -90,8 +90,9 @@ void RunController::Tick() {
         troubleTold_ = false;
         // The program's values from the first frame: a program that shows no light shows
         // none, whatever the main window had chosen.
-        if (ProgramInUse) ApplyProgramStep(elapsedMs_());
-        for (auto& worker : view_.StartWorkers(run))
+        if (ProgramInUse) ApplyProgramStep(elapsedMs_(), kept_);
+        clock_ = std::make_shared<SessionClock>(ProgramPosition.load());
+        for (auto& worker : view_.StartWorkers(run, clock_))
             workers_.push_back(Worker{run, std::move(worker)});
     }
     if (RunStatus == RunState::Started) {
@@ -113,7 +114,9 @@ void RunController::Tick() {
             const uint32_t programEnd = CurrentProgram.Long * 1000u;
             if (elapsedMs_() >= static_cast<int64_t>(programEnd) && !CurrentProgram.Repeating)
                 RunStatus = RunState::Stopping;
-            view_.ShowAppliedProgram(ApplyProgramStep(elapsedMs_()));
+            // The curves of what is not sound (the kind of visual effect, the light's
+            // frequency) and the position shown follow the session as it is heard.
+            view_.ShowAppliedProgram(ApplyProgramStep(ProgramMs(), kept_));
         }
     }
     if (RunStatus == RunState::Stopping) {
@@ -122,6 +125,12 @@ void RunController::Tick() {
         view_.SetFullScreenVisible(false);
     }
     view_.SetProgramName(ProgramInUse ? Utf8FromCp1251(CurrentProgram.Name) : std::string(kNoProgramCaption));
+}
+
+int64_t RunController::ProgramMs() const {
+    if (!clock_ || !clock_->FollowsSound()) return elapsedMs_();
+    const double seconds = clock_->SecondsAt(SessionClock::Clock::now());
+    return std::max<int64_t>(0, static_cast<int64_t>(seconds * 1000));
 }
 
 void RunController::ReleaseEndedWorkers(bool wait) {

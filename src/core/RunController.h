@@ -10,6 +10,7 @@
 
 #include "core/ProgramApplication.h"
 #include "core/RunWorker.h"
+#include "core/SessionClock.h"
 
 namespace sonavis {
 
@@ -28,8 +29,9 @@ public:
     // The program has just set these settings; the window shows them.
     virtual void ShowAppliedProgram(const AppliedProgramStep& step) = 0;
     // Makes the workers of run `run` (stimulation sound, video, background sound, in
-    // this order), each already running.
-    virtual std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) = 0;
+    // this order), each already running; those that keep or read the session's time
+    // share `clock`.
+    virtual std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run, std::shared_ptr<SessionClock> clock) = 0;
     // Tells the user something went wrong while the run goes on (UTF-8, in Russian).
     // Must not wait for the user: the run and its control tick go on.
     virtual void TellTrouble(const std::string& utf8) = 0;
@@ -50,6 +52,10 @@ public:
     // Asks every worker to end and waits for them.
     ~RunController();
 
+    // Settings the program leaves as they are in every run from now on (sonavis-cli's
+    // choices beside --program).
+    void KeepSettings(KeptSettings kept) { kept_ = kept; }
+
     void StartOrStop();
     // Ends whatever run goes on, at once (the window is closing).
     void Stop();
@@ -60,6 +66,8 @@ public:
     std::size_t WorkerCount() const { return workers_.size(); }
     // Waits for the workers of ended runs (used on shutdown and by tests).
     void ReleaseEndedWorkers(bool wait);
+    // The session's clock of the current or last run (null before the first).
+    std::shared_ptr<const SessionClock> Clock() const { return clock_; }
 
 private:
     RunControllerView& view_;
@@ -74,6 +82,11 @@ private:
         std::unique_ptr<RunWorker> worker;
     };
     std::vector<Worker> workers_;
+    std::shared_ptr<SessionClock> clock_;
+    KeptSettings kept_;
+    // Where the program stands: the session's time while sound sets it, else the run's
+    // elapsed time by the clock of `elapsedMs`.
+    int64_t ProgramMs() const;
     // The sound's troubles are told once per run.
     bool troubleTold_ = false;
     int lastChoices_ = -1; // Settings.BackSound and VideoEffect at the last tick

@@ -55,6 +55,18 @@ bool WaitForRunChange(std::chrono::steady_clock::time_point deadline, const std:
     return true;
 }
 
+uint64_t RunChangesSoFar() {
+    RunWaits& waits = Waits();
+    std::lock_guard lock(waits.mutex);
+    return waits.changes;
+}
+
+bool WaitForRunChangeSince(uint64_t seen, std::chrono::steady_clock::time_point deadline) {
+    RunWaits& waits = Waits();
+    std::unique_lock lock(waits.mutex);
+    return waits.changed.wait_until(lock, deadline, [&] { return waits.changes != seen; });
+}
+
 RunChangeListener::RunChangeListener(std::function<void()> wake) : wake_(std::move(wake)) {
     RunWaits& waits = Waits();
     std::lock_guard lock(waits.mutex);

@@ -20,6 +20,12 @@ void WakeRunWaits();
 // holds, or `deadline` passes. Gives `done()` as it last was.
 bool WaitForRunChange(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done);
 
+// How many wakes there have been; with the wait below, a worker that looked at its
+// conditions after reading it sleeps until anything changes since (a window shown, an
+// effect chosen), missing no wake in between. Gives whether one came before `deadline`.
+uint64_t RunChangesSoFar();
+bool WaitForRunChangeSince(uint64_t seen, std::chrono::steady_clock::time_point deadline);
+
 // While it lives, `wake` is called (on the waking thread) by every WakeRunWaits: for a
 // wait on a condition of its own, such as the sound server's answers.
 class RunChangeListener {

@@ -81,8 +81,14 @@ MovingCircles LayOutCircles(double phase, uint16_t interval, uint16_t width, int
 
 FramePicture DescribeFrame(int videoEffect, uint32_t effectTimeMs, uint16_t freq, int32_t colour1, int32_t colour2,
                            uint16_t interval, uint16_t width, int w, int h) {
-    FramePicture frame;
     const double phase = EffectPhase(effectTimeMs, freq);
+    return DescribeFrameAt(videoEffect, phase / (2 * M_PI), colour1, colour2, interval, width, w, h);
+}
+
+FramePicture DescribeFrameAt(int videoEffect, double cycles, int32_t colour1, int32_t colour2, uint16_t interval,
+                             uint16_t width, int w, int h) {
+    FramePicture frame;
+    const double phase = 2 * M_PI * cycles;
     switch (videoEffect) {
     case 0:
         frame.draw = true;

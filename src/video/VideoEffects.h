@@ -48,6 +48,9 @@ struct FramePicture {
 // 3 moving circles; others nothing) at `effectTimeMs` on a w x h area.
 FramePicture DescribeFrame(int videoEffect, uint32_t effectTimeMs, uint16_t freq, int32_t colour1, int32_t colour2,
                            uint16_t interval, uint16_t width, int w, int h);
+// The same at the phase 2 pi c_F, `cycles` being c_F (the run's video thread).
+FramePicture DescribeFrameAt(int videoEffect, double cycles, int32_t colour1, int32_t colour2, uint16_t interval,
+                             uint16_t width, int w, int h);
 
 // The parts, for tests.
 uint8_t SmoothStrobeGrey(double phase);

@@ -7,12 +7,14 @@
 
 #include "core/Settings.h"
 #include "core/Status.h"
-#include "video/EffectClock.h"
+#include "video/LightPhase.h"
 #include "video/LightSafety.h"
 
 namespace sonavis {
 
-VideoThread::VideoThread(uint64_t run, FrameTarget& target) : run_(run), target_(target) {
+VideoThread::VideoThread(uint64_t run, FrameTarget& target, std::shared_ptr<const SessionClock> clock)
+    : run_(run), target_(target),
+      clock_(clock ? std::move(clock) : std::make_shared<const SessionClock>(ProgramPosition.load())) {
     thread_ = std::thread([this] {
         pthread_setname_np(pthread_self(), "sonavis-video"); // what top -H and debuggers show
         Execute();
@@ -27,13 +29,23 @@ VideoThread::~VideoThread() {
 void VideoThread::Execute() {
     using Clock = std::chrono::steady_clock;
     target_.ThreadBegins();
-    EffectClock clock;
+    LightPhase light;
     constexpr auto relaxed = std::memory_order_relaxed;
     const auto stopped = [this] { return !RunGoesOn(run_); };
+    // When the last frame was presented: a swap that waits for the display returns at a
+    // refresh, so the refreshes fall on this grid; one that does not wait shows the frame
+    // at once, and the next is drawn a period later, again on the grid.
+    Clock::time_point presented = Clock::now();
     while (RunGoesOn(run_)) {
+        const uint64_t changes = RunChangesSoFar();
         const Clock::time_point frameStart = Clock::now();
-        const auto effectTime = clock.Tick(static_cast<uint32_t>(ElapsedMs()));
-        lastEffectTime_.store(effectTime, relaxed);
+        const auto period = std::max<Clock::duration>(target_.RefreshPeriod(), std::chrono::milliseconds(1));
+        const auto refreshes = std::max<Clock::rep>(1, (frameStart - presented + period - Clock::duration(1)) / period);
+        // A frame stays on the screen for a refresh period (and the screen's middle is
+        // scanned half-way through it): it shows the session at the middle of that time.
+        const Clock::time_point onScreen = presented + refreshes * period + period / 2;
+        const double seconds = clock_->SecondsAt(onScreen);
+        const double cycles = light.CyclesAt(*clock_, seconds, StimulationHertzAt);
         int width = 0, height = 0;
         target_.Size(width, height);
         const int32_t freq = Settings.Freq.load(relaxed);
@@ -42,20 +54,23 @@ void VideoThread::Execute() {
         // 127, the second colour, the circles at rest); the sound goes on as set.
         const bool held = BeyondScreenLimit(freq, target_.RefreshRate());
         target_.ShowHeldLight(held && effect != 0 ? freq : 0);
-        const FramePicture picture = DescribeFrame(effect, held ? 0 : effectTime, static_cast<uint16_t>(freq),
-                                                   Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
-                                                   Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
-                                                   Settings.MovingCirclesSettings.Interval.load(relaxed),
-                                                   Settings.MovingCirclesSettings.Width.load(relaxed), width, height);
+        const FramePicture picture =
+            DescribeFrameAt(effect, held ? 0.0 : cycles, Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
+                            Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
+                            Settings.MovingCirclesSettings.Interval.load(relaxed),
+                            Settings.MovingCirclesSettings.Width.load(relaxed), width, height);
         const bool drawn = picture.draw && target_.DrawFrame(picture, width, height);
         if (drawn) frames_.fetch_add(1, relaxed);
         // Nothing to draw (no visual effect, or the window not shown yet): until the run
         // changes (the window shows, the effect is chosen) or a second passes.
         const Clock::time_point now = Clock::now();
-        const Clock::time_point next =
-            drawn ? std::max(now + std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)),
-                             frameStart + target_.FrameSpacing())
-                  : now + std::chrono::seconds(1);
+        if (!drawn) {
+            WaitForRunChangeSince(changes, now + std::chrono::seconds(1));
+            continue;
+        }
+        presented = now;
+        const Clock::time_point next = std::max(now + std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)),
+                                                frameStart + target_.FrameSpacing());
         WaitForRunChange(next, stopped);
     }
     target_.ThreadEnds();

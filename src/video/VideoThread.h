@@ -3,12 +3,16 @@
 // and pauses TimeInterval ms after each, while its run goes on; never more often than
 // the display refreshes (a swap that does not wait for the display, or a TimeInterval of
 // 0, must not make a busy loop). With nothing to draw it sleeps until the run changes.
+// Each frame shows the session as it will be when the frame reaches the screen (the
+// next refresh): the light's phase is the sound's (LightPhase).
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <thread>
 
 #include "core/RunWorker.h"
+#include "core/SessionClock.h"
 #include "video/VideoEffects.h"
 
 namespace sonavis {
@@ -43,11 +47,10 @@ public:
 
 class VideoThread final : public RunWorker {
 public:
-    VideoThread(uint64_t run, FrameTarget& target);
+    // Without a clock of the run's, the thread keeps one on the monotonic clock.
+    VideoThread(uint64_t run, FrameTarget& target, std::shared_ptr<const SessionClock> clock = {});
     ~VideoThread() override;
     bool Finished() const override { return finished_.load(std::memory_order_acquire); }
-    // The effect clock at the last frame (tests).
-    uint32_t LastEffectTime() const { return lastEffectTime_.load(std::memory_order_relaxed); }
     uint64_t FramesDrawn() const { return frames_.load(std::memory_order_relaxed); }
 
 private:
@@ -55,8 +58,8 @@ private:
 
     const uint64_t run_;
     FrameTarget& target_;
+    const std::shared_ptr<const SessionClock> clock_;
     std::atomic<bool> finished_{false};
-    std::atomic<uint32_t> lastEffectTime_{0};
     std::atomic<uint64_t> frames_{0};
     std::thread thread_;
 };

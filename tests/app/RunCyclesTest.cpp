@@ -40,11 +40,11 @@ struct RealWorkersView final : RunControllerView {
     void ShowAppliedProgram(const AppliedProgramStep&) override {}
     void TellTrouble(const std::string&) override {}
     bool ConfirmFlashingLight() override { return true; }
-    std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override {
+    std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run, std::shared_ptr<SessionClock> clock) override {
         const WaveOutputFactory paced = [] { return MakeFileOutput(FileOutputOptions{"", true, nullptr, false}); };
         std::vector<std::unique_ptr<RunWorker>> workers;
-        workers.push_back(std::make_unique<StimulationSoundThread>(run, paced));
-        workers.push_back(std::make_unique<VideoThread>(run, target));
+        workers.push_back(std::make_unique<StimulationSoundThread>(run, paced, clock));
+        workers.push_back(std::make_unique<VideoThread>(run, target, clock));
         workers.push_back(std::make_unique<BackgroundSoundThread>(run, paced));
         return workers;
     }

@@ -41,6 +41,8 @@ using sonavis::test::TheFullScreenWindow;
 
 namespace {
 
+void RunEventLoop(int ms);
+
 QColor CentreColour() {
     const QImage image = ScreenImage();
     if (image.isNull()) return {};
@@ -172,6 +174,44 @@ TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
         for (const std::string& message : messages) // the first start's greeting aside
             EXPECT_EQ(message.find("Не удалось"), std::string::npos) << message;
     }
+}
+
+// A sound server that freezes mid-run takes no more sound: the window says so once, in
+// the words it uses for a lost server, and the run goes on without sound.
+TEST(RunFromWindow, AServerThatStopsAnsweringIsToldOnce) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
+        GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    const QByteArray sharedServer = qgetenv("PULSE_SERVER");
+    ThrowawayPulse server;
+    ASSERT_TRUE(server.Ready());
+    qputenv("PULSE_SERVER", server.Server().toUtf8());
+    ResetSettings();
+    ResetStatus();
+    NewProgram();
+    Settings.VideoEffect = 0;
+    Settings.BackSound = 2;
+    std::vector<std::string> messages;
+    {
+        MainWindow window({}, MakeServerOutput,
+                          [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        messages.clear(); // the first start's greeting
+        QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
+        ASSERT_TRUE(server.WaitForStreams(2));
+        server.Signal(SIGSTOP);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), std::size_t{1}, 15000);
+        RunEventLoop(3000); // more control ticks, both streams failed: still one message
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages.at(0).rfind("Связь со звуковым сервером потеряна", 0), 0u) << messages.at(0);
+        EXPECT_NE(messages.at(0).find("the sound server stopped answering"), std::string::npos) << messages.at(0);
+        EXPECT_EQ(RunStatus.load(), RunState::Started);
+        QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
+        EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+        window.close();
+    }
+    server.Signal(SIGCONT);
+    qputenv("PULSE_SERVER", sharedServer);
 }
 
 // A new run right after a stop: its video thread must not draw before the last one has

@@ -73,6 +73,23 @@ TEST_F(PlayFaults, ALostServerEndsPlayWithItsReason) {
     EXPECT_NE(err.find("the sound server was lost"), std::string::npos) << err;
 }
 
+// A server that freezes (SIGSTOP) takes no more sound: play once went on in silence and
+// ended with status 0 and nothing said.
+TEST_F(PlayFaults, AServerThatStopsAnsweringEndsPlayWithItsReason) {
+    ThrowawayPulse server;
+    ASSERT_TRUE(server.Ready());
+    Start(server.Environment(), "60");
+    ASSERT_TRUE(server.WaitForStreams(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    server.Signal(SIGSTOP);
+    ASSERT_TRUE(play_.waitForFinished(20000)) << "play went on beside a frozen server";
+    EXPECT_EQ(play_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(play_.exitCode(), 1);
+    const std::string err = Err();
+    EXPECT_NE(err.find("the sound server stopped answering"), std::string::npos) << err;
+    server.Signal(SIGCONT);
+}
+
 TEST_F(PlayFaults, CtrlCEndsPlayBesideAFrozenServer) {
     const struct {
         const char* what;

@@ -141,6 +141,24 @@ TEST_F(PlayMix, ABackgroundBesideAProgramPlays) {
     EXPECT_GT(Goertzel(capture.right, 22050, 44100, 441), 1000);
 }
 
+// The session runs by the main window's rules: a program that does not repeat ends it,
+// long before --seconds would.
+TEST_F(PlayMix, AProgramThatDoesNotRepeatEndsTheSession) {
+    const QString json = Put("short.json", QByteArray(R"({"name": "S", "date": "", "author": "", "description": "",
+        "long": 2, "repeating": false, "parameters": []})"));
+    const QString program = dir_.filePath(QStringLiteral("short.snv"));
+    QProcess convert;
+    convert.start(QString::fromUtf8(SONAVIS_CLI), {QStringLiteral("convert"), json, program});
+    ASSERT_TRUE(convert.waitForFinished(20000));
+    ASSERT_EQ(convert.exitCode(), 0);
+    QProcess play;
+    play.start(QString::fromUtf8(SONAVIS_CLI), {QStringLiteral("play"), QStringLiteral("--program"), program,
+                                                QStringLiteral("--seconds"), QStringLiteral("600")});
+    ASSERT_TRUE(play.waitForFinished(30000)) << "play went on past the program's end";
+    EXPECT_EQ(play.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
+}
+
 TEST_F(PlayMix, VolumesAboveFullScaleTogetherAreLoweredAlikeWithoutClipping) {
     // A background at full scale on both channels at 65 % beside the stimulation at
     // 100 %: once 7 % of the samples were held at full scale by the server's mixer.

@@ -65,7 +65,7 @@ struct FakeView final : RunControllerView {
     int questions = 0;
     bool answer = true;
     std::vector<std::string> told;
-    std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run) override {
+    std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run, std::shared_ptr<SessionClock>) override {
         ++workerSets;
         std::vector<std::unique_ptr<RunWorker>> workers;
         for (int i = 0; i < 3; ++i)
@@ -190,6 +190,29 @@ TEST_F(Controller, TheProgramDrivesTheSettingsOnEveryTick) {
     EXPECT_EQ(Settings.Volume, 95 - 90 * 60000 / 600000); // 86
     EXPECT_EQ(Settings.MovingCirclesSettings.Interval, 26);
     EXPECT_EQ(Settings.BackSoundVolume, 65);
+}
+
+// sonavis-cli's choices beside a program hold from the first tick of the run to the last;
+// the rest follows the program.
+TEST_F(Controller, KeptSettingsStayAsTheyAreThroughTheRun) {
+    ProgramInUse = true;
+    Settings.Freq = 1000;
+    Settings.AudioEffect = 3;
+    Settings.BackSoundVolume = 7;
+    Parameters[kParamAudioEffect].StartValue = Parameters[kParamAudioEffect].EndValue = 1;
+    RunController& c = Make();
+    KeptSettings kept;
+    kept.audioEffect = true;
+    kept.backSoundVolume = true;
+    c.KeepSettings(kept);
+    c.StartOrStop();
+    for (const int64_t at : {0, 60000}) {
+        elapsed_ = at;
+        c.Tick();
+        EXPECT_EQ(Settings.AudioEffect, 3) << at;
+        EXPECT_EQ(Settings.BackSoundVolume, 7) << at;
+        EXPECT_EQ(Settings.Freq, 780) << at;
+    }
 }
 
 TEST_F(Controller, AProgramOfLengthZeroStaysAtPositionZero) {

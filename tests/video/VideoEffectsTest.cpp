@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "video/EffectClock.h"
 #include "video/VideoEffects.h"
 
 using namespace sonavis;
@@ -51,56 +50,6 @@ TEST(VideoEffects, MovingCirclesLayout) {
     EXPECT_EQ(tall.centreY, 500);
     EXPECT_FALSE(DescribeFrame(4, 0, 780, 0, 0, 30, 5, 100, 100).draw);
     EXPECT_TRUE(DescribeFrame(0, 0, 780, 0, 0, 30, 5, 100, 100).draw);
-}
-
-TEST(EffectClock, AdvancesByTheMeasuredFramePeriod) {
-    // A steady 10 ms per frame: 2 a frame until the first measurement at 300 ms.
-    EffectClock clock;
-    uint32_t previous = 0, time = 0;
-    for (uint32_t now = 0; now < 300; now += 10) {
-        time = clock.Tick(now);
-        EXPECT_EQ(time - previous, 2u) << now;
-        previous = time;
-    }
-    // The first measurement counts the start as a frame too (300 ms over 31 frames).
-    for (uint32_t now = 300; now < 600; now += 10) {
-        time = clock.Tick(now);
-        EXPECT_TRUE(time - previous == 9 || time - previous == 10) << now;
-        previous = time;
-    }
-    for (uint32_t now = 600; now < 2000; now += 10) {
-        time = clock.Tick(now);
-        EXPECT_EQ(time - previous, 10u) << now;
-        previous = time;
-    }
-    EXPECT_NEAR(static_cast<double>(1990 - time), 240.0, 15.0); // about 240 ms behind
-    // 12.5 ms a frame: 12 and 13 in turn once measured.
-    EffectClock half;
-    std::vector<uint32_t> steps;
-    previous = 0;
-    for (int frame = 0; frame < 60; ++frame) {
-        time = half.Tick(static_cast<uint32_t>(frame * 12.5));
-        steps.push_back(time - previous);
-        previous = time;
-    }
-    EXPECT_TRUE((steps[50] == 12 && steps[51] == 13) || (steps[50] == 13 && steps[51] == 12))
-        << steps[50] << " " << steps[51];
-}
-
-TEST(EffectClock, ARunFromAProgramPositionStartsAtItsFirstFrame) {
-    // Positions below the first measurement's 300 ms too: at 60 frames a second the
-    // clock advances by about a frame's time, never by the position.
-    for (uint32_t position : {1u, 250u, 299u, 300u, 30000u}) {
-        EffectClock clock;
-        EXPECT_EQ(clock.Tick(position), 2u) << position;
-        uint32_t previous = 2, time = 0;
-        for (int frame = 1; frame <= 60; ++frame) {
-            time = clock.Tick(position + static_cast<uint32_t>(frame * 50 / 3));
-            EXPECT_LE(time - previous, 17u) << position << " frame " << frame;
-            previous = time;
-        }
-        EXPECT_LT(time, 1000u) << position; // about a second's effect time after a second
-    }
 }
 
 } // namespace

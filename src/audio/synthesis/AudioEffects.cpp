@@ -136,7 +136,8 @@ void PutSample(const PcmFormat& format, uint8_t* buffer, uint32_t frame, int32_t
 }
 
 void FillSilence(const SynthState& state, uint8_t* buffer) {
-    std::memset(buffer, state.Format.BitsPerSample == 8 ? 0x80 : 0, AudioBufferSize);
+    const uint32_t bytes = state.Format.Playable() ? state.BufferSamples * state.Format.BlockAlign() : AudioBufferSize;
+    std::memset(buffer, state.Format.BitsPerSample == 8 ? 0x80 : 0, bytes);
 }
 
 double PlainSweep(const SynthState& state, uint32_t frame) {
@@ -221,7 +222,18 @@ void FillSteady(SynthState& state, int kind, uint8_t* buffer) {
 } // namespace
 
 void RenderBuffer(SynthState& state, uint8_t* buffer) {
-    state.BufferSamples = BufferFrames(state.Format);
+    const uint32_t frames = BufferFrames(state.Format);
+    if (!state.Format.Playable() || frames == 0) {
+        state.BufferSamples = frames;
+        FillSilence(state, buffer);
+        state.SamplePosition += frames;
+        return;
+    }
+    RenderFrames(state, buffer, frames);
+}
+
+void RenderFrames(SynthState& state, uint8_t* buffer, uint32_t frames) {
+    state.BufferSamples = frames;
     const int kind = Settings.AudioEffect.load(std::memory_order_relaxed);
     if (ProgramInUse.load(std::memory_order_relaxed)) {
         auto program = TakeProgramSnapshot();
@@ -231,11 +243,6 @@ void RenderBuffer(SynthState& state, uint8_t* buffer) {
         }
     } else {
         state.Program.reset();
-    }
-    if (!state.Format.Playable() || state.BufferSamples == 0) {
-        FillSilence(state, buffer);
-        state.SamplePosition += state.BufferSamples;
-        return;
     }
     // The phases are summed whatever plays, silence included, so a change of effect
     // carries on from where each tone stands.
@@ -250,7 +257,8 @@ void RenderBuffer(SynthState& state, uint8_t* buffer) {
     state.ValuesHeld = false;
     FinishTones(state);
     state.SamplePosition += state.BufferSamples;
-    if (state.MixGain < 1.0 && IsSoundEffect(kind)) ScaleBuffer(state.Format, buffer, AudioBufferSize, state.MixGain);
+    if (state.MixGain < 1.0 && IsSoundEffect(kind))
+        ScaleBuffer(state.Format, buffer, frames * state.Format.BlockAlign(), state.MixGain);
 }
 
 void ScaleBuffer(const PcmFormat& format, uint8_t* buffer, uint32_t bytes, double gain) {

@@ -85,12 +85,17 @@ void ResetSampleClock(SynthState& state, uint32_t positionMs);
 // Every tone's phase is the sum of its frequency since the run began (TonePhases.h). A
 // format that cannot be played fills silence.
 void RenderBuffer(SynthState& state, uint8_t* buffer);
+// The same for the first `frames` frames of a buffer (1 to BufferFrames, a playable
+// format): a sound server asks for as much as it needs, so a change is heard sooner.
+// Steady tones give the same samples however the frames are split.
+void RenderFrames(SynthState& state, uint8_t* buffer, uint32_t frames);
 
 // Multiplies each sample of `bytes` bytes of PCM in `format` by `gain` (0..1), rounded
 // to nearest.
 void ScaleBuffer(const PcmFormat& format, uint8_t* buffer, uint32_t bytes, double gain);
 
-// The parts, for tests and the reference.
+// The parts, for tests and the reference. Silence for BufferSamples frames (a whole
+// buffer for a format that cannot be played).
 void FillSilence(const SynthState& state, uint8_t* buffer);
 // The absolute formulas, frame by frame, with t the frame's time since the run began:
 // the samples of tones whose frequencies have not moved, which every faster road for

@@ -7,6 +7,7 @@
 #include "audio/synthesis/AudioEffects.h"
 #include "audio/synthesis/CurveSampler.h"
 #include "audio/synthesis/FastEffects.h"
+#include "core/PhaseTrack.h"
 #include "core/Settings.h"
 
 namespace sonavis {
@@ -255,6 +256,15 @@ void FinishTones(SynthState& state) {
     }
     phases.sweep = phases.nextSweep;
     phases.sweepDone = false;
+}
+
+void TellPhases(const SynthState& state, PhaseTrack& track) {
+    for (const ToneStretch& stretch : state.Phases.tone[kToneHalfFreq].stretches) {
+        const long double cycles = 2 * stretch.start;
+        track.Add(PhaseStretch{static_cast<int64_t>(state.Phases.time) + stretch.begin, stretch.length,
+                               static_cast<double>(cycles - floorl(cycles)), static_cast<double>(2 * stretch.step),
+                               static_cast<double>(2 * stretch.bend)});
+    }
 }
 
 void FillMovingTones(SynthState& state, int kind, uint8_t* buffer) {

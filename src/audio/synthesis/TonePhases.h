@@ -18,6 +18,7 @@
 namespace sonavis {
 
 struct SynthState;
+class PhaseTrack;
 
 // Frames begin .. begin + length - 1 of a buffer, where the tone's phase in cycles is
 //     start + j x step + bend x j (j - 1) / 2     at frame begin + j.
@@ -59,6 +60,10 @@ void PlanTones(SynthState& state);
 bool TonesSteadyFor(const SynthState& state, int kind);
 // Carries the phases on to the next buffer's first frame.
 void FinishTones(SynthState& state);
+
+// Adds the stimulation frequency's phase c_F = 2 c_(F/2) over the buffer just rendered
+// to `track`, one stretch per straight piece: the light takes its phase from there.
+void TellPhases(const SynthState& state, PhaseTrack& track);
 
 // The plain road of a buffer whose tones move: every frame in extended precision.
 void FillMovingTones(SynthState& state, int kind, uint8_t* buffer);

@@ -9,9 +9,9 @@
 
 #include "core/ProgramSession.h"
 #include "core/Status.h"
+#include "paint/CurvePainter.h"
 #include "programs/Cp1251.h"
 #include "programs/ProgramEdits.h"
-#include "ui/editor/CurvePainter.h"
 #include "ui/editor/CurveView.h"
 #include "ui/widgets/ReadableColours.h"
 #include "ui/widgets/ToolIcons.h"

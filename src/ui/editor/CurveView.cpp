@@ -8,8 +8,8 @@
 
 #include "core/ProgramSession.h"
 #include "core/Status.h"
+#include "paint/CurvePainter.h"
 #include "ui/editor/ChoiceValueDialog.h"
-#include "ui/editor/CurvePainter.h"
 #include "ui/editor/NumericValueDialog.h"
 
 namespace sonavis {

@@ -14,6 +14,7 @@
 #include "SoundMeasures.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "audio/synthesis/FastEffects.h"
+#include "core/PhaseTrack.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
@@ -417,6 +418,61 @@ TEST_F(TonePhases, SteadyTonesKeepTheAbsoluteFormulas) {
             ASSERT_EQ(a, b) << "effect " << kind << ", buffer " << n;
         }
     }
+}
+
+// The light takes its phase from the track the synthesis leaves: c_F of every frame
+// rendered, the running sum of the stimulation frequency, within 0.001 of a cycle of
+// the sum, while the amplitude modulation's envelope |sin(pi c_F)| holds the sound.
+// Rendered in 50 ms pieces, as a sound server asks for it.
+TEST_F(TonePhases, TheLightsTrackIsTheSoundsSummedFrequency) {
+    const uint32_t rate = 8000, piece = 400;
+    const struct {
+        const char* what;
+        bool program;
+        double seconds;
+    } sessions[] = {{"a program from 1 to 3 Hz over 60 s", true, 60}, {"5 Hz, then 12 Hz from 1.5 s", false, 3}};
+    for (const auto& c : sessions) {
+        ResetSettings();
+        NewProgram();
+        Settings.AudioEffect = 2;
+        Settings.Freq = 500;
+        if (c.program) {
+            CurrentProgram.Long = 60;
+            Parameters[kParamFreq].StartValue = 100;
+            Parameters[kParamFreq].EndValue = 300;
+            Parameters[kParamAudioEffect].StartValue = Parameters[kParamAudioEffect].EndValue = 2;
+            Parameters[kParamVolume].StartValue = Parameters[kParamVolume].EndValue = 100;
+            PublishProgram();
+        }
+        ProgramInUse = c.program;
+        SynthState state;
+        state.Format = PcmFormat{2, rate, 16};
+        ResetSampleClock(state, 0);
+        PhaseTrack track;
+        track.Begin(rate);
+        std::vector<uint8_t> buffer(AudioBufferSize);
+        long double sum = 0; // c_F of the next frame, summed frame by frame
+        const long double n = 60.0L * rate;
+        for (uint32_t first = 0; first < c.seconds * rate; first += piece) {
+            if (!c.program && first >= 1.5 * rate) Settings.Freq = 1200;
+            RenderFrames(state, buffer.data(), piece);
+            TellPhases(state, track);
+            const auto left = measures::Channel(buffer, state.Format, 0);
+            for (uint32_t i = 0; i < piece; ++i) {
+                const uint32_t frame = first + i;
+                const std::optional<double> cycles = track.CyclesAt(frame);
+                ASSERT_TRUE(cycles) << c.what << " frame " << frame;
+                const double wrapped = static_cast<double>(sum - floorl(sum));
+                const double distance = std::min(std::fabs(*cycles - wrapped), 1 - std::fabs(*cycles - wrapped));
+                ASSERT_LT(distance, 0.001) << c.what << " frame " << frame;
+                ASSERT_LE(std::fabs(left[i]), 32767 * std::fabs(std::sin(M_PI * *cycles)) + 1)
+                    << c.what << " frame " << frame;
+                const long double hertz = c.program ? 1 + 2 * frame / n : Settings.Freq / 100.0L;
+                sum += hertz / rate;
+            }
+        }
+    }
+    ProgramInUse = false;
 }
 
 } // namespace

@@ -18,10 +18,10 @@
 #include "EditorTestSupport.h"
 #include "core/ProgramSession.h"
 #include "core/Status.h"
+#include "paint/CurvePainter.h"
 #include "programs/CurveGeometry.h"
 #include "programs/ProgramEdits.h"
 #include "programs/ProgramModel.h"
-#include "ui/editor/CurvePainter.h"
 #include "ui/editor/ProgramEditorWindow.h"
 
 using namespace sonavis;

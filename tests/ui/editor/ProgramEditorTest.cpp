@@ -21,13 +21,13 @@
 #include "EditorTestSupport.h"
 #include "core/ProgramSession.h"
 #include "core/Status.h"
+#include "paint/CurvePainter.h"
 #include "programs/Cp1251.h"
 #include "programs/CurveGeometry.h"
 #include "programs/ProgramEdits.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "programs/ProgramSnapshot.h"
-#include "ui/editor/CurvePainter.h"
 #include "ui/editor/ProgramEditorWindow.h"
 
 using namespace sonavis;

@@ -1,11 +1,14 @@
-#include "ui/editor/CurvePainter.h"
+#include "paint/CurvePainter.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -13,13 +16,14 @@
 #include "programs/ProgramEdits.h"
 
 namespace sonavis {
-namespace {
 
 QFont AxisFont(int cellHeight) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(std::max(cellHeight, 1));
     return font;
 }
+
+namespace {
 
 QImage BlackImage(int width, int height) {
     QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
@@ -222,18 +226,9 @@ std::vector<bool> HiddenByLaterTwins(const QPolygon& places) {
     return hidden;
 }
 
-} // namespace
-
-QImage PaintCurve(const ProgramParameter& parameter, const CurveScale& scale, int width, uint32_t positionMs) {
+// The frame at the program's start and end, the last row and the grid lines.
+void DrawFrame(QPainter& painter, const CurveScale& scale, int width) {
     const int h = scale.ViewHeight();
-    QImage image = BlackImage(width, h);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-
-    const int positionX = TimeToX(scale, positionMs);
-    painter.setPen(QColor::fromRgb(kPositionColour));
-    painter.drawLine(positionX, 0, positionX, h);
-
     painter.setPen(QColor::fromRgb(kFrameColour));
     painter.drawLine(scale.graphLeft, 0, scale.graphLeft, h);
     painter.drawLine(scale.graphRight, 0, scale.graphRight, h);
@@ -243,6 +238,60 @@ QImage PaintCurve(const ProgramParameter& parameter, const CurveScale& scale, in
         const int y = GridLineY(scale, d, kValueDivisions);
         painter.drawLine(0, y, width, y);
     }
+}
+
+QRect Rect(const PixelBox& box) { // right and bottom of a PixelBox lie outside it
+    return QRect(QPoint(std::min(box.left, box.right), std::min(box.top, box.bottom)),
+                 QPoint(std::max(box.left, box.right) - 1, std::max(box.top, box.bottom) - 1));
+}
+
+// The curve as lines and shapes, for a device that keeps them (an SVG file): the same
+// places, pen and order as the image's.
+void DrawCurveShapes(QPainter& painter, const ProgramParameter& parameter, const CurveScale& scale) {
+    const int h = scale.ViewHeight();
+    const auto& points = parameter.BreakPoints;
+    if (!parameter.Discrete) {
+        QPolygon line;
+        line << QPoint(scale.graphLeft, ValueToY(scale, parameter.StartValue));
+        for (const BreakPoint& point : points)
+            line << QPoint(TimeToX(scale, point.Time), ValueToY(scale, point.Value));
+        line << QPoint(scale.graphRight, ValueToY(scale, parameter.EndValue));
+        QPen pen(QColor::fromRgb(kCurveColour), CurveThickness(h));
+        pen.setCapStyle(Qt::SquareCap);
+        painter.setPen(pen);
+        painter.drawPolyline(line);
+        const double radius = MarkerRadius(scale.height, false);
+        painter.setPen(QColor::fromRgb(kMarkerColour));
+        painter.setBrush(QColor::fromRgb(kMarkerColour));
+        for (const QPoint& at : line)
+            painter.drawEllipse(Rect(MarkerBox(at.x(), at.y(), radius)));
+        return;
+    }
+    const double radius = MarkerRadius(scale.height, true);
+    for (std::size_t i = 0; i <= points.size(); ++i) {
+        const int64_t from = i == 0 ? 0 : int64_t{points[i - 1].Time};
+        const int64_t until = i == points.size() ? int64_t{scale.lengthMs} : int64_t{points[i].Time};
+        const int32_t value = i == 0 ? parameter.StartValue : points[i - 1].Value;
+        painter.fillRect(Rect(StepBar(scale, from, until, value)), QColor::fromRgb(kCurveColour));
+        painter.setPen(QColor::fromRgb(kCurveColour));
+        painter.setBrush(QColor::fromRgb(kMarkerColour));
+        painter.drawRect(Rect(MarkerBox(TimeToX(scale, from), ValueToY(scale, value), radius)));
+    }
+}
+
+QImage CurveImage(const ProgramParameter& parameter, const CurveScale& scale, int width,
+                  std::optional<uint32_t> positionMs) {
+    const int h = scale.ViewHeight();
+    QImage image = BlackImage(width, h);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    if (positionMs) {
+        const int positionX = TimeToX(scale, *positionMs);
+        painter.setPen(QColor::fromRgb(kPositionColour));
+        painter.drawLine(positionX, 0, positionX, h);
+    }
+    DrawFrame(painter, scale, width);
 
     const auto& points = parameter.BreakPoints;
     if (!parameter.Discrete) {
@@ -294,6 +343,27 @@ QImage PaintCurve(const ProgramParameter& parameter, const CurveScale& scale, in
     return image;
 }
 
+} // namespace
+
+QImage PaintCurve(const ProgramParameter& parameter, const CurveScale& scale, int width, uint32_t positionMs) {
+    return CurveImage(parameter, scale, width, positionMs);
+}
+
+void DrawCurve(QPainter& painter, QPoint at, const ProgramParameter& parameter, const CurveScale& scale, int width) {
+    if (painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster) {
+        painter.drawImage(at, CurveImage(parameter, scale, width, std::nullopt));
+        return;
+    }
+    painter.save();
+    painter.translate(at);
+    painter.setClipRect(QRect(0, 0, width, scale.ViewHeight()));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(0, 0, width, scale.ViewHeight()), QColor::fromRgb(kBackgroundColour));
+    DrawFrame(painter, scale, width);
+    DrawCurveShapes(painter, parameter, scale);
+    painter.restore();
+}
+
 int CurveThickness(int viewHeight) {
     return std::clamp((viewHeight + 150) / 300, 1, 4);
 }
@@ -313,7 +383,10 @@ int ItemNameCell(int viewHeight, int choices) {
 } // namespace
 
 int DiscreteValueAxisWidth(const ProgramParameter& parameter, int viewHeight, int most) {
-    const std::vector<std::string> names = DiscreteChoices(parameter);
+    return DiscreteValueAxisWidth(DiscreteChoices(parameter), viewHeight, most);
+}
+
+int DiscreteValueAxisWidth(const std::vector<std::string>& names, int viewHeight, int most) {
     if (names.empty()) return 0;
     const QFontMetrics metrics(AxisFont(ItemNameCell(viewHeight, static_cast<int>(names.size()))));
     int width = 0;
@@ -323,14 +396,23 @@ int DiscreteValueAxisWidth(const ProgramParameter& parameter, int viewHeight, in
 }
 
 QImage PaintValueAxis(const ProgramParameter& parameter, const CurveScale& scale, int width) {
-    const int height = scale.ViewHeight();
-    QImage image = BlackImage(width, height);
+    QImage image = BlackImage(width, scale.ViewHeight());
     QPainter painter(&image);
+    DrawValueAxis(painter, image.rect(), parameter, scale,
+                  parameter.Discrete ? DiscreteChoices(parameter) : std::vector<std::string>{});
+    return image;
+}
+
+void DrawValueAxis(QPainter& painter, const QRect& box, const ProgramParameter& parameter, const CurveScale& scale,
+                   const std::vector<std::string>& names) {
+    const int width = box.width(), height = box.height();
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.setClipRect(QRect(0, 0, width, height));
+    painter.fillRect(QRect(0, 0, width, height), QColor::fromRgb(kBackgroundColour));
     painter.setPen(QColor::fromRgb(kFrameColour));
-    const std::vector<std::string> names = parameter.Discrete ? DiscreteChoices(parameter) : std::vector<std::string>{};
-    if (!names.empty()) {
-        // Each item's name on its band, right-aligned against the view, as the command
-        // line's plot shows them.
+    if (parameter.Discrete && !names.empty()) {
+        // Each item's name on its band, right-aligned against the view.
         const QFont font = AxisFont(ItemNameCell(height, scale.Choices()));
         painter.setFont(font);
         const QFontMetrics metrics(font);
@@ -341,7 +423,8 @@ QImage PaintValueAxis(const ProgramParameter& parameter, const CurveScale& scale
             painter.drawText(QRect(2, centre - metrics.height() / 2, width - 6, metrics.height()),
                              Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(name, Qt::ElideRight, width - 6));
         }
-        return image;
+        painter.restore();
+        return;
     }
     const int cell = FitValueAxisFont(width, scale.height, kValueDivisions, MeasureAxisText);
     const QFont font = AxisFont(cell);
@@ -354,26 +437,54 @@ QImage PaintValueAxis(const ProgramParameter& parameter, const CurveScale& scale
     }
     if (!parameter.Discrete)
         painter.drawText(3, 1 + metrics.ascent(), QString::fromStdString(Utf8FromCp1251(parameter.Units)));
-    return image;
+    painter.restore();
 }
 
 QImage PaintTimeAxis(uint32_t programLongSec, int width, int height, int valueAxisWidth, int graphLeft,
                      int graphRight) {
     QImage image = BlackImage(width, height);
     QPainter painter(&image);
+    DrawTimeAxis(painter, image.rect(), programLongSec, valueAxisWidth, graphLeft, graphRight, TimeReading::Seconds);
+    return image;
+}
+
+namespace {
+
+QString TickText(const std::string& seconds, TimeReading reading) {
+    if (reading == TimeReading::Seconds) return QString::fromStdString(seconds);
+    const long long whole = std::stoll(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+void DrawTimeAxis(QPainter& painter, const QRect& box, uint32_t programLongSec, int valueAxisWidth, int graphLeft,
+                  int graphRight, TimeReading reading) {
+    const int width = box.width(), height = box.height();
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.setClipRect(QRect(0, 0, width, height));
+    painter.fillRect(QRect(0, 0, width, height), QColor::fromRgb(kBackgroundColour));
     const int cell = FitTimeAxisFont(width, height, kTimeDivisions, MeasureAxisText);
     const QFont font = AxisFont(cell);
     painter.setFont(font);
     painter.setPen(QColor::fromRgb(kFrameColour));
     const QFontMetrics metrics(font);
+    const QString unit = reading == TimeReading::Seconds ? QString::fromUtf8(kSecondsUnit) : QStringLiteral("мин:сек");
+    const int unitLeft = width - metrics.horizontalAdvance(unit) - 4;
     for (const TimeTick& tick :
          TimeAxisTicks(programLongSec, valueAxisWidth, graphLeft, graphRight, height, kTimeDivisions)) {
-        painter.drawText(tick.x + 1, 1 + metrics.ascent(), QString::fromStdString(tick.text));
+        const QString text = TickText(tick.text, reading);
+        // A label that would run into the unit is left out (a narrow view beside a wide
+        // value axis); its tick stays.
+        if (tick.x + 1 + metrics.horizontalAdvance(text) < unitLeft)
+            painter.drawText(tick.x + 1, 1 + metrics.ascent(), text);
         painter.drawLine(tick.x, 0, tick.x, tick.tickBottom);
     }
-    const QString unit = QString::fromUtf8(kSecondsUnit);
-    painter.drawText(width - metrics.horizontalAdvance(unit) - 4, metrics.ascent(), unit);
-    return image;
+    painter.drawText(unitLeft, metrics.ascent(), unit);
+    painter.restore();
 }
 
 } // namespace sonavis

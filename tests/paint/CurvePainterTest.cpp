@@ -1,9 +1,9 @@
 // What the curve view draws, read from its off-screen image.
 #include <gtest/gtest.h>
 
+#include "paint/CurvePainter.h"
 #include "programs/CurveGeometry.h"
 #include "programs/ProgramModel.h"
-#include "ui/editor/CurvePainter.h"
 
 using namespace sonavis;
 
@@ -100,6 +100,30 @@ TEST_F(CurvePainter, TheLineGrowsWithTheView) {
             if (image.pixel(600, y) == kCurveColour) ++rows;
         EXPECT_EQ(rows, c.thickness) << c.height;
         EXPECT_EQ(CurveThickness(c.height), c.thickness) << c.height;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The command line's pictures draw the editor's view: on an image, wherever it stands,
+// the same pixels as the editor's (the position line at 0 lies under the frame).
+TEST_F(CurvePainter, APictureOnAnImageShowsTheEditorsView) {
+    ProgramParameter volume = Parameters[kParamVolume];
+    volume.BreakPoints = {{120000, 10}, {300000, 90}};
+    ProgramParameter effect = Parameters[kParamAudioEffect];
+    for (const ProgramParameter* parameter : {&volume, &effect}) {
+        const CurveScale scale = View(*parameter);
+        const QImage view = PaintCurve(*parameter, scale, 594, 0);
+        QImage picture(700, 300, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        {
+            QPainter painter(&picture);
+            DrawCurve(painter, QPoint(40, 21), *parameter, scale, 594);
+        }
+        EXPECT_EQ(picture.copy(QRect(QPoint(40, 21), view.size())), view) << parameter->Name;
+        EXPECT_EQ(picture.pixel(39, 21), QColor(Qt::blue).rgb()) << "nothing drawn outside the view";
     }
 }
 
