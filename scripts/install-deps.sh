@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   fonts-liberation fonts-dejavu-core libgl1-mesa-dri libglx-mesa0 qt6-translations-l10n
   librsvg2-bin dpkg-dev file
+  dbus-daemon dbus-bin
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 

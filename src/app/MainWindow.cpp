@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -21,11 +22,15 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "app/DesktopRegistration.h"
 #include "app/KeyRepeatGuard.h"
+#include "app/MediaPlayer.h"
+#include "app/StayAwake.h"
 #include "audio/SoundThreads.h"
 #include "core/FlashingLight.h"
 #include "core/ProgramFileMessages.h"
@@ -33,6 +38,7 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/Status.h"
+#include "programs/Cp1251.h"
 #include "programs/EffectKinds.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
@@ -183,6 +189,26 @@ MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOut
     programEditor_ = std::make_unique<ProgramEditorWindow>(*programSession_);
     programDescription_ = std::make_unique<ProgramDescriptionWindow>(this);
     editProgramButton_->setEnabled(ProgramInUse);
+    stayAwake_ = new StayAwake(this);
+    // The media keys act through the button's own handler.
+    mediaPlayer_ = new MediaPlayer(MediaPlayerCommands{[this] {
+                                                           if (RunStatus == RunState::Paused)
+                                                               PauseOrResume();
+                                                           else if (RunStatus == RunState::Stopped)
+                                                               StartOrStop();
+                                                       },
+                                                       [this] {
+                                                           if (RunStatus == RunState::Started) PauseOrResume();
+                                                       },
+                                                       [this] {
+                                                           if (RunStatus != RunState::Stopped) StartOrStop();
+                                                       },
+                                                       [this] {
+                                                           showNormal();
+                                                           raise();
+                                                           activateWindow();
+                                                       }},
+                                   QDBusConnection::sessionBus(), this);
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("tickTimer"));
     tickTimer_->setInterval(200);
@@ -345,10 +371,24 @@ void MainWindow::BuildControls() {
     startButton_->installEventFilter(new KeyRepeatGuard(startButton_));
     connect(startButton_, &QPushButton::clicked, this, [this] { StartOrStop(); });
 
+    pauseButton_ = new QPushButton(this); // its caption and picture follow the run
+    pauseButton_->setGeometry(117, 210, 105, 30);
+    pauseButton_->setFont(startButton_->font());
+    pauseButton_->installEventFilter(new KeyRepeatGuard(pauseButton_));
+    pauseButton_->hide(); // during a run only
+    connect(pauseButton_, &QPushButton::clicked, this, [this] { PauseOrResume(); });
+
     screenLimitLabel_ = new QLabel(this);
-    screenLimitLabel_->setGeometry(120, 208, 418, 34);
+    screenLimitLabel_->setGeometry(227, 206, 311, 42); // three lines beside the two buttons
     screenLimitLabel_->setWordWrap(true);
     screenLimitLabel_->hide();
+
+    runTimeLabel_ = new QLabel(this);
+    runTimeLabel_->setGeometry(7, 250, 200, 20);
+    programProgress_ = new QProgressBar(this);
+    programProgress_->setGeometry(215, 252, 323, 16);
+    programProgress_->setTextVisible(false);
+    programProgress_->hide();
 
     // The design's places, adjusted to the fonts at hand: each label on its field's text
     // line and clear of it, the three lists in one column.
@@ -382,6 +422,9 @@ void MainWindow::BuildControls() {
     programNameLabel_->setObjectName(QStringLiteral("programNameLabel"));
     screenLimitLabel_->setObjectName(QStringLiteral("screenLimitLabel"));
     startButton_->setObjectName(QStringLiteral("startButton"));
+    pauseButton_->setObjectName(QStringLiteral("pauseButton"));
+    runTimeLabel_->setObjectName(QStringLiteral("runTimeLabel"));
+    programProgress_->setObjectName(QStringLiteral("programProgress"));
 }
 
 void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
@@ -479,11 +522,65 @@ void MainWindow::TakeRunLength() {
 
 void MainWindow::StartOrStop() {
     controller_->StartOrStop();
+    FollowRun();
+}
+
+void MainWindow::PauseOrResume() {
+    controller_->PauseOrResume();
+    FollowRun();
 }
 
 void MainWindow::Tick() {
     controller_->Tick();
     ShowScreenLimit();
+    FollowRun();
+}
+
+void MainWindow::FollowRun() {
+    ShowRunTime();
+    const bool paused = RunStatus == RunState::Paused;
+    pauseButton_->setVisible(paused || RunStatus == RunState::Started);
+    const QString pauseCaption = U(paused ? kResumeCaption : kPauseCaption);
+    if (pauseButton_->text() != pauseCaption) {
+        pauseButton_->setText(pauseCaption);
+        pauseButton_->setIcon(SymbolIcon(paused ? "media-playback-start" : "media-playback-pause",
+                                         paused ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause, *style(),
+                                         pauseButton_->palette().color(QPalette::ButtonText)));
+    }
+    stayAwake_->SetAwake(RunStatus == RunState::Started);
+    const RunTime time = controller_->Time();
+    MediaPlayerState player;
+    player.canPause = true;
+    if (time.running) {
+        player.playback = paused ? MediaPlayerState::Playback::Paused : MediaPlayerState::Playback::Playing;
+        player.run = RunNumber;
+        player.title = ProgramInUse ? QString::fromStdString(Utf8FromCp1251(CurrentProgram.Name)) : RunTitle();
+        player.lengthMs = time.programLengthMs > 0 && !CurrentProgram.Repeating ? time.programLengthMs
+                          : time.remainingMs >= 0                               ? time.elapsedMs + time.remainingMs
+                                                                                : -1;
+        player.positionMs = time.programLengthMs > 0 ? time.programMs : time.elapsedMs;
+    }
+    mediaPlayer_->Show(player);
+}
+
+QString MainWindow::RunTitle() const {
+    const QString hertz = FreqText(Settings.Freq).trimmed().replace(QLatin1Char('.'), QLatin1Char(','));
+    const QComboBox* effect = Settings.AudioEffect != 0 ? soundEffectBox_ : visualEffectBox_;
+    // The list's text without its number: "1. Бинауральные биения".
+    QString name = effect->currentText();
+    name.remove(QRegularExpression(QStringLiteral("^\\d+\\.\\s*")));
+    return U("%1 Гц, %2").arg(hertz, name);
+}
+
+void MainWindow::ShowRunTime() {
+    const RunTime time = controller_->Time();
+    const QString text = QString::fromStdString(RunTimeText(time));
+    if (runTimeLabel_->text() != text) runTimeLabel_->setText(text);
+    programProgress_->setVisible(time.running && time.programLengthMs > 0);
+    if (time.programLengthMs <= 0) return;
+    // Seconds: an int holds a program of any length.
+    programProgress_->setRange(0, static_cast<int>(std::min<int64_t>(time.programLengthMs / 1000, INT32_MAX)));
+    programProgress_->setValue(static_cast<int>(std::min<int64_t>(time.programMs / 1000, INT32_MAX)));
 }
 
 void MainWindow::ShowScreenLimit() {

@@ -15,6 +15,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 class QSpinBox;
@@ -32,6 +33,8 @@ class BackgroundSoundDialog;
 class FullScreenWindow;
 class HelpWindow;
 class SoundEffectDialog;
+class StayAwake;
+class MediaPlayer;
 class VideoSettingsDialog;
 class VisualEffectDialog;
 
@@ -71,6 +74,7 @@ public:
     void StepFreqUp();
     void StepFreqDown();
     void StartOrStop();
+    void PauseOrResume();
     void Tick();
     void OpenSoundEffectDialog();
     void OpenVisualEffectDialog();
@@ -110,6 +114,12 @@ private:
     bool ConfirmFlashingLight() override;
     // The line that says the light holds steady, while the video thread says so.
     void ShowScreenLimit();
+    // Elapsed and remaining time, and the program's progress, while a run goes on.
+    void ShowRunTime();
+    // What follows each change of the run: its time shown, the desktop kept awake.
+    void FollowRun();
+    // The player's title of a run without a program: "7,80 Гц, Бинауральные биения".
+    QString RunTitle() const;
 
     QLineEdit* freqEdit_;
     QToolButton* freqUp_;
@@ -121,9 +131,14 @@ private:
     QComboBox* backgroundSoundBox_;
     QLabel* programNameLabel_;
     QLabel* screenLimitLabel_;
+    QLabel* runTimeLabel_;
+    QProgressBar* programProgress_;
     QPushButton* startButton_;
+    QPushButton* pauseButton_;
     QToolButton* editProgramButton_;
     QTimer* tickTimer_;
+    StayAwake* stayAwake_;
+    MediaPlayer* mediaPlayer_;
 
     bool placed_ = false;
     bool typingFreq_ = false;

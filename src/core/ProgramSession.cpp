@@ -132,7 +132,7 @@ void ProgramSession::Play() {
 }
 
 void ProgramSession::Stop() {
-    if (RunStatus == RunState::Started) RunStatus = RunState::Stopping;
+    if (RunStatus == RunState::Started || RunStatus == RunState::Paused) RunStatus = RunState::Stopping;
 }
 
 void ProgramSession::Edit(const std::function<void()>& change, std::string name, ProgramHistory::MergeKey key) {

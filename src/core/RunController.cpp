@@ -40,14 +40,29 @@ void RunController::StartOrStop() {
         ProgramPosition = 0;
         RunStart = now_();
         RunStatus = RunState::Starting;
-    } else if (RunStatus == RunState::Started) {
+    } else if (RunStatus == RunState::Started || RunStatus == RunState::Paused) {
         RunStatus = RunState::Stopping;
     }
     Tick();
 }
 
+void RunController::PauseOrResume() {
+    if (RunStatus == RunState::Started) {
+        pausedAtMs_ = std::max<int64_t>(0, elapsedMs_());
+        RunStatus = RunState::Paused; // every worker of the run ends
+    } else if (RunStatus == RunState::Paused) {
+        // On from the same session time: the clocks of a start from a position.
+        const int64_t length = int64_t{CurrentProgram.Long} * 1000;
+        ProgramPosition = static_cast<uint32_t>(ProgramInUse && length > 0 ? pausedAtMs_ % length : pausedAtMs_);
+        RunStart = RunStartForPosition(now_(), static_cast<uint32_t>(pausedAtMs_));
+        RunStatus = RunState::Starting;
+    }
+    Tick();
+}
+
 void RunController::Stop() {
-    if (RunStatus == RunState::Starting || RunStatus == RunState::Started) RunStatus = RunState::Stopping;
+    if (RunStatus == RunState::Starting || RunStatus == RunState::Started || RunStatus == RunState::Paused)
+        RunStatus = RunState::Stopping;
     Tick();
 }
 
@@ -125,6 +140,29 @@ void RunController::Tick() {
         view_.SetFullScreenVisible(false);
     }
     view_.SetProgramName(ProgramInUse ? Utf8FromCp1251(CurrentProgram.Name) : std::string(kNoProgramCaption));
+}
+
+RunTime RunController::Time() const {
+    RunTime time;
+    const bool paused = RunStatus == RunState::Paused;
+    if (RunStatus != RunState::Started && !paused) return time;
+    time.running = true;
+    time.paused = paused;
+    time.elapsedMs = paused ? pausedAtMs_ : std::max<int64_t>(0, elapsedMs_());
+    // Whichever end comes first, as Tick ends the run.
+    const auto end = [&](int64_t endMs) {
+        const int64_t left = std::max<int64_t>(0, endMs - time.elapsedMs);
+        time.remainingMs = time.remainingMs < 0 ? left : std::min(time.remainingMs, left);
+    };
+    if (Settings.Long != 0) end(Settings.Long);
+    if (ProgramInUse) {
+        time.programLengthMs = int64_t{CurrentProgram.Long} * 1000;
+        time.programMs = std::min<int64_t>(paused && time.programLengthMs > 0 ? pausedAtMs_ % time.programLengthMs
+                                                                              : int64_t{ProgramPosition},
+                                           time.programLengthMs);
+        if (!CurrentProgram.Repeating) end(time.programLengthMs);
+    }
+    return time;
 }
 
 int64_t RunController::ProgramMs() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ProgramApplication.h"
+#include "core/RunTime.h"
 #include "core/RunWorker.h"
 #include "core/SessionClock.h"
 
@@ -17,6 +18,8 @@ namespace sonavis {
 inline constexpr const char* kStartCaption = "Начать";
 inline constexpr const char* kStopCaption = "Прекратить";
 inline constexpr const char* kNoProgramCaption = "Не используется";
+inline constexpr const char* kPauseCaption = "Пауза";
+inline constexpr const char* kResumeCaption = "Продолжить";
 
 // What the controller needs of the main window.
 class RunControllerView {
@@ -56,7 +59,11 @@ public:
     // choices beside --program).
     void KeepSettings(KeptSettings kept) { kept_ = kept; }
 
+    // Starts a run, or ends the one going on, paused or not.
     void StartOrStop();
+    // Pauses the run going on (its workers end, fading out as on a stop, and its time
+    // stands still), or resumes a paused one from the same session time.
+    void PauseOrResume();
     // Ends whatever run goes on, at once (the window is closing).
     void Stop();
     void Tick();
@@ -66,6 +73,8 @@ public:
     std::size_t WorkerCount() const { return workers_.size(); }
     // Waits for the workers of ended runs (used on shutdown and by tests).
     void ReleaseEndedWorkers(bool wait);
+    // Elapsed and remaining time of the run going on, and where its program stands.
+    RunTime Time() const;
     // The session's clock of the current or last run (null before the first).
     std::shared_ptr<const SessionClock> Clock() const { return clock_; }
 
@@ -89,8 +98,9 @@ private:
     int64_t ProgramMs() const;
     // The sound's troubles are told once per run.
     bool troubleTold_ = false;
-    int lastChoices_ = -1; // Settings.BackSound and VideoEffect at the last tick
-    bool asking_ = false;  // the warning is on the screen; its event loop ticks on
+    int64_t pausedAtMs_ = 0; // the run's elapsed time when it paused
+    int lastChoices_ = -1;   // Settings.BackSound and VideoEffect at the last tick
+    bool asking_ = false;    // the warning is on the screen; its event loop ticks on
 };
 
 } // namespace sonavis

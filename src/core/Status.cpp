@@ -89,6 +89,8 @@ const char* RunStatusName(RunState status) {
         return "started";
     case RunState::Stopping:
         return "stopping";
+    case RunState::Paused:
+        return "paused";
     }
     return "stopped";
 }

@@ -9,7 +9,8 @@
 
 namespace sonavis {
 
-enum class RunState : uint8_t { Stopped, Starting, Started, Stopping };
+// Paused: the workers have ended; the run's time stands still until it resumes.
+enum class RunState : uint8_t { Stopped, Starting, Started, Stopping, Paused };
 
 // Wakes every wait of the run's workers (WaitForRunChange, and the listeners below) so
 // they look again at whether their run goes on: workers sleep until something happens

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -185,6 +186,37 @@ TEST_F(MainWindowPrograms, PreviewFromThePositionWithTheLineFollowing) {
     window->Tick();
     stop->click();
     window->Tick();
+}
+
+TEST_F(MainWindowPrograms, TheRunShowsItsTimeAndTheProgramsProgress) {
+    Click("newProgramButton", Press(QMessageBox::No));
+    editor->close();
+    Parameters[kParamVideoEffect].StartValue = 0; // no full-screen window here
+    PublishProgram();
+    auto* time = window->findChild<QLabel*>(QStringLiteral("runTimeLabel"));
+    auto* progress = window->findChild<QProgressBar*>(QStringLiteral("programProgress"));
+    EXPECT_TRUE(time->text().isEmpty());
+    EXPECT_FALSE(progress->isVisible());
+
+    // From two minutes into the ten-minute program, as the editor's play starts it.
+    ProgramPosition = 120000;
+    RunStatus = RunState::Starting;
+    RunStart = RunStartForPosition(NowDateTime(), 120000);
+    window->Tick();
+    ASSERT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_TRUE(time->text().startsWith(QStringLiteral("2:0"))) << time->text().toStdString();
+    EXPECT_TRUE(time->text().contains(QStringLiteral(" / осталось 7:5")) ||
+                time->text().contains(QStringLiteral(" / осталось 8:00")))
+        << time->text().toStdString();
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->maximum(), 600);
+    EXPECT_GE(progress->value(), 120);
+    EXPECT_LT(progress->value(), 300);
+
+    window->findChild<QPushButton*>(QStringLiteral("startButton"))->click();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    EXPECT_TRUE(time->text().isEmpty());
+    EXPECT_FALSE(progress->isVisible());
 }
 
 // The safety question stands before the first run with light, whichever window starts

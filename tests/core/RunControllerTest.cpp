@@ -169,6 +169,82 @@ TEST_F(Controller, ProgramEndEndsTheRunOnceReachedUnlessItRepeats) {
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);
 }
 
+TEST_F(Controller, TimeShownCountsToWhicheverEndComesFirst) {
+    RunController& c = Make();
+    EXPECT_FALSE(c.Time().running);
+    c.StartOrStop();
+    elapsed_ = 30000;
+    c.Tick();
+    EXPECT_TRUE(c.Time().running);
+    EXPECT_EQ(c.Time().elapsedMs, 30000);
+    EXPECT_EQ(c.Time().remainingMs, -1); // no length, no program: no end
+    EXPECT_EQ(c.Time().programLengthMs, 0);
+    c.StartOrStop();
+
+    const struct {
+        uint32_t runLength;
+        bool program;
+        bool repeating;
+        int64_t remaining;
+    } cases[] = {{60000, false, false, 30000},
+                 {0, true, false, 570000},
+                 {60000, true, false, 30000},
+                 {0, true, true, -1},
+                 {900000, true, true, 870000}};
+    for (const auto& k : cases) {
+        Settings.Long = k.runLength;
+        ProgramInUse = k.program;
+        CurrentProgram.Repeating = k.repeating;
+        elapsed_ = 0;
+        c.StartOrStop();
+        elapsed_ = 30000;
+        c.Tick();
+        const RunTime time = c.Time();
+        EXPECT_EQ(time.remainingMs, k.remaining) << k.runLength << k.program << k.repeating;
+        EXPECT_EQ(time.programLengthMs, k.program ? 600000 : 0);
+        EXPECT_EQ(time.programMs, k.program ? 30000 : 0);
+        c.StartOrStop();
+        EXPECT_FALSE(c.Time().running);
+    }
+}
+
+TEST_F(Controller, APauseEndsTheWorkersAndHoldsTheTimeUntilItResumes) {
+    ProgramInUse = true;
+    RunController& c = Make();
+    c.StartOrStop();
+    elapsed_ = 90000;
+    c.Tick();
+    const uint64_t run = RunNumber;
+    c.PauseOrResume();
+    EXPECT_EQ(RunStatus.load(), RunState::Paused);
+    EXPECT_FALSE(RunGoesOn(run)); // the workers end, as on a stop
+    EXPECT_EQ(view_.caption, kStopCaption);
+    elapsed_ = 500000; // time passes while paused
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Paused);
+    EXPECT_TRUE(c.Time().paused);
+    EXPECT_EQ(c.Time().elapsedMs, 90000);
+    EXPECT_EQ(c.Time().programMs, 90000);
+    EXPECT_EQ(c.Time().remainingMs, 510000);
+
+    c.PauseOrResume();
+    EXPECT_EQ(ElapsedMs(46000.5, RunStart), 90000); // the run's clock reads on from the pause
+    elapsed_ = 90000;                               // as this test's clock, which RunStart does not set
+    c.Tick();
+    EXPECT_EQ(RunStatus.load(), RunState::Started);
+    EXPECT_EQ(view_.workerSets, 2);
+    EXPECT_EQ(ProgramPosition, 90000u); // on from where it paused
+    EXPECT_FALSE(c.Time().paused);
+
+    // A paused run still ends with the stop button.
+    c.PauseOrResume();
+    c.StartOrStop();
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+    EXPECT_EQ(view_.caption, kStartCaption);
+    c.PauseOrResume(); // nothing to pause or resume
+    EXPECT_EQ(RunStatus.load(), RunState::Stopped);
+}
+
 TEST_F(Controller, TheProgramDrivesTheSettingsOnEveryTick) {
     Settings.Freq = 1000;
     ProgramInUse = true;

@@ -75,7 +75,7 @@ public:
         return capture;
     }
 
-private:
+    // Whether the last `frames` frames recorded are silent.
     bool EndsSilent(std::size_t frames) {
         Poll(0);
         const auto* samples = reinterpret_cast<const int16_t*>(raw_.constData());
@@ -86,6 +86,7 @@ private:
         return true;
     }
 
+private:
     QProcess parec_;
     QByteArray raw_;
     std::size_t firstSound_ = 0;
