@@ -68,7 +68,7 @@ void BM_RenderBuffer(benchmark::State& state) {
 // level: 1 AVX2, 2 AVX-512 (the same samples either way).
 BENCHMARK(BM_RenderBuffer)
     ->ArgNames({"effect", "program", "level"})
-    ->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}, {1, 2}})
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6}, {0, 1}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 // Program mode over the whole hour of the busy program: buffers taken at 64 places
@@ -94,7 +94,7 @@ void BM_RenderProgramHour(benchmark::State& state) {
     SetRealtimeCounters(state, frames);
     ProgramInUse = false;
 }
-BENCHMARK(BM_RenderProgramHour)->ArgName("effect")->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderProgramHour)->ArgName("effect")->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
 void BM_BackgroundFill(benchmark::State& state) {
     ResetSettings();

@@ -25,12 +25,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "app/DesktopRegistration.h"
 #include "app/KeyRepeatGuard.h"
 #include "app/MediaPlayer.h"
 #include "app/StayAwake.h"
-#include "audio/BackgroundSounds.h"
 #include "audio/SoundThreads.h"
 #include "core/FlashingLight.h"
 #include "core/ProgramFileMessages.h"
@@ -39,6 +39,7 @@
 #include "core/SettingsStore.h"
 #include "core/Status.h"
 #include "programs/Cp1251.h"
+#include "programs/EffectKinds.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "ui/audio/AudioDialogs.h"
@@ -133,11 +134,11 @@ void ShiftClearOf(std::initializer_list<QLabel*> labels, std::initializer_list<Q
     if (last) last->setGeometry(last->x() + shift, last->y(), last->width() - shift, last->height());
 }
 
-QComboBox* List(QWidget* parent, int x, int y, std::initializer_list<const char*> items) {
+QComboBox* List(QWidget* parent, int x, int y, std::span<const KindName> kinds) {
     auto* box = new QComboBox(parent);
     box->setGeometry(x, y, 290, 22);
-    for (const char* item : items)
-        box->addItem(U(item));
+    for (const KindName& kind : kinds)
+        box->addItem(U(kind.name));
     const QColor navy(0, 0, 128); // the design's; a lighter navy on a dark palette
     KeepReadable(box, navy, QPalette::Text, QPalette::Base);
     KeepReadable(box, navy, QPalette::ButtonText, QPalette::Button);
@@ -297,9 +298,7 @@ void MainWindow::BuildControls() {
     connect(site, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
 
     QLabel* soundLabel = label("Вид звукового воздействия:", 5, 69);
-    soundEffectBox_ = List(this, 190, 65,
-                           {"0. Отсутствует", "1. Бинауральные биения", "2. Амплитудная модуляция",
-                            "3. Частотная модуляция", "4. Биения белого шума", "5. Модуляция белого шума"});
+    soundEffectBox_ = List(this, 190, 65, SoundEffectNames());
     connect(soundEffectBox_, &QComboBox::activated, this,
             [](int index) { Settings.AudioEffect = static_cast<uint8_t>(index); });
     connect(SmallButton(this, 485, 65, "Настройки звукового воздействия", "preferences-other",
@@ -309,9 +308,7 @@ void MainWindow::BuildControls() {
             &QToolButton::clicked, this, [this] { audioSettingsDialog_->exec(); });
 
     QLabel* visualLabel = label("Вид зрительного воздействия:", 5, 98);
-    visualEffectBox_ =
-        List(this, 190, 95,
-             {"0. Отсутствует", "1. Плавный стробоскоп", "2. Дискретный стробоскоп", "3. Движущиеся окружности"});
+    visualEffectBox_ = List(this, 190, 95, VisualEffectNames());
     connect(visualEffectBox_, &QComboBox::activated, this,
             [](int index) { Settings.VideoEffect = static_cast<uint8_t>(index); });
     connect(SmallButton(this, 485, 95, "Настройки зрительного воздействия", "preferences-other",
@@ -321,9 +318,7 @@ void MainWindow::BuildControls() {
             &QToolButton::clicked, this, [this] { videoSettingsDialog_->exec(); });
 
     QLabel* backgroundLabel = label("Фоновое звучание (шум):", 5, 128);
-    backgroundSoundBox_ = List(this, 190, 125, {});
-    for (int i = 0; i <= kLastBuiltInSound; ++i)
-        backgroundSoundBox_->addItem(U(BackSoundTitle(i)));
+    backgroundSoundBox_ = List(this, 190, 125, BackgroundSoundNames());
     backgroundSoundBox_->setMaxVisibleItems(14);
     connect(backgroundSoundBox_, &QComboBox::activated, this,
             [](int index) { Settings.BackSound = static_cast<uint8_t>(index); });

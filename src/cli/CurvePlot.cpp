@@ -7,6 +7,7 @@
 #include "paint/CurvePainter.h"
 #include "programs/Cp1251.h"
 #include "programs/CurveGeometry.h"
+#include "programs/EffectKinds.h"
 
 namespace sonavis::cli {
 namespace {
@@ -17,15 +18,12 @@ QString Text(const std::string& utf8) {
 
 // The names the main window gives the items of the three discrete parameters.
 QString ItemName(int index, int32_t value) {
-    static const QStringList audio{
-        QStringLiteral("0. Отсутствует"),           QStringLiteral("1. Бинауральные биения"),
-        QStringLiteral("2. Амплитудная модуляция"), QStringLiteral("3. Частотная модуляция"),
-        QStringLiteral("4. Биения белого шума"),    QStringLiteral("5. Модуляция белого шума")};
-    static const QStringList video{QStringLiteral("0. Отсутствует"), QStringLiteral("1. Плавный стробоскоп"),
-                                   QStringLiteral("2. Дискретный стробоскоп"),
-                                   QStringLiteral("3. Движущиеся окружности")};
-    if (index == kParamAudioEffect && value >= 0 && value < audio.size()) return audio[value];
-    if (index == kParamVideoEffect && value >= 0 && value < video.size()) return video[value];
+    const auto named = [value](std::span<const KindName> kinds) {
+        const char* name = KindTitle(kinds, value);
+        return *name ? Text(name) : QString::number(value);
+    };
+    if (index == kParamAudioEffect) return named(SoundEffectNames());
+    if (index == kParamVideoEffect) return named(VisualEffectNames());
     if (index == kParamBackSound) return QString::fromUtf8(BackSoundTitle(value));
     return QString::number(value);
 }

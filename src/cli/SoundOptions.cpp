@@ -48,10 +48,11 @@ void Store(const QCommandLineParser& parser, const char* name, int64_t low, int6
 } // namespace
 
 void AddSoundOptions(QCommandLineParser& parser) {
-    parser.addOption(Option("effect",
-                            "Sound effect: 0 none, 1 binaural beats, 2 amplitude modulation, 3 frequency "
-                            "modulation, 4 white-noise beats, 5 white-noise modulation (default 1).",
-                            "0..5"));
+    parser.addOption(
+        Option("effect",
+               "Sound effect: 0 none, 1 binaural beats, 2 amplitude modulation, 3 frequency "
+               "modulation, 4 white-noise beats, 5 white-noise modulation, 6 isochronic tones (default 1).",
+               "0..6"));
     parser.addOption(
         Option("freq", "Stimulation frequency in hertz, two decimals at most (default 7.8).", "0.01..99.99"));
     parser.addOption(Option("volume", "Volume in percent (default 100).", "0..100"));
@@ -60,6 +61,11 @@ void AddSoundOptions(QCommandLineParser& parser) {
     parser.addOption(Option("channels", "Channels (default 2).", "1|2"));
     parser.addOption(Option("carrier", "Carrier of binaural beats in Hz (default 300).", "HZ"));
     parser.addOption(Option("am-carrier", "Carrier of amplitude modulation in Hz (default 333).", "HZ"));
+    parser.addOption(Option("iso-carrier", "Carrier of isochronic tones in Hz (default 400).", "HZ"));
+    parser.addOption(
+        Option("iso-duty", "Share of each period the isochronic tone sounds, in percent (default 50).", "10..90"));
+    parser.addOption(
+        Option("iso-edge", "Length of each isochronic pulse edge, in percent of a period (default 10).", "0..25"));
     parser.addOption(Option("fm-base", "Lower bound of the frequency sweep in Hz (default 400).", "HZ"));
     parser.addOption(Option("fm-offset", "Width of the frequency sweep in Hz (default 8).", "HZ"));
     parser.addOption(Option("program", "Follow a stimulation program's curves.", "FILE.snv"));
@@ -78,10 +84,10 @@ void AddSoundOptions(QCommandLineParser& parser) {
 SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
     SoundOptions options;
     options.effectGiven = parser.isSet(QStringLiteral("effect"));
-    for (const char* name : {"effect", "freq", "volume", "rate", "bits", "channels", "carrier", "am-carrier", "fm-base",
-                             "fm-offset", "program", "start-ms"})
+    for (const char* name : {"effect", "freq", "volume", "rate", "bits", "channels", "carrier", "am-carrier",
+                             "iso-carrier", "iso-duty", "iso-edge", "fm-base", "fm-offset", "program", "start-ms"})
         options.stimulationGiven = options.stimulationGiven || parser.isSet(QString::fromLatin1(name));
-    Store(parser, "effect", 0, 5, Settings.AudioEffect);
+    Store(parser, "effect", 0, 6, Settings.AudioEffect);
     if (parser.isSet(QStringLiteral("freq"))) {
         const std::string text = parser.value(QStringLiteral("freq")).toStdString();
         const std::optional<int> hundredths = ParseHertz(text);
@@ -99,6 +105,9 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
     Store(parser, "channels", 1, 2, Settings.nChannels);
     Store(parser, "carrier", 1, 65535, Settings.BinauralBeatsSettings.CarriedFrequency);
     Store(parser, "am-carrier", 1, 65535, Settings.AmplitudeModulationSettings.CarriedFrequency);
+    Store(parser, "iso-carrier", 1, 65535, Settings.IsochronicTonesSettings.CarriedFrequency);
+    Store(parser, "iso-duty", 10, 90, Settings.IsochronicTonesSettings.Duty);
+    Store(parser, "iso-edge", 0, 25, Settings.IsochronicTonesSettings.Edge);
     Store(parser, "fm-base", 1, 65535, Settings.FreqModulationSettings.BaseFrequency);
     Store(parser, "fm-offset", 1, 65535, Settings.FreqModulationSettings.FrequencyOffset);
     Store(parser, "bg-volume", 0, 100, Settings.BackSoundVolume);

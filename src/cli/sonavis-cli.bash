@@ -30,7 +30,7 @@ _sonavis_cli() {
         COMPREPLY=($(compgen -W "info new convert render play devices plot library import --help --version" -- "$cur"))
         return
     fi
-    local sound="--effect --freq --volume --rate --bits --channels --carrier --am-carrier --fm-base
+    local sound="--effect --freq --volume --rate --bits --channels --carrier --am-carrier --iso-carrier --iso-duty --iso-edge --fm-base
                  --fm-offset --program --start-ms --background --bg-volume --seconds --buffers"
     case $prev in
         --program) _sonavis_cli_files snv; return ;;
@@ -46,10 +46,10 @@ _sonavis_cli() {
                 *) _sonavis_cli_files ;;
             esac
             return ;;
-        --effect) COMPREPLY=($(compgen -W "0 1 2 3 4 5" -- "$cur")); return ;;
+        --effect) COMPREPLY=($(compgen -W "0 1 2 3 4 5 6" -- "$cur")); return ;;
         --bits) COMPREPLY=($(compgen -W "8 16 24 32" -- "$cur")); return ;;
         --channels) COMPREPLY=($(compgen -W "1 2" -- "$cur")); return ;;
-        --freq|--volume|--rate|--carrier|--am-carrier|--fm-base|--fm-offset|--start-ms|--bg-volume|--seconds|\
+        --freq|--volume|--rate|--carrier|--am-carrier|--iso-carrier|--iso-duty|--iso-edge|--fm-base|--fm-offset|--start-ms|--bg-volume|--seconds|\
         --buffers|--quality|--device|--parameter|--size) return ;;
     esac
     local options

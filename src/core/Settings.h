@@ -39,6 +39,11 @@ struct SettingsRecord {
         std::atomic<uint16_t> BaseFrequency{400}; // Hz, lower bound of the sweep
         std::atomic<uint16_t> FrequencyOffset{8}; // Hz, width of the sweep
     };
+    struct IsochronicTones {
+        std::atomic<uint16_t> CarriedFrequency{400}; // Hz
+        std::atomic<uint8_t> Duty{50};               // percent of a period the tone sounds, 10..90
+        std::atomic<uint8_t> Edge{10};               // percent of a period each edge takes, 0..25
+    } IsochronicTonesSettings;
     struct DiscreteStroboscope {
         std::atomic<int32_t> Color1{0xFFFFFF}; // 0x00BBGGRR
         std::atomic<int32_t> Color2{0};
@@ -49,9 +54,10 @@ struct SettingsRecord {
     };
 
     // The field names are the keys of the settings file (SettingsValues.cpp).
-    std::atomic<int32_t> Freq{780};      // hundredths of a hertz
-    std::atomic<uint32_t> Long{0};       // run length in ms, 0 for no limit
-    std::atomic<uint8_t> AudioEffect{1}; // 0 none, 1 binaural beats, 2 AM, 3 FM, 4 noise beats, 5 noise modulation
+    std::atomic<int32_t> Freq{780}; // hundredths of a hertz
+    std::atomic<uint32_t> Long{0};  // run length in ms, 0 for no limit
+    std::atomic<uint8_t> AudioEffect{
+        1}; // 0 none, 1 binaural beats, 2 AM, 3 FM, 4 noise beats, 5 noise modulation, 6 isochronic tones
     std::atomic<uint8_t> VideoEffect{1}; // 0 none, 1 smooth strobe, 2 two-colour strobe, 3 moving circles
     std::atomic<uint8_t> BackSound{0};   // 0 none, 1 the user's WAV file, 2..13 built-in sounds
     std::atomic<uint8_t> AudioDevice{0};

@@ -37,6 +37,9 @@ const std::vector<PersistedNumber>& PersistedNumbers() {
         SONAVIS_NUMBER("FreqModulationSettings.BaseFrequency", FreqModulationSettings.BaseFrequency),
         SONAVIS_NUMBER("FreqModulationSettings.FrequencyOffset", FreqModulationSettings.FrequencyOffset),
         SONAVIS_NUMBER("BackSoundVolume", BackSoundVolume),
+        SONAVIS_NUMBER("IsochronicTonesSettings.CarriedFrequency", IsochronicTonesSettings.CarriedFrequency),
+        SONAVIS_NUMBER("IsochronicTonesSettings.Duty", IsochronicTonesSettings.Duty),
+        SONAVIS_NUMBER("IsochronicTonesSettings.Edge", IsochronicTonesSettings.Edge),
         SONAVIS_NUMBER("FlashingLightWarningRead", FlashingLightWarningRead),
     };
     return values;

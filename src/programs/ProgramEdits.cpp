@@ -1,9 +1,11 @@
 #include "programs/ProgramEdits.h"
 
+#include "programs/EffectKinds.h"
 #include <algorithm>
 #include <cctype>
 
 #include "programs/Cp1251.h"
+#include "programs/EffectKinds.h"
 #include "programs/ProgramDate.h"
 #include "programs/ProgramSnapshot.h"
 
@@ -240,16 +242,14 @@ int32_t NumericEntryValue(const std::string& text, const ProgramParameter& param
 
 std::vector<std::string> DiscreteChoices(const ProgramParameter& parameter) {
     const auto& table = DefaultParameters();
-    if (parameter.Name == table[kParamAudioEffect].Name)
-        return {"0. Отсутствует",         "1. Бинауральные биения", "2. Амплитудная модуляция",
-                "3. Частотная модуляция", "4. Биения белого шума",  "5. Модуляция белого шума"};
-    if (parameter.Name == table[kParamVideoEffect].Name)
-        return {"0. Отсутствует", "1. Плавный стробоскоп", "2. Дискретный стробоскоп", "3. Движущиеся окружности"};
-    if (parameter.Name == table[kParamBackSound].Name)
-        return {"0. Отсутствует", "1. WAV - файл",        "2. Белый шум",      "3. Розовый шум", "4. Коричневый шум",
-                "5. Птицы",       "6. Тропические птицы", "7. Чайки",          "8. Ручей",       "9. Бурная река",
-                "10. Ветер",      "11. Сильный дождь",    "12. Раскаты грома", "13. Ночной шум"};
-    return {};
+    std::span<const KindName> kinds;
+    if (parameter.Name == table[kParamAudioEffect].Name) kinds = SoundEffectNames();
+    if (parameter.Name == table[kParamVideoEffect].Name) kinds = VisualEffectNames();
+    if (parameter.Name == table[kParamBackSound].Name) kinds = BackgroundSoundNames();
+    std::vector<std::string> names;
+    for (const KindName& row : kinds)
+        names.emplace_back(EditorKindTitle(kinds, row.stored));
+    return names;
 }
 
 } // namespace sonavis

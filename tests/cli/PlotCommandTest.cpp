@@ -77,10 +77,10 @@ TEST_F(PlotCommand, TheCurveIsWhereTheEditorDrawsIt) {
 TEST_F(PlotCommand, ADiscreteParameterIsARowOfSteps) {
     const QImage image = Plot("effect.png", {QStringLiteral("--parameter"), QStringLiteral("3")});
     const int top = kPlotTitleHeight, h = image.height() - kPlotTitleHeight - kPlotTimeAxisHeight;
-    const auto band = [&](int value) { return top + h - static_cast<int>((value + 0.5) * h / 6); };
+    const auto band = [&](int value) { return top + h - static_cast<int>((value + 0.5) * h / 7); };
     // The value axis is as wide as the items' names, so the span of the program is found
     // from the bars (below the markers): effect 1 from the start, effect 4 to the end.
-    const int belowMarker = h / 12 - 4;
+    const int belowMarker = h / 14 - 4;
     int start = -1, end = -1;
     for (int x = 0; x < image.width() && start < 0; ++x)
         if (image.pixelColor(x, band(1) + belowMarker) == kGreen) start = x;

@@ -48,19 +48,19 @@ TEST_F(CurvePainter, ContinuousCurveMarkersLinesAndPosition) {
 }
 
 TEST_F(CurvePainter, DiscreteCurveWithoutPointsIsOneBarAndOneMarker) {
-    const ProgramParameter& effect = Parameters[kParamAudioEffect]; // band 1 of six
+    const ProgramParameter& effect = Parameters[kParamAudioEffect]; // band 1 of seven
     const QImage image = PaintCurve(effect, View(effect), 594, 0);
     int markers = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             markers += image.pixel(x, y) == kMarkerColour;
     EXPECT_GT(markers, 0);
-    EXPECT_EQ(image.pixel(5, 194), kMarkerColour);  // the marker at the start, in band 1
-    EXPECT_EQ(image.pixel(300, 194), kCurveColour); // the bar across the span
-    EXPECT_EQ(image.pixel(588, 180), kCurveColour);
+    EXPECT_EQ(image.pixel(5, 203), kMarkerColour);  // the marker at the start, in band 1
+    EXPECT_EQ(image.pixel(300, 203), kCurveColour); // the bar across the span
+    EXPECT_EQ(image.pixel(588, 190), kCurveColour);
     EXPECT_EQ(image.pixel(300, 150), kBackgroundColour); // band 2 is empty
     for (int x = 20; x < image.width(); ++x)
-        ASSERT_NE(image.pixel(x, 194), kMarkerColour) << x; // no marker at the end
+        ASSERT_NE(image.pixel(x, 203), kMarkerColour) << x; // no marker at the end
 }
 
 TEST_F(CurvePainter, TenThousandPointsKeepTheirMarkers) {

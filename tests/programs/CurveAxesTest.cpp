@@ -44,10 +44,10 @@ TEST(CurveAxes, ValueLabelsOfContinuousParameters) {
 
 TEST(CurveAxes, ValueLabelsOfDiscreteParametersSitOnTheirBands) {
     const auto labels = ValueAxisLabels(DefaultParameters()[kParamAudioEffect], 26, 258, 6, 16, HalfWidthFont);
-    ASSERT_EQ(labels.size(), 6u);
-    // x = 26 - 8 - 26 div 4; y = 258 - Round(8 + 43 c + 21.5).
-    const int ys[] = {228, 186, 142, 100, 56, 14};
-    for (int c = 0; c < 6; ++c)
+    ASSERT_EQ(labels.size(), 7u);
+    // x = 26 - 8 - 26 div 4; y = 258 - Round(8 + 258 c / 7 + 258 / 14).
+    const int ys[] = {232, 195, 158, 121, 84, 47, 10};
+    for (int c = 0; c < 7; ++c)
         EXPECT_EQ(labels[c], (AxisLabel{std::to_string(c), 12, ys[c]})) << c;
 }
 
@@ -76,7 +76,7 @@ TEST(CurveAxes, ReadoutOfValueAndTime) {
         {table[kParamFreq], freq, -3, 300, "0.01 Гц  0 сек."},
         {table[kParamFreq], freq, 151, 258, "0.01 Гц  150 сек."},
         {table[kParamVolume], volume, 5, 129, "50 %  0 сек."},
-        {table[kParamAudioEffect], effect, 20, 108, "3   15 сек."},
+        {table[kParamAudioEffect], effect, 20, 129, "3   15 сек."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PointerReadout(c.parameter, 600, c.scale, c.x, c.y), c.expected) << c.x << "," << c.y;

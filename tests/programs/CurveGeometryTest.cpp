@@ -70,11 +70,11 @@ TEST(CurveGeometry, ValuesAndYConvertBothWays) {
     for (const auto& [y, v] : {std::pair{0, 100}, {129, 50}, {300, 0}, {-10, 100}, {258, 0}})
         EXPECT_EQ(YToValue(volume, y), v) << y;
 
-    const CurveScale effect = View(kParamAudioEffect); // six bands of 43 pixels
-    const int bandCentres[] = {236, 194, 150, 108, 64, 22};
-    for (int v = 0; v < 6; ++v)
+    const CurveScale effect = View(kParamAudioEffect); // seven bands of 258 / 7 pixels
+    const int bandCentres[] = {240, 203, 166, 129, 92, 55, 18};
+    for (int v = 0; v < 7; ++v)
         EXPECT_EQ(ValueToY(effect, v), bandCentres[v]) << v;
-    for (const auto& [y, v] : {std::pair{43, 5}, {44, 4}, {257, 0}, {0, 5}, {-50, 5}, {400, 0}})
+    for (const auto& [y, v] : {std::pair{36, 6}, {37, 5}, {257, 0}, {0, 6}, {-50, 6}, {400, 0}})
         EXPECT_EQ(YToValue(effect, y), v) << y;
 
     const CurveScale freq = View(kParamFreq);
@@ -92,9 +92,9 @@ TEST(CurveGeometry, MarkersAndBars) {
     const CurveScale effect = View(kParamAudioEffect);
     // Band 1 from 0 to the end: from the band's lower border to one pixel inside its
     // upper one.
-    EXPECT_EQ(StepBar(effect, 0, 600000, 1), (PixelBox{6, 215, 589, 173}));
+    EXPECT_EQ(StepBar(effect, 0, 600000, 1), (PixelBox{6, 221, 589, 185}));
     EXPECT_EQ(GridLineY(effect, 0, 6), 258);
-    EXPECT_EQ(GridLineY(effect, 1, 6), 215);
+    EXPECT_EQ(GridLineY(effect, 1, 6), 221);
     EXPECT_EQ(GridLineY(View(kParamVolume), 3, 6), 129);
     EXPECT_EQ(GridLineY(View(kParamVolume), 6, 6), 0);
 }

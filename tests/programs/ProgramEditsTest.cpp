@@ -77,7 +77,7 @@ TEST_F(ProgramEdits, DiscreteDragsOnlyInsideTheView) {
     Parameters[kParamAudioEffect].BreakPoints = {{200000, 3}};
     const CurveScale view = View(kParamAudioEffect);
     EXPECT_TRUE(DragPoint(kParamAudioEffect, kStartPoint, view, 100, 22));
-    EXPECT_EQ(Parameters[kParamAudioEffect].StartValue, 5);
+    EXPECT_EQ(Parameters[kParamAudioEffect].StartValue, 6);
     EXPECT_FALSE(DragPoint(kParamAudioEffect, kStartPoint, view, 100, 258)); // below: nothing
     EXPECT_FALSE(DragPoint(kParamAudioEffect, 0, view, 600, 100));           // right of the end
     EXPECT_EQ(Parameters[kParamAudioEffect].BreakPoints[0], (BreakPoint{200000, 3}));
@@ -183,7 +183,7 @@ TEST_F(ProgramEdits, TheMenuOffersWhatTheClickAllows) {
         EXPECT_EQ(menu.point, c.point) << c.p << " " << c.x << "," << c.y;
         EXPECT_EQ(menu.timeMs, XToTime(View(c.p), c.x));
     }
-    EXPECT_EQ(MenuForRightClick(kParamAudioEffect, View(kParamAudioEffect), 100, 30, false, true).value, 5);
+    EXPECT_EQ(MenuForRightClick(kParamAudioEffect, View(kParamAudioEffect), 100, 30, false, true).value, 6);
 }
 
 TEST_F(ProgramEdits, HeaderFieldsArePublished) {
@@ -236,7 +236,7 @@ TEST_F(ProgramEdits, NumericValueDialogMaskTextAndLimits) {
 }
 
 TEST_F(ProgramEdits, ChoiceListsByParameterName) {
-    EXPECT_EQ(DiscreteChoices(Parameters[kParamAudioEffect]).size(), 6u);
+    EXPECT_EQ(DiscreteChoices(Parameters[kParamAudioEffect]).size(), 7u);
     EXPECT_EQ(DiscreteChoices(Parameters[kParamVideoEffect]).size(), 4u);
     const auto sounds = DiscreteChoices(Parameters[kParamBackSound]);
     ASSERT_EQ(sounds.size(), 14u);

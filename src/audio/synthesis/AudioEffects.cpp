@@ -94,7 +94,7 @@ void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
         if (b.Freq >= 0) state.Freq = value(b.Freq);
         if (b.Volume >= 0) state.Volume = value(b.Volume);
         if (b.BinauralCarrier >= 0) state.BinauralCarrier = value(b.BinauralCarrier);
-        if (b.AMCarrier >= 0) state.AMCarrier = value(b.AMCarrier);
+        if (b.AMCarrier >= 0) state.AMCarrier = state.IsoCarrier = value(b.AMCarrier);
         if (b.FMBase >= 0) state.FMBase = value(b.FMBase);
         if (b.FMOffset >= 0) state.FMOffset = value(b.FMOffset);
         return;
@@ -103,16 +103,19 @@ void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
     constexpr auto relaxed = std::memory_order_relaxed;
     state.Freq = Settings.Freq.load(relaxed);
     state.Volume = Settings.Volume.load(relaxed);
-    switch (kind) {
-    case 1:
+    switch (EffectKind(kind)) {
+    case SoundEffect::BinauralBeats:
         state.BinauralCarrier = Settings.BinauralBeatsSettings.CarriedFrequency.load(relaxed);
         break;
-    case 2:
+    case SoundEffect::AmplitudeModulation:
         state.AMCarrier = Settings.AmplitudeModulationSettings.CarriedFrequency.load(relaxed);
         break;
-    case 3:
+    case SoundEffect::FrequencyModulation:
         state.FMBase = Settings.FreqModulationSettings.BaseFrequency.load(relaxed);
         state.FMOffset = Settings.FreqModulationSettings.FrequencyOffset.load(relaxed);
+        break;
+    case SoundEffect::IsochronicTones:
+        state.IsoCarrier = Settings.IsochronicTonesSettings.CarriedFrequency.load(relaxed);
         break;
     default:
         break;
@@ -155,28 +158,39 @@ FrameValues ReferenceFrame(const SynthState& state, int kind, uint32_t frame, do
     const long double f = state.Freq / 100;
     const long double v = state.Volume / 100;
     FrameValues out;
-    switch (kind) {
-    case 1:
+    switch (EffectKind(kind)) {
+    case SoundEffect::BinauralBeats:
         out.left = S(state.BinauralCarrier, t, sr) * (a * v);
         out.right = S(state.BinauralCarrier + f, t, sr) * (a * v);
         break;
-    case 2:
+    case SoundEffect::AmplitudeModulation:
         out.left = out.right = S(state.AMCarrier, t, sr) * (H(f, t, sr) * a * v);
         break;
-    case 3:
+    case SoundEffect::FrequencyModulation:
         out.left = out.right = S(PlainSweep(state, frame), t, sr) * PlainGain(state);
         break;
-    case 4:
+    case SoundEffect::NoiseBeats:
         out.left = S(noise, t, sr) * (a * v);
         out.right = S(f + noise, t, sr) * (a * v);
         break;
-    case 5:
+    case SoundEffect::NoiseModulation:
         out.left = out.right = S(noise, t, sr) * (H(f, t, sr) * a * v);
         break;
     default:
         break;
     }
     return out;
+}
+
+long double IsochronicEnvelope(long double cycles, long double freqHz, long double duty, long double edge) {
+    const long double window = duty / 100;
+    const long double rim = std::min(std::max(edge / 100, 0.002L * freqHz), window / 2);
+    long double x = cycles - (0.25L - window / 2);
+    x -= floorl(x);
+    if (x >= window) return 0;
+    const long double fromEdge = std::min(x, window - x);
+    if (fromEdge >= rim) return 1;
+    return 0.5L - 0.5L * cosl(kPi * fromEdge / rim);
 }
 
 double NoiseFrequency(SynthState& state) {
@@ -187,7 +201,7 @@ void FillEffect(SynthState& state, int kind, uint8_t* buffer) {
     for (uint32_t i = 0; i < state.BufferSamples; ++i) {
         const uint32_t frame = state.SamplePosition + i; // wraps at 2^32
         UpdateCurrentValues(state, kind, frame);
-        const double noise = kind >= 4 ? NoiseFrequency(state) : 0.0;
+        const double noise = UsesNoise(kind) ? NoiseFrequency(state) : 0.0;
         const FrameValues values = ReferenceFrame(state, kind, frame, noise);
         PutSample(state.Format, buffer, i, RoundToInt(values.left), 0);
         PutSample(state.Format, buffer, i, RoundToInt(values.right), 1);
@@ -234,7 +248,7 @@ void RenderFrames(SynthState& state, uint8_t* buffer, uint32_t frames) {
     // carries on from where each tone stands.
     PlanTones(state);
     state.ValuesHeld = true;
-    if (kind < 1 || kind > 5)
+    if (!IsSoundEffect(kind))
         FillSilence(state, buffer);
     else if (TonesSteadyFor(state, kind))
         FillSteady(state, kind, buffer);
@@ -243,7 +257,7 @@ void RenderFrames(SynthState& state, uint8_t* buffer, uint32_t frames) {
     state.ValuesHeld = false;
     FinishTones(state);
     state.SamplePosition += state.BufferSamples;
-    if (state.MixGain < 1.0 && kind >= 1 && kind <= 5)
+    if (state.MixGain < 1.0 && IsSoundEffect(kind))
         ScaleBuffer(state.Format, buffer, frames * state.Format.BlockAlign(), state.MixGain);
 }
 

@@ -10,11 +10,21 @@
 
 #include "audio/PcmFormat.h"
 #include "audio/synthesis/TonePhases.h"
+#include "programs/EffectKinds.h"
 #include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 
 inline constexpr uint32_t AudioBufferSize = 24576;
+
+// The synthesis takes an effect by its stored number (Settings.AudioEffect).
+constexpr SoundEffect EffectKind(int kind) {
+    return static_cast<SoundEffect>(kind);
+}
+// The effects whose tone the noise generator draws.
+constexpr bool UsesNoise(int kind) {
+    return EffectKind(kind) == SoundEffect::NoiseBeats || EffectKind(kind) == SoundEffect::NoiseModulation;
+}
 
 // The six program parameters the synthesis follows, by their index in a snapshot.
 struct ProgramBinding {
@@ -33,6 +43,10 @@ struct SynthState {
     long double AMCarrier = 0;
     long double FMBase = 0;
     long double FMOffset = 0;
+    // Isochronic tones: the carrier (hertz), and the pulse's duty and edge in percent of
+    // a period. Duty and edge come from the settings in program mode too.
+    long double IsoCarrier = 0;
+    long double IsoDuty = 50, IsoEdge = 10;
     uint32_t SamplePosition = 0; // frame of the first sample of the buffer being filled
     uint32_t BufferSamples = 0;
     uint32_t NoiseSeed = 0;
@@ -100,6 +114,11 @@ long double PlainSineArgument(long double x, long double t, long double sr);
 // the plain formula holds it, and the gain a x volume / 100 its samples are scaled by.
 double PlainSweep(const SynthState& state, uint32_t frame);
 long double PlainGain(const SynthState& state);
+// The isochronic pulse at stimulation phase `cycles` (c_F reduced to [0, 1)), for the
+// frequency `freqHz`, duty and edge in percent: 0 outside the window of duty / 100
+// cycles centred on a quarter cycle (where the light is brightest), 1 inside it but for
+// raised-cosine edges of max(edge / 100, 2 ms x F) cycles, at most half the window.
+long double IsochronicEnvelope(long double cycles, long double freqHz, long double duty, long double edge);
 // Draws the next noise frequency, NoiseRandom x SR / 2, held as a double.
 double NoiseFrequency(SynthState& state);
 

@@ -57,14 +57,15 @@ template <typename Avx512, typename Avx2> bool OnBestLevel(const SynthState& sta
 } // namespace
 
 bool FillEffectFast(SynthState& state, int kind, uint8_t* buffer) {
-    if (kind < 1 || kind > 5) return false;
+    // Isochronic tones have no absolute formula: they always take the summed phases.
+    if (!IsSoundEffect(kind) || EffectKind(kind) == SoundEffect::IsochronicTones) return false;
     return OnBestLevel(
         state, [&] { return avx512::FillEffectFast(state, kind, buffer); },
         [&] { return avx2::FillEffectFast(state, kind, buffer); });
 }
 
 bool FillMovingFast(SynthState& state, int kind, uint8_t* buffer) {
-    if (kind < 1 || kind > 5) return false;
+    if (!IsSoundEffect(kind)) return false;
     return OnBestLevel(
         state, [&] { return avx512::FillMovingFast(state, kind, buffer); },
         [&] { return avx2::FillMovingFast(state, kind, buffer); });

@@ -53,11 +53,13 @@ double DistanceToHalf(double y) {
 
 bool Build(PeriodTable& table, const SynthState& state, int kind) {
     const uint64_t sr = state.Format.SamplesPerSec;
-    const auto carrier = static_cast<uint64_t>(kind == 1 ? state.BinauralCarrier : state.AMCarrier);
+    const auto carrier =
+        static_cast<uint64_t>(EffectKind(kind) == SoundEffect::BinauralBeats ? state.BinauralCarrier : state.AMCarrier);
     const auto freq = static_cast<uint64_t>(state.Freq); // hundredths
     const Ratio first = Reduced(carrier, sr);
     // The right ear's carrier + F, or the envelope's F / 2, as a fraction of SR.
-    const Ratio second = kind == 1 ? Reduced(100 * carrier + freq, 100 * sr) : Reduced(freq, 200 * sr);
+    const Ratio second = EffectKind(kind) == SoundEffect::BinauralBeats ? Reduced(100 * carrier + freq, 100 * sr)
+                                                                        : Reduced(freq, 200 * sr);
     const uint64_t period = std::lcm(first.den, second.den);
     if (period == 0 || period > kLongestPeriod) return false;
 
@@ -71,7 +73,7 @@ bool Build(PeriodTable& table, const SynthState& state, int kind) {
     std::vector<int32_t> left(period), right(period);
     for (uint64_t k = 0; k < period; ++k) {
         double l = 0, r = 0;
-        if (kind == 1) {
+        if (EffectKind(kind) == SoundEffect::BinauralBeats) {
             l = SineAt(first, k) * gain;
             r = SineAt(second, k) * gain;
         } else {
@@ -101,8 +103,10 @@ bool Build(PeriodTable& table, const SynthState& state, int kind) {
 } // namespace
 
 bool FillPeriodic(SynthState& state, int kind, uint8_t* buffer) {
-    if (kind != 1 && kind != 2) return false;
-    const long double carrier = kind == 1 ? state.BinauralCarrier : state.AMCarrier;
+    if (EffectKind(kind) != SoundEffect::BinauralBeats && EffectKind(kind) != SoundEffect::AmplitudeModulation)
+        return false;
+    const long double carrier =
+        EffectKind(kind) == SoundEffect::BinauralBeats ? state.BinauralCarrier : state.AMCarrier;
     // Whole numbers only (settings), and a SR whose hundredths fit easily.
     if (carrier != std::floor(carrier) || state.Freq != std::floor(state.Freq) || carrier < 0 || state.Freq < 0 ||
         carrier > 1e6 || state.Freq > 1e7)

@@ -1,5 +1,6 @@
 #include "audio/synthesis/TonePhases.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -30,6 +31,8 @@ long double& Field(SynthState& state, Tone tone) {
         return state.BinauralCarrier;
     case kToneAM:
         return state.AMCarrier;
+    case kToneIso:
+        return state.IsoCarrier;
     default:
         return state.Freq;
     }
@@ -40,6 +43,7 @@ int BoundParameter(const SynthState& state, Tone tone) {
     case kToneBinaural:
         return state.Binding.BinauralCarrier;
     case kToneAM:
+    case kToneIso: // programs give isochronic tones the amplitude modulation's carrier
         return state.Binding.AMCarrier;
     default:
         return state.Binding.Freq;
@@ -62,6 +66,15 @@ void ReadSettingsValues(SynthState& state) {
     state.AMCarrier = Settings.AmplitudeModulationSettings.CarriedFrequency.load(relaxed);
     state.FMBase = Settings.FreqModulationSettings.BaseFrequency.load(relaxed);
     state.FMOffset = Settings.FreqModulationSettings.FrequencyOffset.load(relaxed);
+    state.IsoCarrier = Settings.IsochronicTonesSettings.CarriedFrequency.load(relaxed);
+}
+
+// The isochronic pulse's shape comes from the settings in both modes; a hand-edited
+// settings file cannot take it outside the ranges the dialog offers.
+void ReadPulseShape(SynthState& state) {
+    constexpr auto relaxed = std::memory_order_relaxed;
+    state.IsoDuty = std::clamp<int>(Settings.IsochronicTonesSettings.Duty.load(relaxed), 10, 90);
+    state.IsoEdge = std::clamp<int>(Settings.IsochronicTonesSettings.Edge.load(relaxed), 0, 25);
 }
 
 // The stretches a program curve follows in this buffer; the sample clock wraps at 2^32
@@ -113,7 +126,7 @@ long double SumSweepPlain(SynthState& state) {
     long double sweep = state.Phases.sweep;
     size_t cursor = 0;
     for (uint32_t i = 0; i < state.BufferSamples; ++i) {
-        UpdateCurrentValues(state, 3, state.SamplePosition + i);
+        UpdateCurrentValues(state, Stored(SoundEffect::FrequencyModulation), state.SamplePosition + i);
         sweep = Reduce(sweep + SweepFrequency(state, 2 * ToneCycles(half, i, cursor)) / sr);
     }
     return sweep;
@@ -161,9 +174,10 @@ void PlanTones(SynthState& state) {
     phases.time = state.SamplePosition - state.RunFirstFrame;
     phases.sweepDone = false;
     if (state.Program)
-        UpdateCurrentValues(state, 0, state.SamplePosition);
+        UpdateCurrentValues(state, Stored(SoundEffect::None), state.SamplePosition);
     else
         ReadSettingsValues(state);
+    ReadPulseShape(state);
     if (!phases.started) {
         for (int t = 0; t < kToneCount; ++t) {
             phases.tone[t].steady = true;
@@ -219,13 +233,13 @@ bool TonesSteadyFor(const SynthState& state, int kind) {
     // from one clock: they agree only for a run from the program's start.
     if (state.Program && state.RunFirstFrame != 0) return false;
     const auto steady = [&state](Tone tone) { return state.Phases.tone[tone].steady; };
-    switch (kind) {
-    case 1:
+    switch (EffectKind(kind)) {
+    case SoundEffect::BinauralBeats:
         return steady(kToneBinaural) && steady(kToneHalfFreq);
-    case 2:
+    case SoundEffect::AmplitudeModulation:
         return steady(kToneAM) && steady(kToneHalfFreq);
-    case 4:
-    case 5:
+    case SoundEffect::NoiseBeats:
+    case SoundEffect::NoiseModulation:
         return steady(kToneHalfFreq);
     default:
         return false; // the swept tone's frequency moves every frame
@@ -265,27 +279,34 @@ void FillMovingTones(SynthState& state, int kind, uint8_t* buffer) {
         const long double gain = a * (state.Volume / 100);
         const long double freq = 2 * cycles(kToneHalfFreq, i); // c_F
         long double left = 0, right = 0;
-        switch (kind) {
-        case 1: {
+        switch (EffectKind(kind)) {
+        case SoundEffect::BinauralBeats: {
             const long double carrier = cycles(kToneBinaural, i);
             left = SinCycles(carrier) * gain;
             right = SinCycles(carrier + freq) * gain;
             break;
         }
-        case 2:
+        case SoundEffect::AmplitudeModulation:
             left = right = SinCycles(cycles(kToneAM, i)) * SinCycles(cycles(kToneHalfFreq, i)) * gain;
             break;
-        case 3:
+        case SoundEffect::FrequencyModulation:
             left = right = SinCycles(sweep) * gain;
             sweep = Reduce(sweep + SweepFrequency(state, freq) / sr);
             break;
-        case 4:
-        case 5: {
+        case SoundEffect::NoiseBeats:
+        case SoundEffect::NoiseModulation: {
             NoiseRandom(state);
             const long double noise = NoiseCycles(state.NoiseSeed, phases.time + i);
             left = SinCycles(noise) * gain;
             right = SinCycles(noise + freq) * gain;
-            if (kind == 5) left = right = left * SinCycles(cycles(kToneHalfFreq, i));
+            if (EffectKind(kind) == SoundEffect::NoiseModulation)
+                left = right = left * SinCycles(cycles(kToneHalfFreq, i));
+            break;
+        }
+        case SoundEffect::IsochronicTones: {
+            const long double pulse =
+                IsochronicEnvelope(freq - floorl(freq), state.Freq / 100, state.IsoDuty, state.IsoEdge);
+            left = right = SinCycles(cycles(kToneIso, i)) * pulse * gain;
             break;
         }
         default:
@@ -294,7 +315,7 @@ void FillMovingTones(SynthState& state, int kind, uint8_t* buffer) {
         PutSample(state.Format, buffer, i, RoundToInt(left), 0);
         PutSample(state.Format, buffer, i, RoundToInt(right), 1);
     }
-    if (kind == 3) {
+    if (EffectKind(kind) == SoundEffect::FrequencyModulation) {
         phases.nextSweep = sweep;
         phases.sweepDone = true;
     }

@@ -31,8 +31,9 @@ struct ToneStretch {
 
 // The tones whose frequencies the settings or a program give directly. The stimulation
 // frequency F enters as half of it: H(F) = sin(pi c_F) is a sine of F / 2, and every
-// other use of F takes the phase c_F = 2 c_(F/2).
-enum Tone { kToneBinaural, kToneAM, kToneHalfFreq, kToneCount };
+// other use of F takes the phase c_F = 2 c_(F/2). The isochronic carrier has a phase of
+// its own: in settings mode it has its own frequency.
+enum Tone { kToneBinaural, kToneAM, kToneHalfFreq, kToneIso, kToneCount };
 
 struct TonePhase {
     bool steady = true;

@@ -179,11 +179,24 @@ SoundEffectDialog::SoundEffectDialog(QWidget* parent) : QDialog(parent) {
     PlaceLabel(fm, "Гц", 95, 104);
     for (const char* caption : {"Биения белого шума", "Модуляция белого шума"})
         PlaceLabel(page(caption), "Дополнительных настроек не требуется", 10, 20, true);
+    QWidget* iso = page("Изохронные тоны");
+    PlaceLabel(iso, "Несущая частота:", 10, 20);
+    isoCarrier_ = Spin(iso, 50, 10000, 10, 40);
+    PlaceLabel(iso, "Гц", 95, 44);
+    PlaceLabel(iso, "Доля звучания в периоде:", 10, 80);
+    isoDuty_ = Spin(iso, 10, 90, 10, 100);
+    PlaceLabel(iso, "%", 95, 104);
+    PlaceLabel(iso, "Длительность фронта импульса:", 10, 140);
+    isoEdge_ = Spin(iso, 0, 25, 10, 160);
+    PlaceLabel(iso, "% периода", 95, 164);
     pages_->setObjectName(QStringLiteral("pages"));
     binauralCarrier_->setObjectName(QStringLiteral("binauralCarrier"));
     amCarrier_->setObjectName(QStringLiteral("amCarrier"));
     fmBase_->setObjectName(QStringLiteral("fmBase"));
     fmOffset_->setObjectName(QStringLiteral("fmOffset"));
+    isoCarrier_->setObjectName(QStringLiteral("isoCarrier"));
+    isoDuty_->setObjectName(QStringLiteral("isoDuty"));
+    isoEdge_->setObjectName(QStringLiteral("isoEdge"));
     AddOkCancel(this, 238, [this] { StoreToSettings(); });
 }
 
@@ -203,6 +216,10 @@ void SoundEffectDialog::LoadFromSettings() {
     amCarrier_->setValue(Settings.AmplitudeModulationSettings.CarriedFrequency);
     fmBase_->setValue(Settings.FreqModulationSettings.BaseFrequency);
     fmOffset_->setValue(Settings.FreqModulationSettings.FrequencyOffset);
+    isoCarrier_->setMaximum(static_cast<int>(Settings.nSamplesPerSec / 2)); // as amplitude modulation's
+    isoCarrier_->setValue(Settings.IsochronicTonesSettings.CarriedFrequency);
+    isoDuty_->setValue(Settings.IsochronicTonesSettings.Duty);
+    isoEdge_->setValue(Settings.IsochronicTonesSettings.Edge);
 }
 
 void SoundEffectDialog::StoreToSettings() {
@@ -210,6 +227,9 @@ void SoundEffectDialog::StoreToSettings() {
     Settings.AmplitudeModulationSettings.CarriedFrequency = static_cast<uint16_t>(amCarrier_->value());
     Settings.FreqModulationSettings.BaseFrequency = static_cast<uint16_t>(fmBase_->value());
     Settings.FreqModulationSettings.FrequencyOffset = static_cast<uint16_t>(fmOffset_->value());
+    Settings.IsochronicTonesSettings.CarriedFrequency = static_cast<uint16_t>(isoCarrier_->value());
+    Settings.IsochronicTonesSettings.Duty = static_cast<uint8_t>(isoDuty_->value());
+    Settings.IsochronicTonesSettings.Edge = static_cast<uint8_t>(isoEdge_->value());
 }
 
 BackgroundSoundDialog::BackgroundSoundDialog(QWidget* parent) : QDialog(parent) {

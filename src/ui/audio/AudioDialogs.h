@@ -66,6 +66,9 @@ private:
     QSpinBox* amCarrier_;
     QSpinBox* fmBase_;
     QSpinBox* fmOffset_;
+    QSpinBox* isoCarrier_;
+    QSpinBox* isoDuty_;
+    QSpinBox* isoEdge_;
 };
 
 inline constexpr const char* kFileNotFoundMessage = "Файл не найден";

@@ -4,6 +4,7 @@
 // rendered sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -36,6 +37,20 @@ long double SinOfCycles(Quad cycles) {
     return sinl(2 * kPi * static_cast<long double>(Wrap(cycles, 1)));
 }
 
+// The isochronic pulse as defined, at c_F reduced to [0, 1): the tone sounds within half
+// the duty either side of a quarter cycle, rising and falling over raised-cosine edges
+// of max(edge share, 2 ms x F) cycles, at most half the pulse.
+long double IsochronicPulse(long double cF, long double freqHz, long double dutyPercent, long double edgePercent) {
+    const long double half = dutyPercent / 200;
+    long double fromCentre = cF - 0.25L;
+    if (fromCentre >= 0.5L) fromCentre -= 1;
+    if (fromCentre < -0.5L) fromCentre += 1;
+    if (fabsl(fromCentre) > half) return 0;
+    const long double edge = std::min(std::max(edgePercent / 100, 0.002L * freqHz), half);
+    const long double inside = half - fabsl(fromCentre); // from the nearer end of the pulse
+    return inside >= edge ? 1 : 0.5L - 0.5L * cosl(kPi * inside / edge);
+}
+
 // The definition, frame by frame: values as the synthesis reads them (settings once a
 // buffer, a program's curves every frame), each phase the running sum of its frequency.
 class DefinitionModel {
@@ -55,7 +70,9 @@ public:
             am_ = Settings.AmplitudeModulationSettings.CarriedFrequency;
             base_ = Settings.FreqModulationSettings.BaseFrequency;
             offset_ = Settings.FreqModulationSettings.FrequencyOffset;
+            iso_ = Settings.IsochronicTonesSettings.CarriedFrequency;
         }
+        const long double duty = Settings.IsochronicTonesSettings.Duty, edge = Settings.IsochronicTonesSettings.Edge;
         const Quad sr = format_.SamplesPerSec;
         const long double a = static_cast<long double>(format_.FullScale());
         for (uint32_t i = 0; i < n; ++i) {
@@ -86,10 +103,15 @@ public:
                 if (kind == 5) left = right = left * sinl(kPi * static_cast<long double>(Wrap(freqCycles_, 2)));
                 break;
             }
+            case 6: {
+                const long double cF = static_cast<long double>(Wrap(freqCycles_, 1));
+                left = right = SinOfCycles(isoCycles_) * IsochronicPulse(cF, freq_ / 100, duty, edge) * gain;
+                break;
+            }
             default:
                 break;
             }
-            if (kind >= 1 && kind <= 5) {
+            if (kind >= 1 && kind <= 6) {
                 PutSample(format_, out.data(), i, RoundToInt(left), 0);
                 PutSample(format_, out.data(), i, RoundToInt(right), 1);
             }
@@ -97,6 +119,7 @@ public:
             const double sweep = static_cast<double>(SinOfCycles(freqCycles_) * (offset_ / 2) + (base_ + offset_ / 2));
             binauralCycles_ = Wrap(binauralCycles_ + static_cast<Quad>(binaural_) / sr, 1);
             amCycles_ = Wrap(amCycles_ + static_cast<Quad>(am_) / sr, 1);
+            isoCycles_ = Wrap(isoCycles_ + static_cast<Quad>(iso_) / sr, 1);
             freqCycles_ = Wrap(freqCycles_ + static_cast<Quad>(freq_) / 100 / sr, 2);
             sweepCycles_ = Wrap(sweepCycles_ + static_cast<Quad>(sweep) / sr, 1);
         }
@@ -116,14 +139,15 @@ private:
         take(b.Volume, volume_);
         take(b.BinauralCarrier, binaural_);
         take(b.AMCarrier, am_);
+        take(b.AMCarrier, iso_); // programs give isochronic tones this carrier
         take(b.FMBase, base_);
         take(b.FMOffset, offset_);
     }
 
     PcmFormat format_;
     uint32_t clock_, runFirst_, seed_;
-    long double freq_ = 0, volume_ = 0, binaural_ = 0, am_ = 0, base_ = 0, offset_ = 0;
-    Quad binauralCycles_ = 0, amCycles_ = 0, freqCycles_ = 0, sweepCycles_ = 0;
+    long double freq_ = 0, volume_ = 0, binaural_ = 0, am_ = 0, base_ = 0, offset_ = 0, iso_ = 0;
+    Quad binauralCycles_ = 0, amCycles_ = 0, freqCycles_ = 0, sweepCycles_ = 0, isoCycles_ = 0;
 };
 
 // A program with curves on every continuous parameter the sound follows.
@@ -185,7 +209,7 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     const PcmFormat formats[] = {{2, 44100, 16}, {2, 48000, 32}};
     for (const Scenario& scenario : Scenarios())
-        for (int kind = 1; kind <= 5; ++kind)
+        for (int kind = 1; kind <= 6; ++kind)
             for (const PcmFormat& format : formats)
                 cases.push_back(Case{std::string(scenario.name) + "_kind" + std::to_string(kind) + "_" +
                                          std::to_string(format.BitsPerSample) + "bit",
@@ -196,6 +220,22 @@ std::vector<Case> Cases() {
                        }};
     for (const PcmFormat& format : formats)
         cases.push_back(Case{"EffectChanges_" + std::to_string(format.BitsPerSample) + "bit", switching, 0, format});
+    // Isochronic tones in every sample format, with their own settings moving: at
+    // 99.99 Hz with a 10 % duty even half the pulse is under 2 ms.
+    Scenario pulses{"PulseSettingsChanged", 0, 8, nullptr, [](int n) {
+                        const uint16_t freqs[] = {780, 9999, 1, 4321};
+                        Settings.Freq = freqs[n % 4];
+                        Settings.IsochronicTonesSettings.CarriedFrequency = static_cast<uint16_t>(400 + 97 * n);
+                        Settings.IsochronicTonesSettings.Duty = static_cast<uint8_t>(n % 2 ? 10 + 11 * (n - 1) : 50);
+                        Settings.IsochronicTonesSettings.Edge = static_cast<uint8_t>(n % 3 ? 3 * n : 0);
+                    }};
+    const PcmFormat allFormats[] = {{1, 8000, 8}, {2, 22050, 8}, {2, 44100, 16}, {1, 48000, 24}, {2, 96000, 32}};
+    for (const Scenario& scenario : {pulses, Scenarios()[0]})
+        for (const PcmFormat& format : allFormats)
+            cases.push_back(Case{std::string(scenario.name) + "_isochronic_" + std::to_string(format.Channels) + "ch" +
+                                     std::to_string(format.BitsPerSample) + "bit" +
+                                     std::to_string(format.SamplesPerSec),
+                                 scenario, 6, format});
     return cases;
 }
 
