@@ -136,7 +136,9 @@ TEST_F(PlayFaults, ASessionWakesTheMachineRarely) {
     const double perSecond = static_cast<double>(after - before) / seconds;
     std::printf("play: %.1f wake-ups a second (threads: %s)\n", perSecond,
                 names.join(QLatin1Char(' ')).toUtf8().constData());
-    EXPECT_LE(perSecond, 30.0);
+    // A figure (about 20 a second); what is checked is that nothing polls: a poll every
+    // 10 ms anywhere would add 100 a second.
+    EXPECT_LT(perSecond, 100.0) << "something polls";
     // The kernel keeps 15 characters of a thread's name.
     for (const char* name : {"sonavis-audio", "sonavis-backgro"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
