@@ -649,18 +649,33 @@ private:
     // played. The samples are placed at their absolute position in the stream, so the
     // fade continues the waveform exactly wherever the server has got to meanwhile.
     void FadeQueuedSound() {
+        const auto asked = std::chrono::steady_clock::now();
         connection_->Lock();
         pa_operation* update = pa_stream_update_timing_info(stream_, &Connection::WakeSuccess, connection_.get());
         connection_->Unlock();
-        if (!connection_->Await(update, 100ms)) return;
+        connection_->Await(update, 100ms);
+        // The fade must reach the server before it reads there: as far ahead as the
+        // answer took to come back, which a busy machine stretches.
+        const auto roundTrip = std::min<std::chrono::microseconds>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - asked), 100ms);
         connection_->Lock();
         const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
         const bool known = pa_stream_get_state(stream_) == PA_STREAM_READY && timing && !timing->read_index_corrupt;
-        const int64_t read = known ? timing->read_index : 0;
+        int64_t read = known ? timing->read_index : 0;
+        if (known && timing->playing) {
+            // The server reads on after its report (more so when it was slow to answer,
+            // or did not): where it reads now. One that froze long ago is past all that
+            // was written, and nothing is placed.
+            timeval now{};
+            pa_gettimeofday(&now);
+            read +=
+                static_cast<int64_t>(BytesFor(std::chrono::microseconds(pa_timeval_diff(&now, &timing->timestamp))));
+        }
         const auto sinkLatency = std::chrono::microseconds(known ? timing->sink_usec : 0);
         connection_->Unlock();
         const auto block = static_cast<int64_t>(format_.BlockAlign());
-        int64_t start = read + static_cast<int64_t>(BytesFor(kFadeLead));
+        const auto lead = kFadeLead + roundTrip;
+        int64_t start = read + static_cast<int64_t>(BytesFor(lead));
         start -= start % block;
         const auto end = static_cast<int64_t>(written_);
         if (!known || start >= end || end - start > static_cast<int64_t>(history_.size())) return;
@@ -698,7 +713,7 @@ private:
         connection_->Unlock();
         if (!placed) return;
         // Until the fade has been heard: its start, its length, and the server's own delay.
-        std::this_thread::sleep_for(kFadeLead + kFadeLength +
+        std::this_thread::sleep_for(lead + kFadeLength +
                                     std::min<std::chrono::microseconds>(sinkLatency, kLongestSinkLatency) + 2ms);
     }
 

@@ -110,16 +110,19 @@ TEST_F(ServerPlayback, AStopFadesOutWithoutAClickAndSoon) {
         const Capture capture = recorder.FinishAfterSilence(4410, 5s);
         ASSERT_GT(capture.left.size(), requestedAt);
         double largestStep = 0;
-        std::size_t lastSound = 0;
+        std::size_t lastSound = 0, stepAt = 0;
         // From a little before the stop was asked for: what played before it is the
         // stream's business, checked elsewhere (a busy machine may have run it dry).
         const std::size_t from = requestedAt > 4410 ? requestedAt - 4410 : 1;
         for (const auto* channel : {&capture.left, &capture.right})
             for (std::size_t i = from; i < channel->size(); ++i) {
-                largestStep = std::max(largestStep, std::fabs((*channel)[i] - (*channel)[i - 1]));
+                const double step = std::fabs((*channel)[i] - (*channel)[i - 1]);
+                if (step > largestStep) largestStep = step, stepAt = i;
                 if (std::fabs((*channel)[i]) > 327) lastSound = std::max(lastSound, i);
             }
-        EXPECT_LE(largestStep, 0.02 * 32767) << "a click at the stop";
+        EXPECT_LE(largestStep, 0.02 * 32767)
+            << "a click at the stop, " << (static_cast<double>(stepAt) - static_cast<double>(requestedAt)) / 44.1
+            << " ms after it was asked for";
         // How soon is a figure (printed; a loaded machine stretches it), not a check:
         // what is checked is that the sound ends, in silence the recording goes on to hear.
         std::printf("the sound went on %.0f ms after the stop\n",
