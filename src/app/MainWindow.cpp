@@ -226,6 +226,10 @@ MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOut
 }
 
 MainWindow::~MainWindow() {
+    // The children die after this body, and some still signal as they go (the frequency
+    // field's editingFinished as it loses focus): nothing may reach this window then.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
     controller_.reset();
 }
 
