@@ -54,11 +54,13 @@ void VideoThread::Execute() {
         // 127, the second colour, the circles at rest); the sound goes on as set.
         const bool held = BeyondScreenLimit(freq, target_.RefreshRate());
         target_.ShowHeldLight(held && effect != 0 ? freq : 0);
-        const FramePicture picture =
-            DescribeFrameAt(effect, held ? 0.0 : cycles, Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
-                            Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
-                            Settings.MovingCirclesSettings.Interval.load(relaxed),
-                            Settings.MovingCirclesSettings.Width.load(relaxed), width, height);
+        // The contrast rises with the sound from the run's (or its resumption's) start.
+        const double contrast =
+            FadeInContrast(seconds - clock_->StartSeconds(), Settings.FadeInSeconds.load(relaxed));
+        const FramePicture picture = DescribeFrameAt(
+            effect, held ? 0.0 : cycles, Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
+            Settings.DiscretStroboscopeSettings.Color2.load(relaxed), Settings.MovingCirclesSettings.Interval.load(relaxed),
+            Settings.MovingCirclesSettings.Width.load(relaxed), width, height, contrast);
         const bool drawn = picture.draw && target_.DrawFrame(picture, width, height);
         if (drawn) frames_.fetch_add(1, relaxed);
         // Nothing to draw (no visual effect, or the window not shown yet): until the run
