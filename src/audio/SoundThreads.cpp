@@ -103,7 +103,8 @@ void StimulationSoundThread::Execute() {
     // The sound rises from the stream's first frame (a run resumed after a pause too) and
     // falls to silence before a timed run's end.
     const int64_t endMs = RunEndMs();
-    const StreamFade fade = FadeForRun(state.Format.SamplesPerSec, endMs < 0 ? -1 : std::max<int64_t>(0, endMs - ElapsedMs()));
+    const StreamFade fade =
+        FadeForRun(state.Format.SamplesPerSec, endMs < 0 ? -1 : std::max<int64_t>(0, endMs - ElapsedMs()));
     uint64_t streamFrame = 0;
 
     // Each piece is rendered just before it is queued.

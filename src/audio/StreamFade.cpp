@@ -28,8 +28,8 @@ void StreamFade::Apply(const PcmFormat& format, uint8_t* data, uint64_t first, u
     const uint32_t block = format.BlockAlign();
     // Most pieces lie between the two fades and pass as they are.
     const uint64_t fullFrom = inFrames;
-    const uint64_t fullTo = endFrame < 0 ? UINT64_MAX
-                                         : static_cast<uint64_t>(endFrame) - std::min<uint64_t>(outFrames, endFrame);
+    const uint64_t fullTo =
+        endFrame < 0 ? UINT64_MAX : static_cast<uint64_t>(endFrame) - std::min<uint64_t>(outFrames, endFrame);
     if (first >= fullFrom && first + frames <= fullTo) return;
     for (uint32_t f = 0; f < frames; ++f) {
         const double gain = GainAt(first + f);

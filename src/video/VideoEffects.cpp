@@ -122,8 +122,8 @@ FramePicture DescribeFrameAt(int videoEffect, double cycles, int32_t colour1, in
         }
         // Both colours from their mean, channel by channel (halves rounded down).
         const auto mid = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b) / 2); };
-        const Colour mean = Rgb(mid(Red(first), Red(second)), mid(Green(first), Green(second)),
-                                mid(Blue(first), Blue(second)));
+        const Colour mean =
+            Rgb(mid(Red(first), Red(second)), mid(Green(first), Green(second)), mid(Blue(first), Blue(second)));
         frame.background = TowardsColour(mean, shown, contrast);
         break;
     }

@@ -19,8 +19,9 @@ TEST(StreamFade, GainRisesAndFallsFrameByFrame) {
     const struct {
         uint64_t frame;
         double gain;
-    } cases[] = {{0, 0.0},   {50, 0.5},  {100, 1.0}, {500, 1.0},  {800, 1.0},
-                 {900, 0.5}, {999, RaisedCosine(1.0 / 200)}, {1000, 0.0}, {5000, 0.0}};
+    } cases[] = {
+        {0, 0.0},    {50, 0.5},  {100, 1.0}, {500, 1.0}, {800, 1.0}, {900, 0.5}, {999, RaisedCosine(1.0 / 200)},
+        {1000, 0.0}, {5000, 0.0}};
     for (const auto& c : cases)
         EXPECT_NEAR(fade.GainAt(c.frame), c.gain, 1e-12) << c.frame;
     // Never a step larger than the raised cosine's steepest: pi / 2 / frames.
@@ -39,8 +40,8 @@ TEST(StreamFade, ScalesOnlyTheFadingFrames) {
     fade.inFrames = 4;
     std::vector<int16_t> samples(16, 10000);
     fade.Apply(format, reinterpret_cast<uint8_t*>(samples.data()), 0, 8);
-    const int16_t expected[] = {0, 0, 1464, 1464, 5000, 5000, 8536, 8536, 10000, 10000, 10000, 10000, 10000, 10000,
-                                10000, 10000};
+    const int16_t expected[] = {0,     0,     1464,  1464,  5000,  5000,  8536,  8536,
+                                10000, 10000, 10000, 10000, 10000, 10000, 10000, 10000};
     for (std::size_t k = 0; k < samples.size(); ++k)
         EXPECT_EQ(samples[k], expected[k]) << k;
 }

@@ -75,7 +75,7 @@ TEST(VideoEffects, ContrastRisesFromGreyToFull) {
         {1, peak, 0.4, Rgb(178, 178, 178), Rgb(255, 255, 255)}, // 127 + 50.8
         {1, trough, 0.4, Rgb(76, 76, 76), Rgb(255, 255, 255)},  // 127 - 50.8
         {1, peak, 1, Rgb(254, 254, 254), Rgb(255, 255, 255)},
-        {2, peak, 0, Rgb(127, 127, 127), Rgb(255, 255, 255)},      // white and black meet at 127
+        {2, peak, 0, Rgb(127, 127, 127), Rgb(255, 255, 255)}, // white and black meet at 127
         {2, peak, 0.5, Rgb(191, 191, 191), Rgb(255, 255, 255)},
         {2, trough, 0.5, Rgb(64, 64, 64), Rgb(255, 255, 255)},
         {2, peak, 1, Rgb(255, 255, 255), Rgb(255, 255, 255)},
