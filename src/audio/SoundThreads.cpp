@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "audio/BackgroundSource.h"
+#include "audio/StreamFade.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "core/MixLevels.h"
+#include "core/RunTime.h"
 #include "core/Settings.h"
+#include "core/Status.h"
 
 namespace sonavis {
 
@@ -97,12 +100,22 @@ void StimulationSoundThread::Execute() {
     PhaseTrack* phases = clock_ ? &clock_->Phases() : nullptr;
     if (phases) phases->Begin(state.Format.SamplesPerSec);
 
+    // The sound rises from the stream's first frame (a run resumed after a pause too) and
+    // falls to silence before a timed run's end.
+    const int64_t endMs = RunEndMs();
+    const StreamFade fade =
+        FadeForRun(state.Format.SamplesPerSec, endMs < 0 ? -1 : std::max<int64_t>(0, endMs - ElapsedMs()));
+    uint64_t streamFrame = 0;
+
     // Each piece is rendered just before it is queued.
     const uint32_t block = state.Format.BlockAlign();
-    const SoundSource source = [&state, phases, block](uint8_t* data, uint32_t bytes) {
+    const SoundSource source = [&state, phases, block, &fade, &streamFrame](uint8_t* data, uint32_t bytes) {
         state.MixGain = CurrentLevels().stimulationGain;
-        RenderFrames(state, data, bytes / block);
+        const uint32_t frames = bytes / block;
+        RenderFrames(state, data, frames);
         if (phases) TellPhases(state, *phases);
+        fade.Apply(state.Format, data, streamFrame, frames);
+        streamFrame += frames;
     };
     const bool playing = output->Stream(source, AudioBufferSize, running, clock_.get());
     // A stream that failed has nothing left to fade; its server may be gone.

@@ -3,7 +3,22 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Settings.h"
+#include "core/Status.h"
+#include "programs/ProgramSnapshot.h"
+
 namespace sonavis {
+
+int64_t RunEndMs() {
+    int64_t end = -1;
+    if (const uint32_t length = Settings.Long.load(std::memory_order_relaxed); length != 0) end = length;
+    if (ProgramInUse.load(std::memory_order_relaxed)) {
+        const auto program = TakeProgramSnapshot();
+        const int64_t programEnd = int64_t{program->Header.Long} * 1000;
+        if (!program->Header.Repeating) end = end < 0 ? programEnd : std::min(end, programEnd);
+    }
+    return end;
+}
 
 std::string DurationText(int64_t ms) {
     const int64_t seconds = std::max<int64_t>(0, ms) / 1000;

@@ -15,6 +15,11 @@ struct RunTime {
     int64_t programLengthMs = 0; // 0 without a program
 };
 
+// The run time at which the current run ends on its own, whichever comes first (the
+// run length, a program that does not repeat), as the run controller ends it; -1 when
+// it has no end. Any thread.
+int64_t RunEndMs();
+
 // "m:ss", or "h:mm:ss" from an hour on; whole seconds, rounded down, never negative.
 std::string DurationText(int64_t ms);
 // "3:05" or "3:05 / осталось 6:55" for the main window's time line.

@@ -75,6 +75,10 @@ struct SettingsRecord {
     SharedText BS_WAV_FileName;               // full path of the user's background WAV file
     // 1 once the user has said "Да" to the flashing-light warning before a run.
     std::atomic<uint8_t> FlashingLightWarningRead{0};
+    // Seconds the stimulation sound and the light's contrast rise over at the start of a
+    // run (and after a pause), and the sound falls over before a timed run ends; 0: none.
+    std::atomic<uint8_t> FadeInSeconds{2};
+    std::atomic<uint8_t> FadeOutSeconds{5};
 };
 
 extern SettingsRecord Settings;

@@ -41,6 +41,8 @@ const std::vector<PersistedNumber>& PersistedNumbers() {
         SONAVIS_NUMBER("IsochronicTonesSettings.Duty", IsochronicTonesSettings.Duty),
         SONAVIS_NUMBER("IsochronicTonesSettings.Edge", IsochronicTonesSettings.Edge),
         SONAVIS_NUMBER("FlashingLightWarningRead", FlashingLightWarningRead),
+        SONAVIS_NUMBER("FadeInSeconds", FadeInSeconds),
+        SONAVIS_NUMBER("FadeOutSeconds", FadeOutSeconds),
     };
     return values;
 }

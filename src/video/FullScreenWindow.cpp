@@ -166,7 +166,7 @@ bool FullScreenWindow::DrawFrame(const FramePicture& picture, int width, int hei
         glOrtho(0, width, height, 0, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        SetColour(Rgb(255, 255, 255));
+        SetColour(picture.foreground);
         double radius = picture.ring.firstRadius;
         for (int k = 0; k < picture.ring.count; ++k, radius += picture.ring.spacing)
             Ring(picture.ring.centreX, picture.ring.centreY, radius, picture.ring.penWidth);

@@ -1,5 +1,6 @@
 #include "video/VideoEffects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -58,8 +59,20 @@ double EffectPhase(uint32_t effectTimeMs, uint16_t freq) {
     return M_PI * effectTimeMs / 50000 * freq;
 }
 
-uint8_t SmoothStrobeGrey(double phase) {
-    return static_cast<uint8_t>(RoundHalfEven(127 * std::sin(phase) + 127));
+uint8_t SmoothStrobeGrey(double phase, double contrast) {
+    return static_cast<uint8_t>(RoundHalfEven(contrast * 127 * std::sin(phase) + 127));
+}
+
+double FadeInContrast(double seconds, double fadeInSeconds) {
+    if (fadeInSeconds <= 0) return 1.0;
+    return std::clamp(seconds / fadeInSeconds, 0.0, 1.0);
+}
+
+Colour TowardsColour(Colour mean, Colour colour, double contrast) {
+    const auto channel = [contrast](uint8_t from, uint8_t to) {
+        return static_cast<uint8_t>(std::clamp<long>(RoundHalfEven(from + contrast * (to - from)), 0, 255));
+    };
+    return Rgb(channel(Red(mean), Red(colour)), channel(Green(mean), Green(colour)), channel(Blue(mean), Blue(colour)));
 }
 
 bool DiscreteStrobeFirstColour(double phase) {
@@ -86,7 +99,7 @@ FramePicture DescribeFrame(int videoEffect, uint32_t effectTimeMs, uint16_t freq
 }
 
 FramePicture DescribeFrameAt(int videoEffect, double cycles, int32_t colour1, int32_t colour2, uint16_t interval,
-                             uint16_t width, int w, int h) {
+                             uint16_t width, int w, int h, double contrast) {
     FramePicture frame;
     const double phase = 2 * M_PI * cycles;
     switch (videoEffect) {
@@ -94,19 +107,36 @@ FramePicture DescribeFrameAt(int videoEffect, double cycles, int32_t colour1, in
         frame.draw = true;
         break;
     case 1: {
-        const uint8_t grey = SmoothStrobeGrey(phase);
+        const uint8_t grey = SmoothStrobeGrey(phase, contrast);
         frame.draw = true;
         frame.background = Rgb(grey, grey, grey);
         break;
     }
-    case 2:
+    case 2: {
         frame.draw = true;
-        frame.background = ResolveColour(DiscreteStrobeFirstColour(phase) ? colour1 : colour2);
+        const Colour first = ResolveColour(colour1), second = ResolveColour(colour2);
+        const Colour shown = DiscreteStrobeFirstColour(phase) ? first : second;
+        if (contrast >= 1.0) {
+            frame.background = shown;
+            break;
+        }
+        // Both colours from their mean, channel by channel (halves rounded down).
+        const auto mid = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b) / 2); };
+        const Colour mean =
+            Rgb(mid(Red(first), Red(second)), mid(Green(first), Green(second)), mid(Blue(first), Blue(second)));
+        frame.background = TowardsColour(mean, shown, contrast);
         break;
+    }
     case 3:
         frame.draw = true;
         frame.circles = true;
         frame.ring = LayOutCircles(phase, interval, width, w, h);
+        // White outlines on black, both from grey 127.
+        if (contrast < 1.0) {
+            const Colour grey = Rgb(127, 127, 127);
+            frame.background = TowardsColour(grey, Rgb(0, 0, 0), contrast);
+            frame.foreground = TowardsColour(grey, Rgb(255, 255, 255), contrast);
+        }
         break;
     default:
         break;

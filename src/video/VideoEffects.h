@@ -40,7 +40,8 @@ struct MovingCircles {
 struct FramePicture {
     bool draw = false; // false: nothing is drawn this frame
     Colour background = 0;
-    bool circles = false; // white outlines over the background
+    bool circles = false; // outlines in `foreground` over the background
+    Colour foreground = Rgb(255, 255, 255);
     MovingCircles ring;
 };
 
@@ -48,12 +49,20 @@ struct FramePicture {
 // 3 moving circles; others nothing) at `effectTimeMs` on a w x h area.
 FramePicture DescribeFrame(int videoEffect, uint32_t effectTimeMs, uint16_t freq, int32_t colour1, int32_t colour2,
                            uint16_t interval, uint16_t width, int w, int h);
-// The same at the phase 2 pi c_F, `cycles` being c_F (the run's video thread).
+// The same at the phase 2 pi c_F, `cycles` being c_F (the run's video thread), with the
+// light's contrast `contrast` (0..1): at 0 every effect shows grey 127, at 1 as it is set.
 FramePicture DescribeFrameAt(int videoEffect, double cycles, int32_t colour1, int32_t colour2, uint16_t interval,
-                             uint16_t width, int w, int h);
+                             uint16_t width, int w, int h, double contrast = 1.0);
+
+// The contrast `seconds` after the run (or its resumption) began, rising in straight line
+// from 0 to 1 over `fadeInSeconds` (0: full at once).
+double FadeInContrast(double seconds, double fadeInSeconds);
 
 // The parts, for tests.
-uint8_t SmoothStrobeGrey(double phase);
+// 127 + contrast x 127 sin(phase), rounded half to even.
+uint8_t SmoothStrobeGrey(double phase, double contrast = 1.0);
+// `colour` moved from `mean` towards itself by `contrast`, each channel rounded half to even.
+Colour TowardsColour(Colour mean, Colour colour, double contrast);
 bool DiscreteStrobeFirstColour(double phase);
 MovingCircles LayOutCircles(double phase, uint16_t interval, uint16_t width, int w, int h);
 

@@ -31,6 +31,8 @@ void VideoThread::Execute() {
     target_.ThreadBegins();
     LightPhase light;
     constexpr auto relaxed = std::memory_order_relaxed;
+    // Read once, as the sound reads it when its stream starts.
+    const double fadeInSeconds = Settings.FadeInSeconds.load(relaxed);
     const auto stopped = [this] { return !RunGoesOn(run_); };
     // When the last frame was presented: a swap that waits for the display returns at a
     // refresh, so the refreshes fall on this grid; one that does not wait shows the frame
@@ -54,11 +56,13 @@ void VideoThread::Execute() {
         // 127, the second colour, the circles at rest); the sound goes on as set.
         const bool held = BeyondScreenLimit(freq, target_.RefreshRate());
         target_.ShowHeldLight(held && effect != 0 ? freq : 0);
+        // The contrast rises with the sound from the run's (or its resumption's) start.
+        const double contrast = FadeInContrast(seconds - clock_->StartSeconds(), fadeInSeconds);
         const FramePicture picture =
             DescribeFrameAt(effect, held ? 0.0 : cycles, Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
                             Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
                             Settings.MovingCirclesSettings.Interval.load(relaxed),
-                            Settings.MovingCirclesSettings.Width.load(relaxed), width, height);
+                            Settings.MovingCirclesSettings.Width.load(relaxed), width, height, contrast);
         const bool drawn = picture.draw && target_.DrawFrame(picture, width, height);
         if (drawn) frames_.fetch_add(1, relaxed);
         // Nothing to draw (no visual effect, or the window not shown yet): until the run

@@ -283,6 +283,9 @@ TEST_F(LightAndSound, FollowOneSummedPhaseTogether) {
         ResetSettings();
         NewProgram();
         Settings.FlashingLightWarningRead = 1; // the safety question has its own test
+        // Light and sound measured at full contrast and level from the first frame.
+        Settings.FadeInSeconds = 0;
+        Settings.FadeOutSeconds = 0;
         Settings.VideoEffect = 1;
         Settings.AudioEffect = 2;
         Settings.BackSound = 0;

@@ -43,6 +43,9 @@ TEST(PauseFromWindow, APauseFadesOutWithoutAClickHoldsTheTimeAndResumes) {
     Settings.BinauralBeatsSettings.CarriedFrequency = 50;
     Settings.Volume = 100;
     Settings.BackSound = 0;
+    // Full level at once after "Продолжить": the sound is looked for soon after it.
+    Settings.FadeInSeconds = 0;
+    Settings.FadeOutSeconds = 0;
     ResetStatus();
     NewProgram();
     MonitorRecorder recorder;

@@ -30,6 +30,9 @@ protected:
     void SetUp() override {
         if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
         ResetSettings();
+        // Full level from the first frame: the measures below begin within a second.
+        Settings.FadeInSeconds = 0;
+        Settings.FadeOutSeconds = 0;
         ResetStatus();
     }
     void TearDown() override {
@@ -129,6 +132,75 @@ TEST_F(ServerPlayback, AStopFadesOutWithoutAClickAndSoon) {
                     (static_cast<double>(lastSound) - static_cast<double>(requestedAt)) / 44.1);
         EXPECT_LT(lastSound + 4410, capture.left.size()) << "the sound did not end at the stop";
     }
+}
+
+// RMS of both channels over `count` frames from `from`.
+double Level(const Capture& capture, std::size_t from, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + count; ++i)
+        sum += capture.left[i] * capture.left[i] + capture.right[i] * capture.right[i];
+    return std::sqrt(sum / (2.0 * static_cast<double>(count)));
+}
+
+// A timed run with fades of a second: the sound rises over its first second without a
+// click and has fallen to silence when the run ends on its time. A 50 Hz carrier (57.8
+// Hz on the right) moves by under 0.9 % of full scale from sample to sample; a step of
+// 2 % more is a click.
+TEST_F(ServerPlayback, ATimedRunFadesInAndOutWithoutAClick) {
+    Settings.BinauralBeatsSettings.CarriedFrequency = 50;
+    Settings.Volume = 100;
+    Settings.FadeInSeconds = 1;
+    Settings.FadeOutSeconds = 1;
+    Settings.Long = 4000;
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.Started());
+    std::size_t endedAt = 0;
+    {
+        const uint64_t run = ++RunNumber;
+        RunStart = NowDateTime();
+        RunStatus = RunState::Started;
+        StimulationSoundThread stimulation(run, MakeServerOutput);
+        // The run ends on its time, as the run controller ends it.
+        while (ElapsedMs() <= static_cast<int64_t>(Settings.Long.load())) {
+            recorder.Poll(10);
+            ASSERT_EQ(stimulation.Failure(), "");
+        }
+        endedAt = recorder.Poll(0);
+        RunStatus = RunState::Stopping;
+        stimulation.Join();
+    }
+    const Capture capture = recorder.FinishAfterSilence(4410, 5s);
+    ASSERT_GT(endedAt, 2 * 44100u) << "too little sound was captured";
+    ASSERT_GE(capture.left.size(), endedAt);
+
+    const double tenth = 4410, full = Level(capture, 44100 + 22050, 22050);
+    EXPECT_GT(full, 0.6 * 32767) << "the sound never reached its level";
+    // The rise: each tenth of the first second louder than the one before, the first
+    // well below full level.
+    EXPECT_LT(Level(capture, 0, 4410), 0.1 * full);
+    for (int k = 1; k < 10; ++k)
+        EXPECT_GT(Level(capture, static_cast<std::size_t>(k * tenth), 4410),
+                  Level(capture, static_cast<std::size_t>((k - 1) * tenth), 4410))
+            << "tenth " << k;
+    double largestStep = 0;
+    std::size_t lastSound = 0;
+    for (const auto* channel : {&capture.left, &capture.right})
+        for (std::size_t i = 1; i < channel->size(); ++i) {
+            largestStep = std::max(largestStep, std::fabs((*channel)[i] - (*channel)[i - 1]));
+            if (std::fabs((*channel)[i]) > 327) lastSound = std::max(lastSound, i);
+        }
+    const double tone = 2 * M_PI * 57.8 / 44100 * 32767;
+    EXPECT_LE(largestStep, tone + 0.02 * 32767) << "a click";
+    // The fall: silent (under 1 % of full scale) before the run ended, after a second
+    // that grows quieter tenth by tenth.
+    std::printf("silent %.0f ms before the run's end\n",
+                (static_cast<double>(endedAt) - static_cast<double>(lastSound)) / 44.1);
+    EXPECT_LT(lastSound, endedAt) << "sound still played when the run ended";
+    ASSERT_GT(lastSound, 2 * 44100u);
+    for (int k = 1; k < 8; ++k)
+        EXPECT_LT(Level(capture, lastSound - static_cast<std::size_t>(k * tenth), 4410),
+                  Level(capture, lastSound - static_cast<std::size_t>((k + 1) * tenth), 4410))
+            << "tenth " << k << " before the silence";
 }
 
 // Device 0 is the desktop's default output, wherever the server lists it.

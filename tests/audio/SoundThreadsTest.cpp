@@ -50,6 +50,9 @@ class SoundThreads : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSettings();
+        // The buffers played are compared with the synthesis's, sample for sample.
+        Settings.FadeInSeconds = 0;
+        Settings.FadeOutSeconds = 0;
         ResetStatus();
         NewProgram();
     }

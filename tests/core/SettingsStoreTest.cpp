@@ -158,6 +158,8 @@ const StoredSetting kStoredSettings[] = {
      81},
     {"FlashingLightWarningRead", [] { Settings.FlashingLightWarningRead = 1; },
      [] { return uint32_t{Settings.FlashingLightWarningRead.load()}; }, 1},
+    {"FadeInSeconds", [] { Settings.FadeInSeconds = 7; }, [] { return uint32_t{Settings.FadeInSeconds.load()}; }, 7},
+    {"FadeOutSeconds", [] { Settings.FadeOutSeconds = 0; }, [] { return uint32_t{Settings.FadeOutSeconds.load()}; }, 0},
 };
 constexpr const char* kStoredFileName = "/home/user/Звуки/rain, heavy=1.wav";
 

@@ -53,3 +53,45 @@ TEST(VideoEffects, MovingCirclesLayout) {
 }
 
 } // namespace
+
+namespace {
+
+// The light's contrast at the start of a run: every effect from grey 127 to itself.
+TEST(VideoEffects, ContrastRisesFromGreyToFull) {
+    const struct {
+        double seconds, fadeIn, contrast;
+    } ramps[] = {{0, 2, 0}, {0.5, 2, 0.25}, {2, 2, 1}, {7, 2, 1}, {-1, 2, 0}, {0, 0, 1}};
+    for (const auto& r : ramps)
+        EXPECT_DOUBLE_EQ(FadeInContrast(r.seconds, r.fadeIn), r.contrast) << r.seconds << " of " << r.fadeIn;
+
+    const double peak = M_PI / 2, trough = 3 * M_PI / 2;
+    const int32_t white = 0xFFFFFF, black = 0, red = 0x0000FF, blue = 0xFF0000;
+    const struct {
+        int effect;
+        double phase, contrast;
+        Colour background, foreground;
+    } frames[] = {
+        {1, peak, 0, Rgb(127, 127, 127), Rgb(255, 255, 255)},
+        {1, peak, 0.4, Rgb(178, 178, 178), Rgb(255, 255, 255)}, // 127 + 50.8
+        {1, trough, 0.4, Rgb(76, 76, 76), Rgb(255, 255, 255)},  // 127 - 50.8
+        {1, peak, 1, Rgb(254, 254, 254), Rgb(255, 255, 255)},
+        {2, peak, 0, Rgb(127, 127, 127), Rgb(255, 255, 255)}, // white and black meet at 127
+        {2, peak, 0.5, Rgb(191, 191, 191), Rgb(255, 255, 255)},
+        {2, trough, 0.5, Rgb(64, 64, 64), Rgb(255, 255, 255)},
+        {2, peak, 1, Rgb(255, 255, 255), Rgb(255, 255, 255)},
+        {3, peak, 0, Rgb(127, 127, 127), Rgb(127, 127, 127)},
+        {3, peak, 0.5, Rgb(64, 64, 64), Rgb(191, 191, 191)},
+        {3, peak, 1, Rgb(0, 0, 0), Rgb(255, 255, 255)},
+    };
+    for (const auto& f : frames) {
+        const FramePicture picture =
+            DescribeFrameAt(f.effect, f.phase / (2 * M_PI), white, black, 30, 5, 100, 100, f.contrast);
+        EXPECT_EQ(picture.background, f.background) << f.effect << " at " << f.contrast;
+        EXPECT_EQ(picture.foreground, f.foreground) << f.effect << " at " << f.contrast;
+    }
+    // Two colours from their mean, channel by channel.
+    EXPECT_EQ(DescribeFrameAt(2, 0.25, red, blue, 30, 5, 100, 100, 0).background, Rgb(127, 0, 127));
+    EXPECT_EQ(DescribeFrameAt(2, 0.25, red, blue, 30, 5, 100, 100, 0.5).background, Rgb(191, 0, 64));
+}
+
+} // namespace

@@ -54,7 +54,7 @@ bool OpenVolumeControl() {
 }
 
 AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent) : QDialog(parent) {
-    MakeFixedDialog(this, "Настройки аудио", 420, 251);
+    MakeFixedDialog(this, "Настройки аудио", 420, 285);
     deviceLabel_ = PlaceLabel(this, "Аудиоустройство:", 10, 12);
     deviceBox_ = Place(new QComboBox(this), 120, 8, 255, 23);
     for (const std::string& name : devices)
@@ -102,6 +102,15 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
                      10, 166, 400, 34);
     mixLine_->setWordWrap(true);
     mixLine_->setObjectName(QStringLiteral("mixLine"));
+    // Seconds, 0 for none; they apply from the next start (a run already going has begun).
+    PlaceLabel(this, "Плавное начало, с:", 10, 212);
+    fadeInSpin_ = Spin(this, 0, 60, 130, 208);
+    fadeInSpin_->resize(50, 23);
+    fadeInSpin_->setObjectName(QStringLiteral("fadeInSpin"));
+    PlaceLabel(this, "Плавное окончание, с:", 220, 212);
+    fadeOutSpin_ = Spin(this, 0, 60, 360, 208);
+    fadeOutSpin_->resize(50, 23);
+    fadeOutSpin_->setObjectName(QStringLiteral("fadeOutSpin"));
     // A program moves the volumes during a run: the line follows while the dialog shows.
     mixTimer_ = new QTimer(this);
     mixTimer_->setInterval(500);
@@ -113,7 +122,7 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
     bitsBox_->setObjectName(QStringLiteral("bitsBox"));
     volumeSlider_->setObjectName(QStringLiteral("volumeSlider"));
     formatGroup_->setObjectName(QStringLiteral("formatGroup"));
-    AddOkCancel(this, 214, [this] { StoreToSettings(); });
+    AddOkCancel(this, 248, [this] { StoreToSettings(); });
 }
 
 void AudioSettingsDialog::ShowMixLine() {
@@ -137,6 +146,8 @@ void AudioSettingsDialog::LoadFromSettings() {
     rateBox_->setCurrentIndex(rateBox_->findText(QString::number(Settings.nSamplesPerSec.load())));
     bitsBox_->setCurrentIndex(Settings.BitsPerSample / 8 - 1);
     volumeSlider_->setValue(Settings.Volume);
+    fadeInSpin_->setValue(Settings.FadeInSeconds);
+    fadeOutSpin_->setValue(Settings.FadeOutSeconds);
     ShowMixLine();
     // The device and the format apply from the next run; they stay as they are during one.
     const bool stopped = RunStatus == RunState::Stopped;
@@ -152,6 +163,8 @@ void AudioSettingsDialog::StoreToSettings() {
         Settings.nSamplesPerSec = rateBox_->currentText().toUInt();
     if (formatGroup_->isEnabled() && bitsBox_->currentIndex() >= 0)
         Settings.BitsPerSample = static_cast<uint8_t>(bitsBox_->currentIndex() * 8 + 8);
+    Settings.FadeInSeconds = static_cast<uint8_t>(fadeInSpin_->value());
+    Settings.FadeOutSeconds = static_cast<uint8_t>(fadeOutSpin_->value());
 }
 
 SoundEffectDialog::SoundEffectDialog(QWidget* parent) : QDialog(parent) {

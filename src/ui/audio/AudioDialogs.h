@@ -43,6 +43,8 @@ private:
     QComboBox* rateBox_;
     QComboBox* bitsBox_;
     QSlider* volumeSlider_;
+    QSpinBox* fadeInSpin_;
+    QSpinBox* fadeOutSpin_;
     QGroupBox* formatGroup_;
 };
 

@@ -77,6 +77,26 @@ TEST_F(AudioDialogs, AudioDialogLoadsAndStores) {
     EXPECT_EQ(Settings.AudioDevice, 9);
 }
 
+// The fades' seconds, 2 and 5 unless chosen, 0 turning each off.
+TEST_F(AudioDialogs, AudioDialogEditsTheFades) {
+    AudioSettingsDialog dialog({"First output"});
+    dialog.LoadFromSettings();
+    auto* fadeIn = Child<QSpinBox>(dialog, "fadeInSpin");
+    auto* fadeOut = Child<QSpinBox>(dialog, "fadeOutSpin");
+    EXPECT_EQ(fadeIn->value(), 2);
+    EXPECT_EQ(fadeOut->value(), 5);
+    EXPECT_EQ(fadeIn->minimum(), 0);
+    fadeIn->setValue(0);
+    fadeOut->setValue(12);
+    dialog.StoreToSettings();
+    EXPECT_EQ(Settings.FadeInSeconds, 0);
+    EXPECT_EQ(Settings.FadeOutSeconds, 12);
+    bool labelled = false;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        labelled = labelled || label->text() == QStringLiteral("Плавное окончание, с:");
+    EXPECT_TRUE(labelled);
+}
+
 // Volumes that add up to more than 100 % with both sounds playing: the dialog says both
 // are lowered alike, and only then.
 TEST_F(AudioDialogs, AudioDialogSaysWhenBothSoundsAreLowered) {
