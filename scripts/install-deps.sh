@@ -10,6 +10,7 @@ packages=(
   pulseaudio pulseaudio-utils xvfb xauth weston qt6-wayland sox python3
   clang libclang-rt-14-dev clang-format clang-tidy
   fonts-liberation fonts-dejavu-core libgl1-mesa-dri libglx-mesa0 qt6-translations-l10n
+  qt6-l10n-tools qt6-tools-dev
   librsvg2-bin dpkg-dev file
   dbus-daemon dbus-bin
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl

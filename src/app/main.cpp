@@ -2,7 +2,9 @@
 #include <QApplication>
 
 #include "app/MainWindow.h"
-#include "app/QtTranslations.h"
+#include "core/Language.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -10,7 +12,9 @@ int main(int argc, char** argv) {
     // dialogs' titles. The desktop entry's name tells the desktop which program this is.
     QApplication::setApplicationName(QStringLiteral("Sonavis"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.lorvant.Sonavis"));
-    sonavis::LoadQtTranslations(app);
+    // The language is chosen before the first window exists: its texts are read once.
+    sonavis::LoadSettings();
+    sonavis::InstallTranslations(app, sonavis::ChosenLanguage(sonavis::Settings.Language));
     QApplication::setOrganizationName(QStringLiteral("Lorvant"));
     const QStringList arguments = QApplication::arguments();
     sonavis::MainWindow window(arguments.size() > 1 ? arguments.at(1).toStdString() : std::string());

@@ -79,6 +79,9 @@ struct SettingsRecord {
     // run (and after a pause), and the sound falls over before a timed run ends; 0: none.
     std::atomic<uint8_t> FadeInSeconds{2};
     std::atomic<uint8_t> FadeOutSeconds{5};
+    // The windows' language (a LanguageChoice): 0 the desktop's, 1 Russian, 2 English;
+    // read at start.
+    std::atomic<uint8_t> Language{0};
 };
 
 extern SettingsRecord Settings;

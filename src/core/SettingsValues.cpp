@@ -43,6 +43,7 @@ const std::vector<PersistedNumber>& PersistedNumbers() {
         SONAVIS_NUMBER("FlashingLightWarningRead", FlashingLightWarningRead),
         SONAVIS_NUMBER("FadeInSeconds", FadeInSeconds),
         SONAVIS_NUMBER("FadeOutSeconds", FadeOutSeconds),
+        SONAVIS_NUMBER("Language", Language),
     };
     return values;
 }

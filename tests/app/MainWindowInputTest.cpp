@@ -24,7 +24,7 @@
 #include "TestDisplay.h"
 #include "app/KeyRepeatGuard.h"
 #include "app/MainWindow.h"
-#include "app/QtTranslations.h"
+#include "core/Language.h"
 #include "audio/FileOutput.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -275,7 +275,7 @@ TEST_F(MainWindowInput, FixedSizeWithoutAMaximiseButtonAndAWebLinkForTheKeyboard
 }
 
 TEST(QtTranslations, StandardButtonsSpeakRussian) {
-    ASSERT_TRUE(LoadQtTranslations(*QCoreApplication::instance())) << "Qt's Russian translations are not installed";
+    ASSERT_TRUE(InstallTranslations(*QCoreApplication::instance(), UiLanguage::Russian)) << "Qt's Russian translations are not installed";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Open"), QString::fromUtf8("Открыть"));
 }

@@ -160,6 +160,7 @@ const StoredSetting kStoredSettings[] = {
      [] { return uint32_t{Settings.FlashingLightWarningRead.load()}; }, 1},
     {"FadeInSeconds", [] { Settings.FadeInSeconds = 7; }, [] { return uint32_t{Settings.FadeInSeconds.load()}; }, 7},
     {"FadeOutSeconds", [] { Settings.FadeOutSeconds = 0; }, [] { return uint32_t{Settings.FadeOutSeconds.load()}; }, 0},
+    {"Language", [] { Settings.Language = 2; }, [] { return uint32_t{Settings.Language.load()}; }, 2},
 };
 constexpr const char* kStoredFileName = "/home/user/Звуки/rain, heavy=1.wav";
 

@@ -9,6 +9,10 @@
 
 #include "TestDisplay.h"
 
+#ifdef SONAVIS_TESTS_IN_ENGLISH
+#include "core/Language.h"
+#endif
+
 int main(int argc, char** argv) {
     QTemporaryDir config;
     ::setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
@@ -17,6 +21,10 @@ int main(int argc, char** argv) {
     // Listing the tests (at build time) needs no display.
     const bool noCompositor = sonavis::test::ChooseTestPlatform();
     QApplication app(argc, argv);
+#ifdef SONAVIS_TESTS_IN_ENGLISH
+    // The windows as a desktop in another language than Russian shows them.
+    if (!sonavis::InstallTranslations(app, sonavis::UiLanguage::English)) return 1;
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     if (noCompositor && !GTEST_FLAG_GET(list_tests)) return sonavis::test::SkipWithoutCompositor();
     return RUN_ALL_TESTS();
