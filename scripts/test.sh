@@ -13,6 +13,7 @@ scripts/install-deps.sh
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 cmake --preset release -DSONAVIS_WERROR=ON >/dev/null
 scripts/check-layers.py build/release
+scripts/check-translations.sh
 scripts/tidy.sh build/release
 
 cmake --preset tsan >/dev/null
