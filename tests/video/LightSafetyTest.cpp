@@ -106,6 +106,7 @@ protected:
     void SetUp() override {
         ResetSettings();
         ResetStatus();
+        Settings.FadeInSeconds = 0; // the light at full contrast from its first frame
         Settings.DiscretStroboscopeSettings.Color1 = kColour1;
         Settings.DiscretStroboscopeSettings.Color2 = kColour2;
     }

@@ -44,6 +44,7 @@ TEST(ScaledScreen, MovingCirclesAreMeasuredInScreenPixels) {
     ASSERT_DOUBLE_EQ(qGuiApp->devicePixelRatio(), 2.0) << "the scale did not take";
     ResetSettings();
     ResetStatus();
+    Settings.FadeInSeconds = 0; // the circles at full contrast from the first frame
     Settings.VideoEffect = 3;
     Settings.MovingCirclesSettings.Interval = 30;
     Settings.MovingCirclesSettings.Width = 5;
