@@ -24,8 +24,8 @@
 #include "TestDisplay.h"
 #include "app/KeyRepeatGuard.h"
 #include "app/MainWindow.h"
-#include "core/Language.h"
 #include "audio/FileOutput.h"
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/Status.h"
@@ -275,7 +275,8 @@ TEST_F(MainWindowInput, FixedSizeWithoutAMaximiseButtonAndAWebLinkForTheKeyboard
 }
 
 TEST(QtTranslations, StandardButtonsSpeakRussian) {
-    ASSERT_TRUE(InstallTranslations(*QCoreApplication::instance(), UiLanguage::Russian)) << "Qt's Russian translations are not installed";
+    ASSERT_TRUE(InstallTranslations(*QCoreApplication::instance(), UiLanguage::Russian))
+        << "Qt's Russian translations are not installed";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Open"), QString::fromUtf8("Открыть"));
 }

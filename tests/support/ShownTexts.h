@@ -43,11 +43,14 @@ inline QString ReadText(const QString& text) {
         document.setHtml(text);
         plain = document.toPlainText();
     }
-    return plain.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+    return plain.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QChar(1), QLatin1Char('&'));
 }
 
 inline std::string WhereIs(const QObject& control) {
-    std::string where = std::string(control.metaObject()->className()) + " '" + control.objectName().toStdString() + "'";
+    std::string where =
+        std::string(control.metaObject()->className()) + " '" + control.objectName().toStdString() + "'";
     if (const auto* widget = qobject_cast<const QWidget*>(&control); widget && widget->window() != widget)
         where += " in " + std::string(widget->window()->metaObject()->className()) + " '" +
                  widget->window()->windowTitle().toStdString() + "'";
