@@ -9,3 +9,6 @@ set(SONAVIS_HELP_FILES
   interface.html
   help.css
 )
+# Their English versions in data/help/en, under the same names; they share help.css.
+set(SONAVIS_HELP_ENGLISH_FILES ${SONAVIS_HELP_FILES})
+list(REMOVE_ITEM SONAVIS_HELP_ENGLISH_FILES help.css)

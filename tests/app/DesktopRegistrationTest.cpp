@@ -10,9 +10,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/DesktopExec.h"
 #include "app/DesktopRegistration.h"
@@ -320,6 +323,77 @@ TEST_F(DesktopRegistration, TheFreedesktopFilesPassTheirValidators) {
     }
 }
 
+bool HasCyrillic(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x0400 && c.unicode() <= 0x052F) return true;
+    return false;
+}
+
+// The texts of the XML elements named `element`, each with its xml:lang ("" untranslated).
+std::vector<std::pair<QString, QString>> TextsByLanguage(const QByteArray& xml, const QString& element) {
+    std::vector<std::pair<QString, QString>> texts;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element) {
+            const QString language = reader.attributes().value(QStringLiteral("xml:lang")).toString();
+            texts.emplace_back(language, reader.readElementText().simplified());
+        }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return texts;
+}
+
+// What a desktop shows of the program, in English untranslated and in Russian for Russian
+// desktops: each text once in each, and in its own language's letters.
+TEST_F(DesktopRegistration, TheFreedesktopFilesSpeakEnglishAndRussian) {
+    const QByteArray entry = Read(kDataDir + QStringLiteral("/desktop/example.lorvant.Sonavis.desktop"));
+    ASSERT_FALSE(entry.isEmpty());
+    for (const char* key : {"Name", "GenericName", "Comment", "Keywords"}) {
+        SCOPED_TRACE(key);
+        QStringList english;
+        QStringList russian;
+        for (const QByteArray& line : entry.split('\n')) {
+            if (line.startsWith(QByteArray(key) + '=')) english << QString::fromUtf8(line.mid(qstrlen(key) + 1));
+            if (line.startsWith(QByteArray(key) + "[ru]=")) russian << QString::fromUtf8(line.mid(qstrlen(key) + 5));
+        }
+        ASSERT_EQ(english.size(), 1);
+        ASSERT_EQ(russian.size(), 1);
+        EXPECT_FALSE(english[0].isEmpty());
+        EXPECT_FALSE(HasCyrillic(english[0])) << english[0].toStdString();
+        EXPECT_TRUE(HasCyrillic(russian[0])) << russian[0].toStdString();
+    }
+    EXPECT_TRUE(entry.contains("\nName=Sonavis\n"));
+
+    const struct {
+        const char* file;
+        const char* element;
+    } texts[] = {
+        {"/mime/example.lorvant.Sonavis.xml", "comment"},
+        {"/metainfo/example.lorvant.Sonavis.metainfo.xml", "name"},
+        {"/metainfo/example.lorvant.Sonavis.metainfo.xml", "summary"},
+        {"/metainfo/example.lorvant.Sonavis.metainfo.xml", "p"},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(std::string(t.file) + " <" + t.element + ">");
+        const auto found =
+            TextsByLanguage(Read(kDataDir + QString::fromLatin1(t.file)), QString::fromLatin1(t.element));
+        int english = 0;
+        int russian = 0;
+        for (const auto& [language, text] : found) {
+            EXPECT_FALSE(text.isEmpty());
+            if (language.isEmpty()) {
+                ++english;
+                EXPECT_FALSE(HasCyrillic(text)) << text.toStdString();
+            } else {
+                ++russian;
+                EXPECT_EQ(language, QStringLiteral("ru"));
+                EXPECT_TRUE(HasCyrillic(text)) << text.toStdString();
+            }
+        }
+        EXPECT_GE(english, 1);
+        EXPECT_EQ(russian, english);
+    }
+}
+
 // A stand-in for the program at `path`: it writes the file it was asked to open to
 // `record`.
 void WriteStandIn(const QString& path, const QString& record) {
@@ -432,7 +506,7 @@ TEST_F(DesktopRegistration, AnInstalledProgramWritesNoPerUserFilesAndTakesStaleO
          [&](const QString& dataHome) {
              WriteDesktopFiles(dataHome, installed);
              QByteArray text = Read(dataHome + QLatin1Char('/') + entry);
-             text.replace("Name=Сонавис", "Name=Мой Сонавис");
+             text.replace("Name=Sonavis", "Name=My Sonavis");
              Write(dataHome + QLatin1Char('/') + entry, text);
          },
          everything},

@@ -58,6 +58,10 @@ QStringList ExpectedFiles() {
     for (const char* page : {"index.html", "purpose.html", "theory.html", "sound.html", "visual.html",
                              "background.html", "interface.html", "help.css"})
         files << QStringLiteral("usr/share/doc/sonavis/html/") + QString::fromLatin1(page);
+    // The English help beside the Russian, sharing its style sheet.
+    for (const char* page : {"index.html", "purpose.html", "theory.html", "sound.html", "visual.html",
+                             "background.html", "interface.html"})
+        files << QStringLiteral("usr/share/doc/sonavis/html/en/") + QString::fromLatin1(page);
     // The program library, one .snv for each of its JSON sources.
     const QStringList sources =
         QDir(QStringLiteral(SONAVIS_DATA_DIR "/programs")).entryList({QStringLiteral("*.json")}, QDir::Files);

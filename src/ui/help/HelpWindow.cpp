@@ -63,6 +63,14 @@ public:
 
 } // namespace
 
+QUrl HelpContentsUrl(UiLanguage language) {
+    return QUrl(QString::fromLatin1(language == UiLanguage::English ? kEnglishHelpContentsUrl : kHelpContentsUrl));
+}
+
+QUrl HelpContentsUrl() {
+    return HelpContentsUrl(InstalledLanguage());
+}
+
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -104,7 +112,7 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     OnPaletteChange(browser_, [this] {
         if (!browser_->source().isEmpty()) browser_->reload();
     });
-    browser_->setSource(QUrl(QString::fromLatin1(kHelpContentsUrl)));
+    browser_->setSource(HelpContentsUrl());
 }
 
 void HelpWindow::ShowInFront() {
