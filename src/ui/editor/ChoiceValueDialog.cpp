@@ -6,18 +6,19 @@
 #include <algorithm>
 
 #include "programs/ProgramEdits.h"
+#include "ui/editor/ModelTexts.h"
 
 namespace sonavis {
 
 ChoiceValueDialog::ChoiceValueDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("choiceValueDialog"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QString::fromUtf8("Значение точки"));
+    setWindowTitle(tr("Значение точки"));
     setFixedSize(255, 100);
     valueBox_ = new QComboBox(this);
     valueBox_->setObjectName(QStringLiteral("valueBox"));
     valueBox_->setGeometry(5, 5, 240, 22);
-    auto* set = new QPushButton(QString::fromUtf8("Установить"), this);
+    auto* set = new QPushButton(tr("Установить"), this);
     set->setObjectName(QStringLiteral("setButton"));
     // The caption whole, whatever the font: centred as the design's 75 pixels were.
     const int setWidth =
@@ -30,7 +31,7 @@ ChoiceValueDialog::ChoiceValueDialog(QWidget* parent) : QDialog(parent) {
 bool ChoiceValueDialog::Ask(QWidget* parent, const ProgramParameter& parameter, int32_t* value) {
     ChoiceValueDialog dialog(parent);
     for (const std::string& item : DiscreteChoices(parameter))
-        dialog.valueBox_->addItem(QString::fromStdString(item));
+        dialog.valueBox_->addItem(ChoiceCaption(item));
     // A value that is no index of the list (only a file brings one) selects nothing.
     dialog.valueBox_->setCurrentIndex(*value >= 0 && *value < dialog.valueBox_->count() ? *value : -1);
     if (dialog.exec() != QDialog::Accepted || dialog.valueBox_->currentIndex() < 0) return false;

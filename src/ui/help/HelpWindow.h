@@ -4,6 +4,7 @@
 // in for handing a help file to a viewer of the desktop, so the help works on a machine
 // without a web browser and nothing is written to a shared temporary folder.
 // Main thread only.
+#include <QCoreApplication>
 #include <QUrl>
 #include <QWidget>
 
@@ -14,6 +15,8 @@ namespace sonavis {
 inline constexpr const char* kHelpContentsUrl = "qrc:/help/index.html";
 
 class HelpWindow final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::HelpWindow)
+
 public:
     // A window of its own above `owner`, which it never keeps the program running for.
     explicit HelpWindow(QWidget* owner = nullptr);
