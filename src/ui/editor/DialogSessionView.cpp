@@ -9,6 +9,7 @@
 
 #include "programs/ProgramModel.h"
 #include "ui/editor/ModelTexts.h"
+#include "ui/widgets/DialogLayout.h"
 
 namespace sonavis {
 namespace {
@@ -61,6 +62,8 @@ ProgramSessionView::SaveAnswer DialogSessionView::AskToSaveChanges() {
     save->setObjectName(QStringLiteral("saveButton"));
     discard->setObjectName(QStringLiteral("discardButton"));
     cancel->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton* button : {save, discard, cancel})
+        RoomForCaption(button);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();

@@ -12,6 +12,7 @@
 
 #include "paint/CurvePainter.h"
 #include "programs/CurveGeometry.h"
+#include "ui/widgets/DialogLayout.h"
 
 namespace sonavis {
 namespace {
@@ -51,6 +52,7 @@ ProgramLibraryDialog::ProgramLibraryDialog(QWidget* parent) : QDialog(parent), p
     QPushButton* use = buttons->addButton(tr("Использовать"), QDialogButtonBox::AcceptRole);
     use->setObjectName(QStringLiteral("useLibraryProgramButton"));
     use->setDefault(true);
+    RoomForCaption(use);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);

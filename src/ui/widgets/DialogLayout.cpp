@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -25,6 +26,13 @@ QLabel* PlaceLabel(QWidget* parent, const QString& text, int x, int y, bool bold
         label->setFont(font);
     }
     return label;
+}
+
+void RoomForCaption(QAbstractButton* button) {
+    int need = button->fontMetrics().horizontalAdvance(button->text()) +
+               2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    if (!button->icon().isNull()) need += button->iconSize().width() + 4;
+    button->setMinimumWidth(std::max(button->minimumWidth(), need));
 }
 
 void MakeFixedDialog(QDialog* dialog, const QString& caption, int width, int height) {

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 namespace sonavis {
 
 inline QString U(const char* utf8) {
@@ -20,6 +22,11 @@ int CaptionWidth(const QString& caption);
 QLabel* PlaceLabel(QWidget* parent, const QString& text, int x, int y, bool bold = false);
 
 void MakeFixedDialog(QDialog* dialog, const QString& caption, int width, int height);
+
+// Widens `button` to its caption with the style's button margin on either side. Some
+// styles size a button with half that margin, which leaves a long caption touching the
+// frame; a short one is wider than its caption anyway.
+void RoomForCaption(QAbstractButton* button);
 
 // An OK button (the default; runs `store`, then accepts) and, unless `cancel` is false,
 // an "Отмена" button that rejects, both at the dialog's bottom right at `y`.
