@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "programs/ProgramEdits.h"
-#include "ui/editor/ModelTexts.h"
 
 namespace sonavis {
 
@@ -31,7 +30,7 @@ ChoiceValueDialog::ChoiceValueDialog(QWidget* parent) : QDialog(parent) {
 bool ChoiceValueDialog::Ask(QWidget* parent, const ProgramParameter& parameter, int32_t* value) {
     ChoiceValueDialog dialog(parent);
     for (const std::string& item : DiscreteChoices(parameter))
-        dialog.valueBox_->addItem(ChoiceCaption(item));
+        dialog.valueBox_->addItem(QString::fromStdString(item));
     // A value that is no index of the list (only a file brings one) selects nothing.
     dialog.valueBox_->setCurrentIndex(*value >= 0 && *value < dialog.valueBox_->count() ? *value : -1);
     if (dialog.exec() != QDialog::Accepted || dialog.valueBox_->currentIndex() < 0) return false;

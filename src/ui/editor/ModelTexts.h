@@ -1,7 +1,8 @@
 #pragma once
-// The texts of the program model and its history that the editor shows: Russian in the
-// model (files store them, playback matches them), in the windows' language on screen.
-// Their sources mark them for translation under the contexts named here.
+// The texts of the program model and the program session that the editor shows: Russian
+// in the model (files store them, playback matches them), in the windows' language on
+// screen. Their sources mark them for translation under the contexts named here. (The
+// history's step names and the discrete choices come translated already.)
 #include <QCoreApplication>
 #include <QString>
 
@@ -18,16 +19,6 @@ inline QString ParameterCaption(const ProgramParameter& parameter) {
 }
 inline QString UnitsCaption(const ProgramParameter& parameter) {
     return QCoreApplication::translate("sonavis::ProgramModel", Utf8FromCp1251(parameter.Units).c_str());
-}
-
-// A choice of a discrete parameter (EditorKindTitle's, UTF-8).
-inline QString ChoiceCaption(const std::string& choice) {
-    return QCoreApplication::translate("sonavis::EffectKinds", choice.c_str());
-}
-
-// The undo history's name of a step (edit_step, UTF-8).
-inline QString StepCaption(const std::string& step) {
-    return QCoreApplication::translate("sonavis::ProgramHistory", step.c_str());
 }
 
 // The curve's popup items (ProgramEdits.h).

@@ -16,7 +16,6 @@
 #include "core/Status.h"
 #include "programs/CurveGeometry.h"
 #include "ui/editor/CurvePage.h"
-#include "ui/editor/ModelTexts.h"
 #include "ui/editor/PropertiesPage.h"
 #include "ui/editor/SoundExport.h"
 #include "ui/widgets/ToolIcons.h"
@@ -134,9 +133,9 @@ void ProgramEditorWindow::BuildMenus() {
         const std::string undoStep = session_.History().UndoName();
         const std::string redoStep = session_.History().RedoName();
         undo->setEnabled(session_.History().CanUndo());
-        undo->setText(undoStep.empty() ? tr("Отменить") : tr("Отменить: %1").arg(StepCaption(undoStep)));
+        undo->setText(undoStep.empty() ? tr("Отменить") : tr("Отменить: %1").arg(QString::fromStdString(undoStep)));
         redo->setEnabled(session_.History().CanRedo());
-        redo->setText(redoStep.empty() ? tr("Повторить") : tr("Повторить: %1").arg(StepCaption(redoStep)));
+        redo->setText(redoStep.empty() ? tr("Повторить") : tr("Повторить: %1").arg(QString::fromStdString(redoStep)));
     });
 }
 
