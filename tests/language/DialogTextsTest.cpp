@@ -159,10 +159,10 @@ void PrintTo(const WindowCase& windowCase, std::ostream* out) {
 }
 
 // Shows `window` (kept alive by the caller) and reads it.
-void ShowAndRead(QWidget& window, const std::function<void(const Reading&)>& read, std::vector<QString> more = {}) {
+void ShowAndRead(QWidget& window, const std::function<void(const Reading&)>& read) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    read({&window, std::move(more)});
+    read({&window, {}});
 }
 
 // Runs `action`, which opens a modal dialog of type `Dialog` (and perhaps others before
