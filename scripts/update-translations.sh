@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 lupdate=/usr/lib/qt6/bin/lupdate
 [ -x "$lupdate" ] || lupdate=lupdate
-options=(-source-language ru -target-language en -no-obsolete -locations none -silent)
+# -I src: the sources include their headers from src/, where lupdate finds the classes
+# (and so the namespaces of their contexts).
+options=(-source-language ru -target-language en -no-obsolete -locations none -silent -I src)
 "$lupdate" "${options[@]}" src/ui src/programs/import -ts translations/ui_en.ts
 "$lupdate" "${options[@]}" src/app src/core src/programs/*.cpp src/programs/*.h src/programs/library src/audio \
   src/video src/paint -ts translations/app_en.ts

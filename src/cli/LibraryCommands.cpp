@@ -64,7 +64,7 @@ int ImportCommand(const QStringList& arguments) {
                                         QStringLiteral("OUT.snv")));
     if (!ParseCommand(parser, arguments,
                       "Turns an SBaGen sequence or a Gnaural schedule into a program. What the program cannot "
-                      "hold is listed on standard error (in Russian, as the window shows it)."))
+                      "hold is listed on standard error."))
         return 0;
     const std::string in = RequirePositional(parser, 0, "the session file");
     const std::string out = RequireOption(parser, "o", "the output file");

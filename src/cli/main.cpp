@@ -15,6 +15,7 @@
 #include "cli/LibraryCommands.h"
 #include "cli/PlotCommand.h"
 #include "cli/ProgramCommands.h"
+#include "core/Language.h"
 
 namespace {
 
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("sonavis-cli"));
+    // The tool speaks English whatever the desktop's language: the messages it passes on
+    // from the program's libraries (an import's report, say) are Russian in the sources.
+    sonavis::InstallTranslations(*app, sonavis::UiLanguage::English);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst(); // the command name stands where the parser expects the program's
     std::vector<std::string> names;

@@ -40,9 +40,10 @@ TEST_F(LibraryCommands, ImportWritesTheProgramAndReportsWhatItLeftOut) {
     const QString out = Path("night.snv");
     const CliResult result = RunCli({QStringLiteral("import"), Path("night.sbg"), QStringLiteral("-o"), out});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.err.find("night.sbg: Строка 1: параметры запуска «-SE…» не переносятся\n"), std::string::npos)
+    // In English, as everything the tool says.
+    EXPECT_NE(result.err.find("night.sbg: Line 1: the options “-SE…” are not imported\n"), std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find("вращающийся звук «spin:300+4/10»"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("the spinning sound “spin:300+4/10”"), std::string::npos) << result.err;
     const CliResult info = RunCli({QStringLiteral("info"), out});
     EXPECT_NE(info.out.find("Name:         night"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Length:       1200 s"), std::string::npos) << info.out;
@@ -51,7 +52,7 @@ TEST_F(LibraryCommands, ImportWritesTheProgramAndReportsWhatItLeftOut) {
     const QString none = Path("none.snv");
     const CliResult bad = RunCli({QStringLiteral("import"), Path("bad.gnaural"), QStringLiteral("-o"), none});
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_NE(bad.err.find("bad.gnaural: Строка "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("bad.gnaural: Line "), std::string::npos) << bad.err;
     EXPECT_FALSE(QFile::exists(none));
 }
 

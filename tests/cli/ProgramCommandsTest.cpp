@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "CliRunner.h"
 #include "programs/ProgramFile.h"
@@ -21,19 +22,31 @@ protected:
     QTemporaryDir dir_;
 };
 
+// The name `new` gives a program: the model's default, as the English translation that
+// sonavis-cli installs says it (the Russian original while the translation has none).
+std::string DefaultProgramNameInEnglish() {
+    const char* russian = "Моя программа воздействия";
+    QTranslator english;
+    const QString name = english.load(QStringLiteral(":/i18n/app_en.qm"))
+                             ? english.translate("sonavis::ProgramModel", russian)
+                             : QString();
+    return name.isEmpty() ? russian : name.toStdString();
+}
+
 TEST_F(ProgramCommands, NewInfoAndConvertRoundTrip) {
     const QString snv = Path("a.snv");
     ASSERT_EQ(RunCli({QStringLiteral("new"), QStringLiteral("-o"), snv}).exitCode, 0);
 
     const CliResult info = RunCli({QStringLiteral("info"), snv});
     ASSERT_EQ(info.exitCode, 0) << info.err;
-    EXPECT_NE(info.out.find("Моя программа воздействия"), std::string::npos) << info.out;
+    const std::string name = DefaultProgramNameInEnglish();
+    EXPECT_NE(info.out.find("Name:         " + name + "\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Частота воздействия"), std::string::npos);
     EXPECT_NE(info.out.find("start 7.80 Гц"), std::string::npos) << info.out;
 
     const CliResult json = RunCli({QStringLiteral("info"), snv, QStringLiteral("--json")});
     ASSERT_EQ(json.exitCode, 0);
-    EXPECT_EQ(json.out.rfind("{\n  \"name\": \"Моя программа воздействия\"", 0), 0u) << json.out;
+    EXPECT_EQ(json.out.rfind("{\n  \"name\": \"" + name + "\"", 0), 0u) << json.out;
 
     const QString jsonFile = Path("a.json");
     const QString back = Path("b.snv");

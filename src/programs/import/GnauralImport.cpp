@@ -1,5 +1,6 @@
 #include "programs/import/GnauralImport.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -20,23 +21,28 @@ struct Voice {
     std::vector<Entry> Entries;
 };
 
-const char* VoiceKind(int type) {
+// The messages in the windows' language: Russian, or the installed translation's.
+struct GnauralText {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::GnauralImport)
+};
+
+QString VoiceKind(int type) {
     switch (type) {
     case 0:
-        return "бинауральные биения";
+        return GnauralText::tr("бинауральные биения");
     case 1:
-        return "розовый шум";
+        return GnauralText::tr("розовый шум");
     case 2:
-        return "звук из файла";
+        return GnauralText::tr("звук из файла");
     case 3:
     case 4:
-        return "изохронный тон";
+        return GnauralText::tr("изохронный тон");
     case 5:
-        return "капли воды";
+        return GnauralText::tr("капли воды");
     case 6:
-        return "дождь";
+        return GnauralText::tr("дождь");
     default:
-        return "голос неизвестного вида";
+        return GnauralText::tr("голос неизвестного вида");
     }
 }
 
@@ -46,15 +52,16 @@ public:
     ImportedProgram Read();
 
 private:
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw ImportError("Строка " + std::to_string(xml_.lineNumber()) + ": " + what);
+    [[noreturn]] void Fail(const QString& what) const {
+        throw ImportError(GnauralText::tr("Строка %1: %2").arg(QString::number(xml_.lineNumber()), what).toStdString());
     }
     std::string Text() { return xml_.readElementText(QXmlStreamReader::SkipChildElements).trimmed().toStdString(); }
     double Number(const std::string& element) {
         const QString text = xml_.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!ok || !std::isfinite(value)) Fail("<" + element + "> не число: «" + text.toStdString() + "»");
+        if (!ok || !std::isfinite(value))
+            Fail(GnauralText::tr("<%1> не число: «%2»").arg(QString::fromStdString(element), text));
         return value;
     }
     double Attribute(const char* name) {
@@ -63,7 +70,7 @@ private:
         bool ok = false;
         const double value = text.toDouble(&ok);
         if (!ok || !std::isfinite(value))
-            Fail(std::string("у <entry> атрибут ") + name + " не число: «" + text.toString().toStdString() + "»");
+            Fail(GnauralText::tr("у <entry> атрибут %1 не число: «%2»").arg(QLatin1String(name), text.toString()));
         return value;
     }
     void ReadVoice();
@@ -77,13 +84,14 @@ private:
 };
 
 ImportedProgram GnauralReader::Read() {
-    if (text_.trimmed().isEmpty()) throw ImportError("Файл пуст: в нём нет расписания Gnaural (<schedule>)");
+    if (text_.trimmed().isEmpty())
+        throw ImportError(GnauralText::tr("Файл пуст: в нём нет расписания Gnaural (<schedule>)").toStdString());
     if (!xml_.readNextStartElement()) {
-        if (xml_.hasError()) Fail("файл не является правильным XML: " + xml_.errorString().toStdString());
-        throw ImportError("В файле нет расписания Gnaural (<schedule>)");
+        if (xml_.hasError()) Fail(GnauralText::tr("файл не является правильным XML: %1").arg(xml_.errorString()));
+        throw ImportError(GnauralText::tr("В файле нет расписания Gnaural (<schedule>)").toStdString());
     }
     if (xml_.name() != QLatin1String("schedule"))
-        Fail("ожидалось расписание Gnaural <schedule>, а не <" + xml_.name().toString().toStdString() + ">");
+        Fail(GnauralText::tr("ожидалось расписание Gnaural <schedule>, а не <%1>").arg(xml_.name().toString()));
     while (xml_.readNextStartElement()) {
         const QStringView name = xml_.name();
         if (name == QLatin1String("title"))
@@ -101,7 +109,7 @@ ImportedProgram GnauralReader::Read() {
         else
             xml_.skipCurrentElement();
     }
-    if (xml_.hasError()) Fail("файл не является правильным XML: " + xml_.errorString().toStdString());
+    if (xml_.hasError()) Fail(GnauralText::tr("файл не является правильным XML: %1").arg(xml_.errorString()));
 
     std::vector<std::string> report;
     const Voice* beat = nullptr;
@@ -112,30 +120,40 @@ ImportedProgram GnauralReader::Read() {
         for (const Entry& entry : voice.Entries)
             sum += entry.Duration;
         longest = std::max(longest, sum);
-        const std::string which = "Голос в строке " + std::to_string(voice.Line) + " (" + VoiceKind(voice.Type) +
-                                  (voice.Description.empty() ? "" : ", «" + voice.Description + "»") + ")";
+        const QString line = QString::number(voice.Line);
+        const QString which = voice.Description.empty()
+                                  ? GnauralText::tr("Голос в строке %1 (%2)").arg(line, VoiceKind(voice.Type))
+                                  : GnauralText::tr("Голос в строке %1 (%2, «%3»)")
+                                        .arg(line, VoiceKind(voice.Type), QString::fromStdString(voice.Description));
         if (voice.Muted) {
-            report.push_back(which + " заглушён и не переносится");
+            report.push_back(GnauralText::tr("%1 заглушён и не переносится").arg(which).toStdString());
         } else if (voice.Type == 0 && !beat) {
             beat = &voice;
         } else if (voice.Type == 1 && !noise) {
             noise = &voice;
         } else {
-            report.push_back(which + " не переносится" +
-                             (voice.Type <= 1 ? " (переносится только первый голос этого вида)" : ""));
+            report.push_back((voice.Type <= 1
+                                  ? GnauralText::tr("%1 не переносится (переносится только первый голос этого вида)")
+                                  : GnauralText::tr("%1 не переносится"))
+                                 .arg(which)
+                                 .toStdString());
         }
     }
-    if (!beat) report.push_back("В расписании нет голоса бинауральных биений: звуковое воздействие отключено");
+    if (!beat)
+        report.push_back(GnauralText::tr("В расписании нет голоса бинауральных биений: звуковое воздействие отключено")
+                             .toStdString());
 
     const double seconds = totalTime_ > 0 ? totalTime_ : longest;
     // Gnaural's loops: 1 plays once, 0 without end, more a number of times.
     const bool repeating = loops_ != 1;
-    ImportedProgram program =
-        StartImportedProgram(title_.empty() ? "Сеанс Gnaural" : title_, description_, author_, 0, repeating);
+    ImportedProgram program = StartImportedProgram(
+        title_.empty() ? GnauralText::tr("Сеанс Gnaural").toStdString() : title_, description_, author_, 0, repeating);
     program.Header.Long = SessionLength(seconds, program.Report);
     if (loops_ > 1)
-        program.Report.push_back("Расписание повторяется " + std::to_string(std::llround(loops_)) +
-                                 " раз: программа повторяется, пока её не остановят");
+        program.Report.push_back(
+            GnauralText::tr("Расписание повторяется %1 раз: программа повторяется, пока её не остановят")
+                .arg(QString::number(std::llround(loops_)))
+                .toStdString());
     program.Report.insert(program.Report.end(), report.begin(), report.end());
     const uint32_t programMs = program.Header.Long * 1000;
 
@@ -178,11 +196,13 @@ ImportedProgram GnauralReader::Read() {
                  programMs);
     }
     if (limitedBeats > 0)
-        program.Report.push_back("Частота биений ограничена пределами 0,01–30 Гц в " + std::to_string(limitedBeats) +
-                                 " записях");
+        program.Report.push_back(GnauralText::tr("Частота биений ограничена пределами 0,01–30 Гц в %1 записях")
+                                     .arg(QString::number(limitedBeats))
+                                     .toStdString());
     if (limitedCarriers > 0)
-        program.Report.push_back("Несущая частота ограничена пределами 50–1000 Гц в " +
-                                 std::to_string(limitedCarriers) + " записях");
+        program.Report.push_back(GnauralText::tr("Несущая частота ограничена пределами 50–1000 Гц в %1 записях")
+                                     .arg(QString::number(limitedCarriers))
+                                     .toStdString());
     const int32_t effect = beat ? 1 : 0;
     p[kParamAudioEffect].StartValue = p[kParamAudioEffect].EndValue = effect;
     p[kParamVideoEffect].StartValue = p[kParamVideoEffect].EndValue = 0;
@@ -218,7 +238,7 @@ void GnauralReader::ReadVoice() {
                 }
                 Entry entry;
                 entry.Duration = Attribute("duration");
-                if (entry.Duration < 0) Fail("у <entry> отрицательная длительность: время идёт назад");
+                if (entry.Duration < 0) Fail(GnauralText::tr("у <entry> отрицательная длительность: время идёт назад"));
                 entry.VolumeLeft = Attribute("volume_left");
                 entry.VolumeRight = Attribute("volume_right");
                 entry.Beat = Attribute("beatfreq");
@@ -230,7 +250,7 @@ void GnauralReader::ReadVoice() {
             xml_.skipCurrentElement();
         }
     }
-    if (xml_.hasError()) Fail("файл не является правильным XML: " + xml_.errorString().toStdString());
+    if (xml_.hasError()) Fail(GnauralText::tr("файл не является правильным XML: %1").arg(xml_.errorString()));
     voices_.push_back(std::move(voice));
 }
 

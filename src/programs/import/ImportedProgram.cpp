@@ -1,5 +1,8 @@
 #include "programs/import/ImportedProgram.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -38,12 +41,19 @@ ImportedProgram ImportSessionFile(const std::string& path) {
     if (!ReadWholeFile(path, bytes, error, &problem, kLargestSessionFile)) {
         switch (problem) {
         case ReadProblem::NotRegularFile:
-            throw ImportError("«" + path + "» — не обычный файл (устройство, канал или папка)");
+            throw ImportError(QCoreApplication::translate("sonavis::ImportedProgram",
+                                                          "«%1» — не обычный файл (устройство, канал или папка)")
+                                  .arg(QString::fromStdString(path))
+                                  .toStdString());
         case ReadProblem::TooLarge:
-            throw ImportError("Файл «" + path + "» больше " + std::to_string(kLargestSessionFile >> 20) +
-                              " МБ: таких сеансов не бывает");
+            throw ImportError(QCoreApplication::translate("sonavis::ImportedProgram",
+                                                          "Файл «%1» больше %2 МБ: таких сеансов не бывает")
+                                  .arg(QString::fromStdString(path), QString::number(kLargestSessionFile >> 20))
+                                  .toStdString());
         default:
-            throw ImportError("Не удалось прочитать файл «" + path + "»");
+            throw ImportError(QCoreApplication::translate("sonavis::ImportedProgram", "Не удалось прочитать файл «%1»")
+                                  .arg(QString::fromStdString(path))
+                                  .toStdString());
         }
     }
     if (LowerExtension(path) == ".gnaural") return ImportGnaural(bytes);
@@ -114,14 +124,22 @@ std::string FormatSessionTime(uint32_t ms) {
 namespace sonavis {
 namespace {
 
+// `what`: the field's name, marked for translation.
 std::string HeaderText(const std::string& utf8, std::size_t largest, const char* what,
                        std::vector<std::string>& report) {
     bool lossless = true;
     std::string text = Cp1251FromUtf8(utf8, &lossless);
-    if (!lossless) report.push_back(std::string(what) + ": знаки, которых нет в кодировке программы, заменены на «?»");
+    if (!lossless)
+        report.push_back(QCoreApplication::translate("sonavis::ImportedProgram",
+                                                     "%1: знаки, которых нет в кодировке программы, заменены на «?»")
+                             .arg(QCoreApplication::translate("sonavis::ImportedProgram", what))
+                             .toStdString());
     if (text.size() > largest) {
         text.resize(largest);
-        report.push_back(std::string(what) + ": обрезано до " + std::to_string(largest) + " знаков");
+        report.push_back(
+            QCoreApplication::translate("sonavis::ImportedProgram", "%1: обрезано до %2 знаков")
+                .arg(QCoreApplication::translate("sonavis::ImportedProgram", what), QString::number(largest))
+                .toStdString());
     }
     return text;
 }
@@ -133,15 +151,18 @@ ImportedProgram StartImportedProgram(const std::string& name, const std::string&
     ImportedProgram program;
     program.Parameters = DefaultParameters();
     ProgramHeader& header = program.Header;
-    header.Name = HeaderText(name, kLargestProgramText, "Название", program.Report);
+    header.Name = HeaderText(name, kLargestProgramText, QT_TRANSLATE_NOOP("sonavis::ImportedProgram", "Название"),
+                             program.Report);
     std::string lines;
     for (char c : description) {
         if (c == '\r') continue;
         if (c == '\n') lines += '\r';
         lines += c;
     }
-    header.Description = HeaderText(lines, kLargestDescription, "Описание", program.Report);
-    header.Author = HeaderText(author, kLargestProgramText, "Автор", program.Report);
+    header.Description = HeaderText(lines, kLargestDescription,
+                                    QT_TRANSLATE_NOOP("sonavis::ImportedProgram", "Описание"), program.Report);
+    header.Author =
+        HeaderText(author, kLargestProgramText, QT_TRANSLATE_NOOP("sonavis::ImportedProgram", "Автор"), program.Report);
     header.Date = FormatProgramDate(LocalToday());
     header.Long = lengthSec;
     header.Repeating = repeating;
@@ -158,8 +179,10 @@ uint32_t SessionLength(double seconds, std::vector<std::string>& report) {
     bool limited = false;
     const int32_t length = HoldValue(seconds, kShortest, kLongest, limited);
     if (limited)
-        report.push_back("Длительность сеанса " + std::to_string(static_cast<long long>(std::llround(seconds))) +
-                         " с ограничена до " + std::to_string(length) + " с");
+        report.push_back(
+            QCoreApplication::translate("sonavis::ImportedProgram", "Длительность сеанса %1 с ограничена до %2 с")
+                .arg(QString::number(std::llround(seconds)), QString::number(length))
+                .toStdString());
     return static_cast<uint32_t>(length);
 }
 

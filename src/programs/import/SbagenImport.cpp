@@ -1,5 +1,8 @@
 #include "programs/import/SbagenImport.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -26,12 +29,29 @@ struct TimeLine {
     bool Slide = false;
 };
 
-std::string LineName(int line) {
-    return "Строка " + std::to_string(line);
+// The messages in the windows' language: Russian, or the installed translation's.
+struct SbagenText {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::SbagenImport)
+};
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-[[noreturn]] void Fail(int line, const std::string& what) {
-    throw ImportError(LineName(line) + ": " + what);
+// A message about line `line` of the sequence.
+std::string AtLine(int line, const QString& what) {
+    return QCoreApplication::translate("sonavis::SbagenImport", "Строка %1: %2")
+        .arg(QString::number(line), what)
+        .toStdString();
+}
+
+// A message about the tone set `name` defined on line `line`.
+std::string InSet(int line, std::string_view name, const QString& what) {
+    return AtLine(line, QCoreApplication::translate("sonavis::SbagenImport", "набор «%1»: %2").arg(Q(name), what));
+}
+
+[[noreturn]] void Fail(int line, const QString& what) {
+    throw ImportError(AtLine(line, what));
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -141,8 +161,8 @@ ImportedProgram SbagenReader::Read(const std::string& text) {
             continue;
         }
         if (words.front().starts_with("-")) {
-            report_.push_back(LineName(line) + ": параметры запуска «" + std::string(words.front()) +
-                              "…» не переносятся");
+            report_.push_back(
+                AtLine(line, SbagenText::tr("параметры запуска «%1…» не переносятся").arg(Q(words.front()))));
             continue;
         }
         const std::string_view first = words.front();
@@ -151,7 +171,7 @@ ImportedProgram SbagenReader::Read(const std::string& text) {
             if (words.size() > 1 && words[1] == "{") {
                 blocks_[std::string(name)] = line;
                 blockStart = line;
-                report_.push_back(LineName(line) + ": блок «" + std::string(name) + "» не переносится");
+                report_.push_back(AtLine(line, SbagenText::tr("блок «%1» не переносится").arg(Q(name))));
                 continue;
             }
             Definition(line, name, std::vector<std::string_view>(words.begin() + 1, words.end()));
@@ -159,13 +179,14 @@ ImportedProgram SbagenReader::Read(const std::string& text) {
         }
         Time(line, words);
     }
-    if (blockStart > 0) Fail(blockStart, "блок не закрыт знаком «}»");
-    if (times_.empty()) throw ImportError("В файле нет ни одной строки времени: нечего воспроизводить");
+    if (blockStart > 0) Fail(blockStart, SbagenText::tr("блок не закрыт знаком «}»"));
+    if (times_.empty())
+        throw ImportError(SbagenText::tr("В файле нет ни одной строки времени: нечего воспроизводить").toStdString());
     return Build();
 }
 
 void SbagenReader::Definition(int line, std::string_view name, const std::vector<std::string_view>& tones) {
-    if (tones.empty()) Fail(line, "набор «" + std::string(name) + "» без тонов");
+    if (tones.empty()) Fail(line, SbagenText::tr("набор «%1» без тонов").arg(Q(name)));
     ToneSet set;
     set.Line = line;
     for (std::string_view tone : tones)
@@ -174,22 +195,24 @@ void SbagenReader::Definition(int line, std::string_view name, const std::vector
 }
 
 void SbagenReader::Tone(int line, std::string_view name, ToneSet& set, std::string_view tone) {
-    const std::string where = LineName(line) + ": набор «" + std::string(name) + "»: ";
-    const std::string quoted = "«" + std::string(tone) + "»";
+    const QString shown = Q(tone); // as written, before a wave form is taken off
+    const auto report = [this, line, name, &shown](const char* what) {
+        report_.push_back(InSet(line, name, SbagenText::tr(what).arg(shown)));
+    };
     if (tone == "-") return;
     if (tone.starts_with("wave") && tone.find(':') != std::string_view::npos) {
-        report_.push_back(where + "форма волны тона " + quoted + " не переносится (звучит синусоида)");
+        report(QT_TRANSLATE_NOOP("sonavis::SbagenImport", "форма волны тона «%1» не переносится (звучит синусоида)"));
         tone = tone.substr(tone.find(':') + 1);
     }
     const std::size_t slash = tone.rfind('/');
     const std::optional<double> amplitude =
         slash == std::string_view::npos ? std::nullopt : Number(tone.substr(slash + 1));
-    if (!amplitude) Fail(line, "неизвестный тон " + quoted);
+    if (!amplitude) Fail(line, SbagenText::tr("неизвестный тон «%1»").arg(shown));
     const std::string_view body = tone.substr(0, slash);
 
     if (body == "pink" || body == "white" || body == "brown") {
         if (set.Noise != 0) {
-            report_.push_back(where + "второй шум " + quoted + " не переносится");
+            report(QT_TRANSLATE_NOOP("sonavis::SbagenImport", "второй шум «%1» не переносится"));
             return;
         }
         set.Noise = body == "white" ? 2 : body == "pink" ? 3 : 4;
@@ -197,36 +220,39 @@ void SbagenReader::Tone(int line, std::string_view name, ToneSet& set, std::stri
         return;
     }
     if (body == "mix") {
-        report_.push_back(where + "звук из файла " + quoted + " не переносится");
+        report(QT_TRANSLATE_NOOP("sonavis::SbagenImport", "звук из файла «%1» не переносится"));
         return;
     }
     if (body.starts_with("bell")) {
         if (!Number(body.substr(4).starts_with("+") ? body.substr(5) : body.substr(4)))
-            Fail(line, "неизвестный тон " + quoted);
-        report_.push_back(where + "колокол " + quoted + " не переносится");
+            Fail(line, SbagenText::tr("неизвестный тон «%1»").arg(shown));
+        report(QT_TRANSLATE_NOOP("sonavis::SbagenImport", "колокол «%1» не переносится"));
         return;
     }
     if (body.starts_with("spin:")) {
-        report_.push_back(where + "вращающийся звук " + quoted + " не переносится");
+        report(QT_TRANSLATE_NOOP("sonavis::SbagenImport", "вращающийся звук «%1» не переносится"));
         return;
     }
     const std::size_t pulse = body.find('@');
     if (pulse != std::string_view::npos) {
-        if (!Number(body.substr(0, pulse)) || !Number(body.substr(pulse + 1))) Fail(line, "неизвестный тон " + quoted);
-        report_.push_back(where + "изохронный тон " + quoted + " не переносится");
+        if (!Number(body.substr(0, pulse)) || !Number(body.substr(pulse + 1)))
+            Fail(line, SbagenText::tr("неизвестный тон «%1»").arg(shown));
+        report(QT_TRANSLATE_NOOP("sonavis::SbagenImport", "изохронный тон «%1» не переносится"));
         return;
     }
     const std::size_t sign = body.find_first_of("+-");
     const std::optional<double> carrier = sign == std::string_view::npos ? Number(body) : Number(body.substr(0, sign));
     const std::optional<double> beat =
         sign == std::string_view::npos ? std::optional<double>(0.0) : Number(body.substr(sign + 1));
-    if (!carrier || !beat) Fail(line, "неизвестный тон " + quoted);
+    if (!carrier || !beat) Fail(line, SbagenText::tr("неизвестный тон «%1»").arg(shown));
     if (set.HasBeat) {
-        report_.push_back(where + "ещё один тон " + quoted + " не переносится (переносится только первый)");
+        report(
+            QT_TRANSLATE_NOOP("sonavis::SbagenImport", "ещё один тон «%1» не переносится (переносится только первый)"));
         return;
     }
     if (sign == std::string_view::npos)
-        report_.push_back(where + "тон " + quoted + " без биений перенесён как биения с наименьшей частотой");
+        report(QT_TRANSLATE_NOOP("sonavis::SbagenImport",
+                                 "тон «%1» без биений перенесён как биения с наименьшей частотой"));
     set.HasBeat = true;
     set.Carrier = *carrier;
     set.Beat = *beat;
@@ -238,25 +264,25 @@ void SbagenReader::Time(int line, const std::vector<std::string_view>& words) {
     uint32_t time = 0;
     const uint32_t previous = times_.empty() ? 0 : times_.back().TimeMs;
     if (spec.starts_with("NOW")) {
-        if (firstClock_) Fail(line, "«NOW» после времени суток: время не может идти назад");
+        if (firstClock_) Fail(line, SbagenText::tr("«NOW» после времени суток: время не может идти назад"));
         spec.remove_prefix(3);
         time = 0;
         if (!spec.empty()) {
-            if (!spec.starts_with("+")) Fail(line, "неверное время «" + std::string(words.front()) + "»");
+            if (!spec.starts_with("+")) Fail(line, SbagenText::tr("неверное время «%1»").arg(Q(words.front())));
             const std::optional<uint32_t> offset = Clock(spec.substr(1));
-            if (!offset) Fail(line, "неверное время «" + std::string(words.front()) + "»");
+            if (!offset) Fail(line, SbagenText::tr("неверное время «%1»").arg(Q(words.front())));
             time = *offset;
         }
-        if (!times_.empty() && time < previous) Fail(line, "время идёт назад");
+        if (!times_.empty() && time < previous) Fail(line, SbagenText::tr("время идёт назад"));
     } else if (spec.starts_with("+")) {
         const std::optional<uint32_t> offset = Clock(spec.substr(1));
-        if (!offset) Fail(line, "неверное время «" + std::string(spec) + "»");
+        if (!offset) Fail(line, SbagenText::tr("неверное время «%1»").arg(Q(spec)));
         time = previous + *offset;
     } else {
         const std::optional<uint32_t> clock = Clock(spec);
-        if (!clock) Fail(line, "неизвестная строка «" + std::string(spec) + "»");
+        if (!clock) Fail(line, SbagenText::tr("неизвестная строка «%1»").arg(Q(spec)));
         if (!firstClock_) {
-            if (!times_.empty()) Fail(line, "время суток после «NOW»: задайте его как +ЧЧ:ММ");
+            if (!times_.empty()) Fail(line, SbagenText::tr("время суток после «NOW»: задайте его как +ЧЧ:ММ"));
             firstClock_ = *clock;
             lastClock_ = *clock;
         }
@@ -265,26 +291,26 @@ void SbagenReader::Time(int line, const std::vector<std::string_view>& words) {
             if (lastClock_ >= kDayMs / 2 && *clock < kDayMs / 2 && dayOffset_ == 0)
                 dayOffset_ = kDayMs;
             else
-                Fail(line, "время идёт назад");
+                Fail(line, SbagenText::tr("время идёт назад"));
         }
         lastClock_ = *clock;
         time = *clock + dayOffset_ - *firstClock_;
     }
     std::size_t next = 1;
     if (next < words.size() && IsFade(words[next])) ++next;
-    if (next >= words.size()) Fail(line, "после времени нет имени набора");
+    if (next >= words.size()) Fail(line, SbagenText::tr("после времени нет имени набора"));
     const std::string_view name = words[next++];
     bool slide = false;
     if (next < words.size() && words[next] == "->") {
         slide = true;
         ++next;
     }
-    if (next < words.size()) Fail(line, "лишнее «" + std::string(words[next]) + "» после имени набора");
+    if (next < words.size()) Fail(line, SbagenText::tr("лишнее «%1» после имени набора").arg(Q(words[next])));
     if (blocks_.contains(name)) {
-        report_.push_back(LineName(line) + ": вызов блока «" + std::string(name) + "» не переносится");
+        report_.push_back(AtLine(line, SbagenText::tr("вызов блока «%1» не переносится").arg(Q(name))));
         return;
     }
-    if (!sets_.contains(name)) Fail(line, "набор «" + std::string(name) + "» не определён");
+    if (!sets_.contains(name)) Fail(line, SbagenText::tr("набор «%1» не определён").arg(Q(name)));
     times_.push_back(TimeLine{line, time, std::string(name), slide});
 }
 
@@ -297,15 +323,16 @@ ImportedProgram SbagenReader::Build() {
     if (lastSet.HasBeat || lastSet.Noise != 0) {
         const uint32_t before = times_.size() > 1 ? last.TimeMs - times_[times_.size() - 2].TimeMs : 600000;
         lengthMs += before > 0 ? before : 600000;
-        report_.push_back(LineName(last.Line) + ": последний набор звучит " +
-                          FormatSessionTime(static_cast<uint32_t>(lengthMs) - last.TimeMs) +
-                          " — SBaGen играл бы его до остановки");
+        report_.push_back(
+            AtLine(last.Line, SbagenText::tr("последний набор звучит %1 — SBaGen играл бы его до остановки")
+                                  .arg(Q(FormatSessionTime(static_cast<uint32_t>(lengthMs) - last.TimeMs)))));
     }
     while (description_.ends_with('\n'))
         description_.pop_back();
     std::vector<std::string> report;
     report.swap(report_);
-    ImportedProgram program = StartImportedProgram("Сеанс SBaGen", description_, {}, 0, false);
+    ImportedProgram program =
+        StartImportedProgram(SbagenText::tr("Сеанс SBaGen").toStdString(), description_, {}, 0, false);
     program.Header.Long = SessionLength(lengthMs / 1000.0, program.Report);
     program.Report.insert(program.Report.end(), report.begin(), report.end());
     const uint32_t programMs = program.Header.Long * 1000;
@@ -321,19 +348,21 @@ ImportedProgram SbagenReader::Build() {
             bool limited = false;
             f = HoldValue(std::fabs(set.Beat) * 100.0, 1, 3000, limited);
             if (limited)
-                program.Report.push_back(LineName(set.Line) + ": частота биений " +
-                                         std::to_string(std::fabs(set.Beat)) + " Гц ограничена пределами 0,01–30 Гц");
+                program.Report.push_back(
+                    AtLine(set.Line, SbagenText::tr("частота биений %1 Гц ограничена пределами 0,01–30 Гц")
+                                         .arg(Q(std::to_string(std::fabs(set.Beat))))));
             c = HoldValue(set.Carrier, 50, 1000, limited);
             if (limited)
-                program.Report.push_back(LineName(set.Line) + ": несущая частота " + std::to_string(set.Carrier) +
-                                         " Гц ограничена пределами 50–1000 Гц");
+                program.Report.push_back(
+                    AtLine(set.Line, SbagenText::tr("несущая частота %1 Гц ограничена пределами 50–1000 Гц")
+                                         .arg(Q(std::to_string(set.Carrier)))));
         }
         bool limited = false;
         const int32_t v = set.HasBeat ? HoldValue(set.BeatAmplitude, 0, 100, limited) : 0;
-        if (limited) program.Report.push_back(LineName(set.Line) + ": громкость тона ограничена 100 %");
+        if (limited) program.Report.push_back(AtLine(set.Line, SbagenText::tr("громкость тона ограничена 100 %")));
         const int32_t bv = set.Noise != 0 ? HoldValue(set.NoiseAmplitude, 0, 100, limited) : 0;
         if (set.Noise != 0 && limited)
-            program.Report.push_back(LineName(set.Line) + ": громкость шума ограничена 100 %");
+            program.Report.push_back(AtLine(set.Line, SbagenText::tr("громкость шума ограничена 100 %")));
         if (set.Noise != 0) lastBack = set.Noise;
         freq.push_back({entry.TimeMs, f, entry.Slide});
         carrier.push_back({entry.TimeMs, c, entry.Slide});

@@ -54,60 +54,60 @@ bool OpenVolumeControl() {
 }
 
 AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent) : QDialog(parent) {
-    MakeFixedDialog(this, "Настройки аудио", 420, 285);
-    deviceLabel_ = PlaceLabel(this, "Аудиоустройство:", 10, 12);
+    MakeFixedDialog(this, tr("Настройки аудио"), 420, 285);
+    deviceLabel_ = PlaceLabel(this, tr("Аудиоустройство:"), 10, 12);
     deviceBox_ = Place(new QComboBox(this), 120, 8, 255, 23);
     for (const std::string& name : devices)
         deviceBox_->addItem(QString::fromStdString(name));
     auto* volumeBtn = Place(new QToolButton(this), 385, 8, 23, 22);
     volumeBtn->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
-    volumeBtn->setToolTip(U("Регулятор громкости"));
+    volumeBtn->setToolTip(tr("Регулятор громкости"));
     volumeBtn->setObjectName(QStringLiteral("volumeControlButton"));
     connect(volumeBtn, &QToolButton::clicked, this, [this] {
         if (OpenVolumeControl()) return;
-        QMessageBox box(QMessageBox::Information, U("Регулятор громкости"), U(kNoVolumeControlMessage), QMessageBox::Ok,
-                        this);
+        QMessageBox box(QMessageBox::Information, tr("Регулятор громкости"), tr(kNoVolumeControlMessage),
+                        QMessageBox::Ok, this);
         box.exec();
     });
 
-    formatGroup_ = Place(new QGroupBox(U("Параметры аудиопотока"), this), 10, 40, 270, 120);
-    PlaceLabel(formatGroup_, "Частота дискретизации:", 10, 28);
+    formatGroup_ = Place(new QGroupBox(tr("Параметры аудиопотока"), this), 10, 40, 270, 120);
+    PlaceLabel(formatGroup_, tr("Частота дискретизации:"), 10, 28);
     rateBox_ = Place(new QComboBox(formatGroup_), 160, 24, 70, 23);
     for (const char* rate : {"8000", "11025", "22050", "44100", "48000", "64000", "88200", "96000"})
         rateBox_->addItem(U(rate));
-    PlaceLabel(formatGroup_, "Гц", 236, 28);
-    PlaceLabel(formatGroup_, "Число бит на фрагмент:", 10, 68);
+    PlaceLabel(formatGroup_, tr("Гц"), 236, 28);
+    PlaceLabel(formatGroup_, tr("Число бит на фрагмент:"), 10, 68);
     bitsBox_ = Place(new QComboBox(formatGroup_), 160, 64, 70, 23);
     for (const char* bits : {"8", "16", "24", "32"})
         bitsBox_->addItem(U(bits));
-    PlaceLabel(formatGroup_, "бит", 236, 68);
+    PlaceLabel(formatGroup_, tr("бит"), 236, 68);
 
-    auto* volumeGroup = Place(new QGroupBox(U("Громкость"), this), 290, 40, 120, 120);
+    auto* volumeGroup = Place(new QGroupBox(tr("Громкость"), this), 290, 40, 120, 120);
     volumeSlider_ = Place(new QSlider(Qt::Vertical, volumeGroup), 10, 20, 24, 92);
     // The slider's value is the volume: loud at the top, and Up, Page Up and the wheel
     // turn it up, as the picture says.
     volumeSlider_->setRange(0, 100);
     volumeSlider_->setTickPosition(QSlider::NoTicks);
-    PlaceLabel(volumeGroup, "максимум", 40, 20);
-    PlaceLabel(volumeGroup, "------------", 40, 58);
-    PlaceLabel(volumeGroup, "минимум", 40, 96);
+    PlaceLabel(volumeGroup, tr("максимум"), 40, 20);
+    PlaceLabel(volumeGroup, U("------------"), 40, 58);
+    PlaceLabel(volumeGroup, tr("минимум"), 40, 96);
     connect(volumeSlider_, &QSlider::valueChanged, this, [this](int volume) {
         Settings.Volume = static_cast<uint8_t>(volume);
         ShowMixLine();
     });
     // Said while it applies (core/MixLevels.h): the volumes shown stay as set.
-    mixLine_ = Place(new QLabel(U("Громкость воздействия и фона вместе больше 100 %: оба звука приглушены в равной "
-                                  "мере, чтобы звук не искажался."),
+    mixLine_ = Place(new QLabel(tr("Громкость воздействия и фона вместе больше 100 %: оба звука приглушены в равной "
+                                   "мере, чтобы звук не искажался."),
                                 this),
                      10, 166, 400, 34);
     mixLine_->setWordWrap(true);
     mixLine_->setObjectName(QStringLiteral("mixLine"));
     // Seconds, 0 for none; they apply from the next start (a run already going has begun).
-    PlaceLabel(this, "Плавное начало, с:", 10, 212);
+    PlaceLabel(this, tr("Плавное начало, с:"), 10, 212);
     fadeInSpin_ = Spin(this, 0, 60, 130, 208);
     fadeInSpin_->resize(50, 23);
     fadeInSpin_->setObjectName(QStringLiteral("fadeInSpin"));
-    PlaceLabel(this, "Плавное окончание, с:", 220, 212);
+    PlaceLabel(this, tr("Плавное окончание, с:"), 220, 212);
     fadeOutSpin_ = Spin(this, 0, 60, 360, 208);
     fadeOutSpin_->resize(50, 23);
     fadeOutSpin_->setObjectName(QStringLiteral("fadeOutSpin"));
@@ -168,40 +168,40 @@ void AudioSettingsDialog::StoreToSettings() {
 }
 
 SoundEffectDialog::SoundEffectDialog(QWidget* parent) : QDialog(parent) {
-    MakeFixedDialog(this, "Параметры звукового воздействия", 310, 275);
+    MakeFixedDialog(this, tr("Параметры звукового воздействия"), 310, 275);
     pages_ = Place(new QTabWidget(this), 8, 8, 294, 220);
-    const auto page = [this](const char* caption) {
+    const auto page = [this](const QString& caption) {
         auto* widget = new QWidget;
-        pages_->addTab(widget, U(caption));
+        pages_->addTab(widget, caption);
         return widget;
     };
-    QWidget* binaural = page("Бинауральные биения");
-    PlaceLabel(binaural, "Несущая частота:", 10, 20);
+    QWidget* binaural = page(tr("Бинауральные биения"));
+    PlaceLabel(binaural, tr("Несущая частота:"), 10, 20);
     binauralCarrier_ = Spin(binaural, 50, 1000, 10, 40);
-    PlaceLabel(binaural, "Гц", 95, 44);
-    QWidget* am = page("Амплитудная модуляция");
-    PlaceLabel(am, "Несущая частота:", 10, 20);
+    PlaceLabel(binaural, tr("Гц"), 95, 44);
+    QWidget* am = page(tr("Амплитудная модуляция"));
+    PlaceLabel(am, tr("Несущая частота:"), 10, 20);
     amCarrier_ = Spin(am, 50, 10000, 10, 40);
-    PlaceLabel(am, "Гц", 95, 44);
-    QWidget* fm = page("Частотная модуляция");
-    PlaceLabel(fm, "Базовая частота:", 10, 20);
+    PlaceLabel(am, tr("Гц"), 95, 44);
+    QWidget* fm = page(tr("Частотная модуляция"));
+    PlaceLabel(fm, tr("Базовая частота:"), 10, 20);
     fmBase_ = Spin(fm, 50, 5000, 10, 40);
-    PlaceLabel(fm, "Гц", 95, 44);
-    PlaceLabel(fm, "Смещение базовой частоты:", 10, 80);
+    PlaceLabel(fm, tr("Гц"), 95, 44);
+    PlaceLabel(fm, tr("Смещение базовой частоты:"), 10, 80);
     fmOffset_ = Spin(fm, 1, 500, 10, 100);
-    PlaceLabel(fm, "Гц", 95, 104);
-    for (const char* caption : {"Биения белого шума", "Модуляция белого шума"})
-        PlaceLabel(page(caption), "Дополнительных настроек не требуется", 10, 20, true);
-    QWidget* iso = page("Изохронные тоны");
-    PlaceLabel(iso, "Несущая частота:", 10, 20);
+    PlaceLabel(fm, tr("Гц"), 95, 104);
+    for (const char* caption : {QT_TR_NOOP("Биения белого шума"), QT_TR_NOOP("Модуляция белого шума")})
+        PlaceLabel(page(tr(caption)), tr("Дополнительных настроек не требуется"), 10, 20, true);
+    QWidget* iso = page(tr("Изохронные тоны"));
+    PlaceLabel(iso, tr("Несущая частота:"), 10, 20);
     isoCarrier_ = Spin(iso, 50, 10000, 10, 40);
-    PlaceLabel(iso, "Гц", 95, 44);
-    PlaceLabel(iso, "Доля звучания в периоде:", 10, 80);
+    PlaceLabel(iso, tr("Гц"), 95, 44);
+    PlaceLabel(iso, tr("Доля звучания в периоде:"), 10, 80);
     isoDuty_ = Spin(iso, 10, 90, 10, 100);
-    PlaceLabel(iso, "%", 95, 104);
-    PlaceLabel(iso, "Длительность фронта импульса:", 10, 140);
+    PlaceLabel(iso, U("%"), 95, 104);
+    PlaceLabel(iso, tr("Длительность фронта импульса:"), 10, 140);
     isoEdge_ = Spin(iso, 0, 25, 10, 160);
-    PlaceLabel(iso, "% периода", 95, 164);
+    PlaceLabel(iso, tr("% периода"), 95, 164);
     pages_->setObjectName(QStringLiteral("pages"));
     binauralCarrier_->setObjectName(QStringLiteral("binauralCarrier"));
     amCarrier_->setObjectName(QStringLiteral("amCarrier"));
@@ -246,9 +246,9 @@ void SoundEffectDialog::StoreToSettings() {
 }
 
 BackgroundSoundDialog::BackgroundSoundDialog(QWidget* parent) : QDialog(parent) {
-    MakeFixedDialog(this, "Параметры фонового шума", 380, 215);
+    MakeFixedDialog(this, tr("Параметры фонового шума"), 380, 215);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* fileGroup = Place(new QGroupBox(U(kBackgroundFileLabel), this), 8, 8, 364, 60);
+    auto* fileGroup = Place(new QGroupBox(tr(kBackgroundFileLabel), this), 8, 8, 364, 60);
     fileGroup->setObjectName(QStringLiteral("fileGroup"));
     fileEdit_ = Place(new QLineEdit(fileGroup), 10, 24, 310, 23);
     fileEdit_->setReadOnly(true);
@@ -256,14 +256,14 @@ BackgroundSoundDialog::BackgroundSoundDialog(QWidget* parent) : QDialog(parent) 
     open->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     connect(open, &QToolButton::clicked, this, [this] { BrowseForFile(); });
 
-    auto* volumeGroup = Place(new QGroupBox(U("Громкость"), this), 8, 76, 364, 90);
+    auto* volumeGroup = Place(new QGroupBox(tr("Громкость"), this), 8, 76, 364, 90);
     volumeSlider_ = Place(new QSlider(Qt::Horizontal, volumeGroup), 10, 28, 344, 30);
     volumeSlider_->setRange(0, 100);
     volumeSlider_->setPageStep(10);
     volumeSlider_->setTickInterval(10);
     volumeSlider_->setTickPosition(QSlider::TicksBelow);
-    PlaceLabel(volumeGroup, "0 %", 10, 62);
-    PlaceLabel(volumeGroup, "100 %", 320, 62);
+    PlaceLabel(volumeGroup, U("0 %"), 10, 62);
+    PlaceLabel(volumeGroup, U("100 %"), 320, 62);
     connect(volumeSlider_, &QSlider::valueChanged, this,
             [](int position) { Settings.BackSoundVolume = static_cast<uint8_t>(position); });
     fileEdit_->setObjectName(QStringLiteral("fileEdit"));
@@ -282,18 +282,18 @@ void BackgroundSoundDialog::LoadFromSettings() {
 }
 
 void BackgroundSoundDialog::BrowseForFile() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), U(kBackgroundFileFilter));
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), tr(kBackgroundFileFilter));
     if (path.isEmpty()) return;
     const std::string message = ChooseFile(path.toStdString());
     if (message.empty()) return;
-    QMessageBox box(QMessageBox::NoIcon, U("Ошибка"), QString::fromStdString(message), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, tr("Ошибка"), QString::fromStdString(message), QMessageBox::Ok);
     box.exec();
 }
 
 std::string BackgroundSoundDialog::ChooseFile(const std::string& path) {
-    if (!QFileInfo(QString::fromStdString(path)).isFile()) return kFileNotFoundMessage;
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) return tr(kFileNotFoundMessage).toStdString();
     try {
-        if (!IsPCMWaveFile(path) && !CanDecodeSoundFile(path)) return kWrongFormatMessage;
+        if (!IsPCMWaveFile(path) && !CanDecodeSoundFile(path)) return tr(kWrongFormatMessage).toStdString();
     } catch (const WavFileError& error) {
         return error.what();
     }

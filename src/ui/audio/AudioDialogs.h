@@ -2,6 +2,7 @@
 // The three audio dialogs: output device, stream format and volume; the frequencies of
 // the sound effects; the user's background file and its volume. Each edits Settings
 // directly; the two volume controls act at once, even during a run. Main thread only.
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <string>
@@ -73,15 +74,19 @@ private:
     QSpinBox* isoEdge_;
 };
 
-inline constexpr const char* kFileNotFoundMessage = "Файл не найден";
+// The texts below are the Russian originals; the dialogs show them translated.
+inline constexpr const char* kFileNotFoundMessage =
+    QT_TRANSLATE_NOOP("sonavis::BackgroundSoundDialog", "Файл не найден");
 // The background file's box names the kinds it takes.
-inline constexpr const char* kBackgroundFileLabel = "Путь к звуковому файлу (WAV, FLAC, Ogg, Opus, MP3)";
-inline constexpr const char* kWrongFormatMessage = "Неверный формат файла";
+inline constexpr const char* kBackgroundFileLabel =
+    QT_TRANSLATE_NOOP("sonavis::BackgroundSoundDialog", "Путь к звуковому файлу (WAV, FLAC, Ogg, Opus, MP3)");
+inline constexpr const char* kWrongFormatMessage =
+    QT_TRANSLATE_NOOP("sonavis::BackgroundSoundDialog", "Неверный формат файла");
 // The open dialog's choices: every kind the background decodes first, plain WAV as
 // before, and any file (libsndfile knows a few more kinds by their content).
-inline constexpr const char* kBackgroundFileFilter =
-    "Звуковые файлы (*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff);;"
-    "WAV (PCM) - файлы (*.wav);;Все файлы (*)";
+inline constexpr const char* kBackgroundFileFilter = QT_TRANSLATE_NOOP(
+    "sonavis::BackgroundSoundDialog", "Звуковые файлы (*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff);;"
+                                      "WAV (PCM) - файлы (*.wav);;Все файлы (*)");
 
 class BackgroundSoundDialog final : public QDialog {
     Q_OBJECT
@@ -106,8 +111,9 @@ private:
 
 // What the volume button says when no volume control is installed.
 inline constexpr const char* kNoVolumeControlMessage =
-    "Регулятор громкости не установлен.\n\nУстановите пакет pavucontrol (например, командой "
-    "«sudo apt install pavucontrol») или регулятор громкости своего рабочего стола.";
+    QT_TRANSLATE_NOOP("sonavis::AudioSettingsDialog",
+                      "Регулятор громкости не установлен.\n\nУстановите пакет pavucontrol (например, командой "
+                      "«sudo apt install pavucontrol») или регулятор громкости своего рабочего стола.");
 
 // Opens the desktop's volume control; false when none is installed.
 bool OpenVolumeControl();

@@ -12,12 +12,12 @@ namespace sonavis {
 ChoiceValueDialog::ChoiceValueDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("choiceValueDialog"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QString::fromUtf8("Значение точки"));
+    setWindowTitle(tr("Значение точки"));
     setFixedSize(255, 100);
     valueBox_ = new QComboBox(this);
     valueBox_->setObjectName(QStringLiteral("valueBox"));
     valueBox_->setGeometry(5, 5, 240, 22);
-    auto* set = new QPushButton(QString::fromUtf8("Установить"), this);
+    auto* set = new QPushButton(tr("Установить"), this);
     set->setObjectName(QStringLiteral("setButton"));
     // The caption whole, whatever the font: centred as the design's 75 pixels were.
     const int setWidth =

@@ -1,6 +1,7 @@
 #pragma once
 // The small dialog that sets a point of a discrete curve to one of the parameter's
 // choices. Main thread only.
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <cstdint>
@@ -12,6 +13,8 @@ class QComboBox;
 namespace sonavis {
 
 class ChoiceValueDialog final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::ChoiceValueDialog)
+
 public:
     explicit ChoiceValueDialog(QWidget* parent);
 

@@ -13,6 +13,7 @@
 #include "programs/Cp1251.h"
 #include "programs/ProgramEdits.h"
 #include "ui/editor/CurveView.h"
+#include "ui/editor/ModelTexts.h"
 #include "ui/widgets/ReadableColours.h"
 #include "ui/widgets/ToolIcons.h"
 
@@ -36,11 +37,11 @@ namespace {
 
 constexpr int kPanelHeight = 35;
 
-QToolButton* PreviewButton(QWidget* parent, int x, const char* hint, const char* themeName,
+QToolButton* PreviewButton(QWidget* parent, int x, const QString& hint, const char* themeName,
                            QStyle::StandardPixmap picture) {
     auto* button = new QToolButton(parent);
     button->setGeometry(x, 6, 23, 22);
-    button->setToolTip(QString::fromUtf8(hint));
+    button->setToolTip(hint);
     KeepSymbolIcon(button, themeName, picture);
     button->setAutoRaise(true);
     ShowKeyboardFocus(button);
@@ -52,7 +53,7 @@ QToolButton* PreviewButton(QWidget* parent, int x, const char* hint, const char*
 CurvePage::CurvePage(ProgramSession& session, QWidget* parent) : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("curvePage"));
     topPanel_ = new QWidget(this);
-    auto* caption = new QLabel(QString::fromUtf8("Параметр:"), topPanel_);
+    auto* caption = new QLabel(tr("Параметр:"), topPanel_);
     caption->move(5, 8);
     parameterBox_ = new QComboBox(topPanel_);
     parameterBox_->setObjectName(QStringLiteral("parameterBox"));
@@ -77,10 +78,10 @@ CurvePage::CurvePage(ProgramSession& session, QWidget* parent) : QWidget(parent)
 
     bottomPanel_ = new QWidget(this);
     auto* play =
-        PreviewButton(bottomPanel_, 5, "Запустить с текущей позиции", "media-playback-start", QStyle::SP_MediaPlay);
+        PreviewButton(bottomPanel_, 5, tr("Запустить с текущей позиции"), "media-playback-start", QStyle::SP_MediaPlay);
     play->setObjectName(QStringLiteral("playButton"));
     connect(play, &QToolButton::clicked, this, [this] { session_.Play(); });
-    auto* stop = PreviewButton(bottomPanel_, 32, "Остановить", "media-playback-stop", QStyle::SP_MediaStop);
+    auto* stop = PreviewButton(bottomPanel_, 32, tr("Остановить"), "media-playback-stop", QStyle::SP_MediaStop);
     stop->setObjectName(QStringLiteral("stopButton"));
     connect(stop, &QToolButton::clicked, this, [this] { session_.Stop(); });
     trackBar_ = new QSlider(Qt::Horizontal, bottomPanel_);
@@ -93,7 +94,7 @@ CurvePage::CurvePage(ProgramSession& session, QWidget* parent) : QWidget(parent)
 void CurvePage::ShowNewProgram() {
     parameterBox_->clear();
     for (const ProgramParameter& parameter : Parameters)
-        parameterBox_->addItem(QString::fromStdString(Utf8FromCp1251(parameter.Name)));
+        parameterBox_->addItem(ParameterCaption(parameter));
     parameterBox_->setCurrentIndex(0);
     curve_->SetParameter(0);
     ProgramPosition = 0;

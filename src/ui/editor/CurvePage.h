@@ -2,6 +2,7 @@
 // The editor's page "Динамические параметры": the choice of parameter, the readout of
 // the value and time under the mouse, the curve view between its value axis and time
 // axis, the play and stop buttons and the position's track bar. Main thread only.
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "programs/CurveGeometry.h"
@@ -29,6 +30,8 @@ private:
 };
 
 class CurvePage final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::CurvePage)
+
 public:
     CurvePage(ProgramSession& session, QWidget* parent);
 

@@ -10,6 +10,7 @@
 #include "core/Status.h"
 #include "paint/CurvePainter.h"
 #include "ui/editor/ChoiceValueDialog.h"
+#include "ui/editor/ModelTexts.h"
 #include "ui/editor/NumericValueDialog.h"
 
 namespace sonavis {
@@ -25,11 +26,11 @@ CurveView::CurveView(ProgramSession& session, QWidget* parent) : QWidget(parent)
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("popupMenu"));
     editItem_ = popup_->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                  QString::fromUtf8(kEditPointItem), this, [this] { EditPointValue(); });
-    addItem_ = popup_->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder),
-                                 QString::fromUtf8(kAddPointItem), this, [this] { AddPoint(); });
-    deleteItem_ = popup_->addAction(style()->standardIcon(QStyle::SP_TrashIcon), QString::fromUtf8(kDeletePointItem),
-                                    this, [this] { DeletePoint(); });
+                                  PopupCaption(kEditPointItem), this, [this] { EditPointValue(); });
+    addItem_ = popup_->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), PopupCaption(kAddPointItem),
+                                 this, [this] { AddPoint(); });
+    deleteItem_ = popup_->addAction(style()->standardIcon(QStyle::SP_TrashIcon), PopupCaption(kDeletePointItem), this,
+                                    [this] { DeletePoint(); });
     editItem_->setObjectName(QStringLiteral("editNodeItem"));
     addItem_->setObjectName(QStringLiteral("addNodeItem"));
     deleteItem_->setObjectName(QStringLiteral("deleteNodeItem"));

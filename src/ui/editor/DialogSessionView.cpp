@@ -8,13 +8,14 @@
 #include <QVBoxLayout>
 
 #include "programs/ProgramModel.h"
+#include "ui/editor/ModelTexts.h"
+#include "ui/widgets/DialogLayout.h"
 
 namespace sonavis {
 namespace {
 
 // The program's texts break lines with CR (and CR LF); the message box breaks them with LF.
-QString BoxText(const std::string& text) {
-    QString shown = QString::fromStdString(text);
+QString BoxText(QString shown) {
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;
 }
@@ -26,9 +27,9 @@ std::string ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const char*
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptSave)
-        dialog.setNameFilter(QString::fromUtf8(kProgramFileFilter));
+        dialog.setNameFilter(SessionText(kProgramFileFilter));
     else
-        dialog.setNameFilters({QString::fromUtf8(kProgramFileFilter), QString::fromUtf8(kSessionFileFilter)});
+        dialog.setNameFilters({SessionText(kProgramFileFilter), SessionText(kSessionFileFilter)});
     if (mode == QFileDialog::AcceptSave) {
         // The session adds ".snv" to a name typed without an extension, and a program
         // file is replaced without asking.
@@ -45,22 +46,24 @@ std::string ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const char*
 } // namespace
 
 bool DialogSessionView::AskToDropChanges() {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kDropChangesCaption), BoxText(kDropChangesQuestion),
+    QMessageBox box(QMessageBox::NoIcon, SessionText(kDropChangesCaption), BoxText(SessionText(kDropChangesQuestion)),
                     QMessageBox::Yes | QMessageBox::No, owner_);
     box.setObjectName(QStringLiteral("dropChangesQuestion"));
     return box.exec() == QMessageBox::Yes;
 }
 
 ProgramSessionView::SaveAnswer DialogSessionView::AskToSaveChanges() {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kDropChangesCaption), BoxText(kSaveBeforeClosingQuestion),
-                    QMessageBox::NoButton, owner_);
+    QMessageBox box(QMessageBox::NoIcon, SessionText(kDropChangesCaption),
+                    BoxText(SessionText(kSaveBeforeClosingQuestion)), QMessageBox::NoButton, owner_);
     box.setObjectName(QStringLiteral("saveChangesQuestion"));
-    QPushButton* save = box.addButton(QString::fromUtf8("Сохранить"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QString::fromUtf8("Не сохранять"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QString::fromUtf8("Отмена"), QMessageBox::RejectRole);
+    QPushButton* save = box.addButton(tr("Сохранить"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
     save->setObjectName(QStringLiteral("saveButton"));
     discard->setObjectName(QStringLiteral("discardButton"));
     cancel->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton* button : {save, discard, cancel})
+        RoomForCaption(button);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
@@ -82,7 +85,7 @@ void DialogSessionView::ShowImportReport(const std::vector<std::string>& lines) 
     auto* window = new QDialog(owner_);
     window->setObjectName(QStringLiteral("importReportWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QString::fromUtf8("Что не перенесено из сеанса"));
+    window->setWindowTitle(tr("Что не перенесено из сеанса"));
     auto* layout = new QVBoxLayout(window);
     auto* text = new QPlainTextEdit(window);
     text->setObjectName(QStringLiteral("importReport"));
@@ -92,7 +95,7 @@ void DialogSessionView::ShowImportReport(const std::vector<std::string>& lines) 
         all += QString::fromStdString(line) + QLatin1Char('\n');
     text->setPlainText(all);
     layout->addWidget(text);
-    auto* close = new QPushButton(QString::fromUtf8("Закрыть"), window);
+    auto* close = new QPushButton(tr("Закрыть"), window);
     QObject::connect(close, &QPushButton::clicked, window, &QDialog::close);
     layout->addWidget(close, 0, Qt::AlignRight);
     window->resize(560, 320);
@@ -102,8 +105,8 @@ void DialogSessionView::ShowImportReport(const std::vector<std::string>& lines) 
 void DialogSessionView::ShowMessage(const std::string& text, const std::string& caption) {
     // No caption of its own: the program's name rather than a title bar left blank.
     QMessageBox box(caption.empty() ? QMessageBox::NoIcon : QMessageBox::Critical,
-                    QString::fromStdString(caption.empty() ? std::string("Сонавис") : caption), BoxText(text),
-                    QMessageBox::Ok, owner_);
+                    caption.empty() ? tr("Сонавис") : QString::fromStdString(caption),
+                    BoxText(QString::fromStdString(text)), QMessageBox::Ok, owner_);
     box.setObjectName(QStringLiteral("sessionMessage"));
     box.exec();
 }

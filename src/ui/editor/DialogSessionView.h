@@ -1,6 +1,8 @@
 #pragma once
 // The program session's questions and file choices as the desktop shows them: message
 // boxes and file dialogs owned by the window that started the command. Main thread only.
+#include <QCoreApplication>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@ class QWidget;
 namespace sonavis {
 
 class DialogSessionView final : public ProgramSessionView {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::DialogSessionView)
+
 public:
     explicit DialogSessionView(QWidget* owner) : owner_(owner) {}
 

@@ -8,6 +8,7 @@
 
 #include "programs/Cp1251.h"
 #include "programs/ProgramEdits.h"
+#include "ui/editor/ModelTexts.h"
 
 namespace sonavis {
 
@@ -15,7 +16,7 @@ NumericValueDialog::NumericValueDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("numericValueDialog"));
     // A tool window with a small caption bar, no caption text and no system buttons.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QString::fromUtf8("Значение точки"));
+    setWindowTitle(tr("Значение точки"));
     setFixedSize(125, 95);
     valueEdit_ = new QLineEdit(this);
     valueEdit_->setObjectName(QStringLiteral("valueEdit"));
@@ -26,7 +27,7 @@ NumericValueDialog::NumericValueDialog(QWidget* parent) : QDialog(parent) {
     unitLabel_ = new QLabel(this);
     unitLabel_->setObjectName(QStringLiteral("unitLabel"));
     unitLabel_->setGeometry(70, 7, 50, 16);
-    auto* set = new QPushButton(QString::fromUtf8("Установить"), this);
+    auto* set = new QPushButton(tr("Установить"), this);
     set->setObjectName(QStringLiteral("setButton"));
     set->setGeometry(
         5, 33, std::max({108, set->sizeHint().width(), set->fontMetrics().horizontalAdvance(set->text()) + 20}), 24);
@@ -51,7 +52,7 @@ void NumericValueDialog::FitText() {
 
 bool NumericValueDialog::Ask(QWidget* parent, const ProgramParameter& parameter, int32_t* value) {
     NumericValueDialog dialog(parent);
-    dialog.unitLabel_->setText(QString::fromStdString(Utf8FromCp1251(parameter.Units)));
+    dialog.unitLabel_->setText(UnitsCaption(parameter));
     dialog.valueEdit_->setInputMask(QString::fromStdString(NumericEntryMask(parameter.Divider)));
     dialog.valueEdit_->setText(QString::fromStdString(NumericEntryText(*value, parameter.Divider)));
     dialog.valueEdit_->selectAll();

@@ -2,6 +2,7 @@
 // The small dialog that sets a point of a continuous curve to a typed value: four digit
 // places and the parameter's decimals, its unit beside them, "Установить" to accept.
 // Main thread only.
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <cstdint>
@@ -14,6 +15,8 @@ class QLineEdit;
 namespace sonavis {
 
 class NumericValueDialog final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::NumericValueDialog)
+
 public:
     explicit NumericValueDialog(QWidget* parent);
 

@@ -14,17 +14,18 @@ namespace sonavis {
 namespace {
 
 QString NoProgramText() {
-    return QString::fromUtf8("     На данный момент программа воздействия не используется. Вы можете открыть "
-                             "существующую программу либо создать новую, запустив редактор программ.\n"
-                             "     Дополнительные файлы программ воздействия вы можете скачать с сайта ") +
-           QString::fromUtf8(kMakerWebSite);
+    return ProgramDescriptionWindow::tr(
+               "     На данный момент программа воздействия не используется. Вы можете открыть "
+               "существующую программу либо создать новую, запустив редактор программ.\n"
+               "     Дополнительные файлы программ воздействия вы можете скачать с сайта %1")
+        .arg(QString::fromUtf8(kMakerWebSite));
 }
 
 } // namespace
 
 ProgramDescriptionWindow::ProgramDescriptionWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("programDescriptionWindow"));
-    setWindowTitle(QString::fromUtf8("Описание программы воздействия"));
+    setWindowTitle(tr("Описание программы воздействия"));
     resize(557, 415);
     QFont font(QStringLiteral("Courier New"));
     font.setPixelSize(13);

@@ -1,6 +1,7 @@
 #pragma once
 // "Описание программы воздействия": the description of the program in use, or how to
 // get one when none is. Taken anew at every showing. Main thread only.
+#include <QCoreApplication>
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -8,6 +9,8 @@ class QPlainTextEdit;
 namespace sonavis {
 
 class ProgramDescriptionWindow final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::ProgramDescriptionWindow)
+
 public:
     explicit ProgramDescriptionWindow(QWidget* parent = nullptr);
 

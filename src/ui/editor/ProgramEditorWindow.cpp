@@ -53,8 +53,8 @@ ProgramEditorWindow::ProgramEditorWindow(ProgramSession& session, QWidget* paren
     propertiesScroll->setWidget(properties_);
     properties_->setMinimumSize(properties_->childrenRect().size());
     propertiesScroll->setWidgetResizable(true);
-    pages_->addTab(propertiesScroll, QString::fromUtf8("Статические параметры"));
-    pages_->addTab(curves_, QString::fromUtf8("Динамические параметры"));
+    pages_->addTab(propertiesScroll, tr("Статические параметры"));
+    pages_->addTab(curves_, tr("Динамические параметры"));
     pages_->tabBar()->setMouseTracking(true);
     pages_->tabBar()->installEventFilter(this);
     pages_->setMouseTracking(true);
@@ -81,14 +81,14 @@ void ProgramEditorWindow::BuildMenus() {
         const char* hint;
         const char* name;
         QStyle::StandardPixmap picture;
-    } buttons[] = {{5, "Создать новую программу", "newProgramButton", QStyle::SP_FileIcon},
-                   {32, "Открыть из файла", "openProgramButton", QStyle::SP_DialogOpenButton},
-                   {59, "Сохранить", "saveProgramButton", QStyle::SP_DialogSaveButton}};
+    } buttons[] = {{5, QT_TR_NOOP("Создать новую программу"), "newProgramButton", QStyle::SP_FileIcon},
+                   {32, QT_TR_NOOP("Открыть из файла"), "openProgramButton", QStyle::SP_DialogOpenButton},
+                   {59, QT_TR_NOOP("Сохранить"), "saveProgramButton", QStyle::SP_DialogSaveButton}};
     QToolButton* tools[3];
     for (int i = 0; i < 3; ++i) {
         tools[i] = new QToolButton(client_);
         tools[i]->setGeometry(buttons[i].x, 5, 23, 22);
-        tools[i]->setToolTip(QString::fromUtf8(buttons[i].hint));
+        tools[i]->setToolTip(tr(buttons[i].hint));
         tools[i]->setObjectName(QString::fromUtf8(buttons[i].name));
         tools[i]->setIcon(style()->standardIcon(buttons[i].picture));
         tools[i]->setAutoRaise(true);
@@ -101,44 +101,41 @@ void ProgramEditorWindow::BuildMenus() {
     connect(tools[1], &QToolButton::clicked, this, open);
     connect(tools[2], &QToolButton::clicked, this, save);
 
-    QMenu* file = menuBar()->addMenu(QString::fromUtf8("Файл"));
+    QMenu* file = menuBar()->addMenu(tr("Файл"));
     file->setObjectName(QStringLiteral("fileMenu"));
     const auto item = [](QAction* action, const char* name, QKeySequence key) {
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
     };
-    item(file->addAction(style()->standardIcon(QStyle::SP_FileIcon), QString::fromUtf8("Новый"), this, newProgram),
-         "newProgramItem", QKeySequence(Qt::CTRL | Qt::Key_N));
-    item(file->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), QString::fromUtf8("Открыть"), this, open),
+    item(file->addAction(style()->standardIcon(QStyle::SP_FileIcon), tr("Новый"), this, newProgram), "newProgramItem",
+         QKeySequence(Qt::CTRL | Qt::Key_N));
+    item(file->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), tr("Открыть"), this, open),
          "openProgramItem", QKeySequence(Qt::CTRL | Qt::Key_O));
-    item(
-        file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить"), this, save),
-        "saveProgramItem", QKeySequence(Qt::CTRL | Qt::Key_S));
-    item(file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QString::fromUtf8("Сохранить как…"), this,
+    item(file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Сохранить"), this, save),
+         "saveProgramItem", QKeySequence(Qt::CTRL | Qt::Key_S));
+    item(file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Сохранить как…"), this,
                          [this] { session_.Save(dialogs_, true); }),
          "saveProgramAsItem", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
-    file->addAction(QString::fromUtf8("Экспорт звука…"), this, [this] { ExportSessionSound(this); })
+    file->addAction(tr("Экспорт звука…"), this, [this] { ExportSessionSound(this); })
         ->setObjectName(QStringLiteral("exportSoundItem"));
 
-    QMenu* edit = menuBar()->addMenu(QString::fromUtf8("Правка"));
+    QMenu* edit = menuBar()->addMenu(tr("Правка"));
     edit->setObjectName(QStringLiteral("editMenu"));
-    QAction* undo = edit->addAction(QString::fromUtf8("Отменить"), this, [this] { session_.Undo(); });
+    QAction* undo = edit->addAction(tr("Отменить"), this, [this] { session_.Undo(); });
     undo->setObjectName(QStringLiteral("undoItem"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo = edit->addAction(QString::fromUtf8("Повторить"), this, [this] { session_.Redo(); });
+    QAction* redo = edit->addAction(tr("Повторить"), this, [this] { session_.Redo(); });
     redo->setObjectName(QStringLiteral("redoItem"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     // The items name the step they act on: "Отменить: перемещение точки".
-    const auto named = [](const char* command, const std::string& step) {
-        return step.empty() ? QString::fromUtf8(command)
-                            : QString::fromUtf8(command) + QStringLiteral(": ") + QString::fromStdString(step);
-    };
-    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, named] {
+    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo] {
+        const std::string undoStep = session_.History().UndoName();
+        const std::string redoStep = session_.History().RedoName();
         undo->setEnabled(session_.History().CanUndo());
-        undo->setText(named("Отменить", session_.History().UndoName()));
+        undo->setText(undoStep.empty() ? tr("Отменить") : tr("Отменить: %1").arg(QString::fromStdString(undoStep)));
         redo->setEnabled(session_.History().CanRedo());
-        redo->setText(named("Повторить", session_.History().RedoName()));
+        redo->setText(redoStep.empty() ? tr("Повторить") : tr("Повторить: %1").arg(QString::fromStdString(redoStep)));
     });
 }
 
@@ -148,7 +145,7 @@ void ProgramEditorWindow::RefreshControls() {
 }
 
 void ProgramEditorWindow::ShowFileState() {
-    const QString editor = QString::fromUtf8("Редактор программ воздействия");
+    const QString editor = tr("Редактор программ воздействия");
     const std::string& path = CurrentProgram.FileName;
     // Qt puts the changed mark at "[*]" while the window is marked modified.
     setWindowTitle(path.empty()

@@ -3,6 +3,7 @@
 // "Файл" and "Правка", the pages "Статические параметры" and "Динамические параметры".
 // It edits the one program model in place, through the program session it shares with
 // the main window. Closing it only hides it. Main thread only.
+#include <QCoreApplication>
 #include <QMainWindow>
 
 #include "core/ProgramSession.h"
@@ -16,6 +17,8 @@ class CurvePage;
 class PropertiesPage;
 
 class ProgramEditorWindow final : public QMainWindow {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::ProgramEditorWindow)
+
 public:
     ProgramEditorWindow(ProgramSession& session, QWidget* parent = nullptr);
     ~ProgramEditorWindow() override;

@@ -12,6 +12,7 @@
 
 #include "paint/CurvePainter.h"
 #include "programs/CurveGeometry.h"
+#include "ui/widgets/DialogLayout.h"
 
 namespace sonavis {
 namespace {
@@ -20,20 +21,20 @@ constexpr int kCurveWidth = 420;
 constexpr int kCurveHeight = 120;
 
 QString Length(uint32_t seconds) {
-    return seconds >= 3600 ? QStringLiteral("%1 ч %2 мин").arg(seconds / 3600).arg(seconds / 60 % 60)
-                           : QStringLiteral("%1 мин").arg(seconds / 60);
+    return seconds >= 3600 ? ProgramLibraryDialog::tr("%1 ч %2 мин").arg(seconds / 3600).arg(seconds / 60 % 60)
+                           : ProgramLibraryDialog::tr("%1 мин").arg(seconds / 60);
 }
 
 } // namespace
 
 ProgramLibraryDialog::ProgramLibraryDialog(QWidget* parent) : QDialog(parent), programs_(LibraryPrograms()) {
     setObjectName(QStringLiteral("programLibraryDialog"));
-    setWindowTitle(QStringLiteral("Библиотека программ"));
+    setWindowTitle(tr("Библиотека программ"));
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("libraryList"));
     list_->setRootIsDecorated(false);
-    list_->setHeaderLabels({QStringLiteral("Название"), QStringLiteral("Длительность"), QStringLiteral("Назначение")});
+    list_->setHeaderLabels({tr("Название"), tr("Длительность"), tr("Назначение")});
     for (const LibraryProgram& program : programs_)
         list_->addTopLevelItem(new QTreeWidgetItem(
             {QString::fromStdString(program.Name), Length(program.Long), QString::fromStdString(program.Purpose)}));
@@ -45,12 +46,13 @@ ProgramLibraryDialog::ProgramLibraryDialog(QWidget* parent) : QDialog(parent), p
     curve_ = new QLabel(this);
     curve_->setObjectName(QStringLiteral("libraryCurve"));
     curve_->setFixedSize(kCurveWidth, kCurveHeight);
-    curve_->setToolTip(QStringLiteral("Частота воздействия"));
+    curve_->setToolTip(tr("Частота воздействия"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    QPushButton* use = buttons->addButton(QStringLiteral("Использовать"), QDialogButtonBox::AcceptRole);
+    QPushButton* use = buttons->addButton(tr("Использовать"), QDialogButtonBox::AcceptRole);
     use->setObjectName(QStringLiteral("useLibraryProgramButton"));
     use->setDefault(true);
+    RoomForCaption(use);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
@@ -58,7 +60,7 @@ ProgramLibraryDialog::ProgramLibraryDialog(QWidget* parent) : QDialog(parent), p
 
     auto* details = new QVBoxLayout;
     details->addWidget(description_);
-    details->addWidget(new QLabel(QStringLiteral("Частота воздействия:"), this));
+    details->addWidget(new QLabel(tr("Частота воздействия:"), this));
     details->addWidget(curve_);
     auto* panes = new QHBoxLayout;
     panes->addWidget(list_, 3);

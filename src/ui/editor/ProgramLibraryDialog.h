@@ -2,6 +2,7 @@
 // "Библиотека программ": the programs that come with Sonavis, each with its length and
 // purpose, the chosen one's description and a picture of its frequency curve as the
 // editor draws it. Accepting it names the program to put in use (ChosenId).
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <string>
@@ -16,6 +17,8 @@ class QTreeWidget;
 namespace sonavis {
 
 class ProgramLibraryDialog final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::ProgramLibraryDialog)
+
 public:
     explicit ProgramLibraryDialog(QWidget* parent = nullptr);
 

@@ -28,8 +28,8 @@ std::string ToModel(const QString& text) {
     return Cp1251FromUtf8(text.toStdString());
 }
 
-QLabel* FieldLabel(QWidget* parent, const char* text, int x, int y) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* FieldLabel(QWidget* parent, const QString& text, int x, int y) {
+    auto* label = new QLabel(text, parent);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(13);
     font.setBold(true);
@@ -46,7 +46,7 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setGeometry(0, 0, 621, 353);
 
-    FieldLabel(panel, "Название программы:", 10, 13);
+    FieldLabel(panel, tr("Название программы:"), 10, 13);
     nameEdit_ = new QLineEdit(panel);
     nameEdit_->setObjectName(QStringLiteral("nameEdit"));
     nameEdit_->setGeometry(165, 10, 445, 24);
@@ -55,7 +55,7 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         session_.Edit([&text] { SetProgramName(ToModel(text)); }, edit_step::kName, kNameStep);
     });
 
-    FieldLabel(panel, "Дата создания или модификации:", 10, 48);
+    FieldLabel(panel, tr("Дата создания или модификации:"), 10, 48);
     datePicker_ = new QDateEdit(panel);
     datePicker_->setObjectName(QStringLiteral("datePicker"));
     datePicker_->setGeometry(240, 45, 96, 24);
@@ -68,7 +68,7 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         session_.Edit([day] { SetProgramDate(day); }, edit_step::kDate, kDateStep);
     });
 
-    FieldLabel(panel, "Автор:", 10, 83);
+    FieldLabel(panel, tr("Автор:"), 10, 83);
     authorEdit_ = new QLineEdit(panel);
     authorEdit_->setObjectName(QStringLiteral("authorEdit"));
     authorEdit_->setGeometry(60, 80, 300, 24);
@@ -76,7 +76,7 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         session_.Edit([&text] { SetProgramAuthor(ToModel(text)); }, edit_step::kAuthor, kAuthorStep);
     });
 
-    FieldLabel(panel, "Описание:", 10, 115);
+    FieldLabel(panel, tr("Описание:"), 10, 115);
     descriptionMemo_ = new QPlainTextEdit(panel);
     descriptionMemo_->setObjectName(QStringLiteral("descriptionMemo"));
     descriptionMemo_->setGeometry(10, 135, 600, 135);
@@ -89,7 +89,7 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         session_.Edit([&text] { SetProgramDescription(ToModel(text)); }, edit_step::kDescription, kDescriptionStep);
     });
 
-    FieldLabel(panel, "Длительность программы воздействия:", 10, 289);
+    FieldLabel(panel, tr("Длительность программы воздействия:"), 10, 289);
     lengthEdit_ = new QSpinBox(panel);
     lengthEdit_->setObjectName(QStringLiteral("lengthEdit"));
     lengthEdit_->setGeometry(280, 285, 80, 26);
@@ -97,9 +97,9 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
     // Only whole values within the range reach the program: a length typed digit by
     // digit does not pass through 10 s on its way to 30 s.
     connect(lengthEdit_, &QSpinBox::valueChanged, this, [this] { ChangeLength(); });
-    FieldLabel(panel, "секунд", 363, 288);
+    FieldLabel(panel, tr("секунд"), 363, 288);
 
-    repeatingBox_ = new QCheckBox(QString::fromUtf8("Перезапускать программу после её завершения"), panel);
+    repeatingBox_ = new QCheckBox(tr("Перезапускать программу после её завершения"), panel);
     repeatingBox_->setObjectName(QStringLiteral("repeatingBox"));
     repeatingBox_->setGeometry(10, 325, 344, 17);
     QFont bold = repeatingBox_->font();

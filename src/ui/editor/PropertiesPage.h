@@ -2,6 +2,7 @@
 // The editor's page "Статические параметры": the program's name, date, author,
 // description, length and repeat flag. Each change of a field is an edit of the
 // program; showing a program is not. Main thread only.
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,8 @@ namespace sonavis {
 class ProgramSession;
 
 class PropertiesPage final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::PropertiesPage)
+
 public:
     PropertiesPage(ProgramSession& session, QWidget* parent);
 

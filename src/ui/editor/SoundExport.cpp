@@ -1,5 +1,6 @@
 #include "ui/editor/SoundExport.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -17,9 +18,14 @@ const char* const kSoundExportFilter = "FLAC (*.flac);;WAV (*.wav);;Ogg Vorbis (
 std::string ExportSessionSoundTo(QWidget* parent, const std::string& path, bool* cancelled) {
     if (cancelled) *cancelled = false;
     // A run's sound reads the same settings the export steps through the program.
-    if (RunStatus.load() == RunState::Started) return "Экспорт звука невозможен во время воздействия";
+    if (RunStatus.load() == RunState::Started)
+        return QCoreApplication::translate("sonavis::SoundExport", "Экспорт звука невозможен во время воздействия")
+            .toStdString();
     const std::optional<SoundFileType> type = SoundFileTypeFor(path);
-    if (!type) return "Неизвестный вид звукового файла: " + path;
+    if (!type)
+        return QCoreApplication::translate("sonavis::SoundExport", "Неизвестный вид звукового файла: %1")
+            .arg(QString::fromStdString(path))
+            .toStdString();
 
     SessionExportOptions options;
     options.path = path;
@@ -38,13 +44,19 @@ std::string ExportSessionSoundTo(QWidget* parent, const std::string& path, bool*
         ~Restore() { ProgramInUse = inUse; }
     } restore{wasInUse};
     SessionExport session;
-    if (!session.Begin(options)) return "Не удалось записать файл: " + session.Error();
+    const auto writeFailure = [&session] {
+        return QCoreApplication::translate("sonavis::SoundExport", "Не удалось записать файл: %1")
+            .arg(QString::fromStdString(session.Error()))
+            .toStdString();
+    };
+    if (!session.Begin(options)) return writeFailure();
 
     const QString name = QFileInfo(QString::fromStdString(path)).fileName();
-    QProgressDialog progress(QString::fromUtf8("Экспорт звука в файл «%1»…").arg(name), QString::fromUtf8("Отмена"), 0,
-                             1000, parent);
+    QProgressDialog progress(
+        QCoreApplication::translate("sonavis::SoundExport", "Экспорт звука в файл «%1»…").arg(name),
+        QCoreApplication::translate("sonavis::SoundExport", "Отмена"), 0, 1000, parent);
     progress.setObjectName(QStringLiteral("soundExportProgress"));
-    progress.setWindowTitle(QString::fromUtf8("Экспорт звука"));
+    progress.setWindowTitle(QCoreApplication::translate("sonavis::SoundExport", "Экспорт звука"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
@@ -57,7 +69,7 @@ std::string ExportSessionSoundTo(QWidget* parent, const std::string& path, bool*
             return {}; // the session's temporary file goes with it
         }
     }
-    if (!session.Error().empty() || !session.Finish()) return "Не удалось записать файл: " + session.Error();
+    if (!session.Error().empty() || !session.Finish()) return writeFailure();
     progress.setValue(1000);
     return {};
 }
@@ -68,8 +80,9 @@ void ExportSessionSound(QWidget* parent) {
                                   ? QStringLiteral("session.flac")
                                   : program.dir().filePath(program.completeBaseName() + QStringLiteral(".flac"));
     QString selected;
-    QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Экспорт звука"), suggested,
-                                                QString::fromUtf8(kSoundExportFilter), &selected);
+    QString path =
+        QFileDialog::getSaveFileName(parent, QCoreApplication::translate("sonavis::SoundExport", "Экспорт звука"),
+                                     suggested, QString::fromUtf8(kSoundExportFilter), &selected);
     if (path.isEmpty()) return;
     if (!SoundFileTypeFor(path.toStdString())) {
         // The kind chosen in the dialog's list, when the name has no extension of its own.
@@ -81,7 +94,9 @@ void ExportSessionSound(QWidget* parent) {
 
 std::string SoundExportDoneMessage(const std::string& path) {
     const std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
-    return "Экспорт звука закончен.\n\nФайл: «" + absolute + "»";
+    return QCoreApplication::translate("sonavis::SoundExport", "Экспорт звука закончен.\n\nФайл: «%1»")
+        .arg(QString::fromStdString(absolute))
+        .toStdString();
 }
 
 void ExportSessionSoundAndSay(QWidget* parent, const std::string& path) {
@@ -90,7 +105,8 @@ void ExportSessionSoundAndSay(QWidget* parent, const std::string& path) {
     if (cancelled) return;
     const bool done = failure.empty();
     QMessageBox box(done ? QMessageBox::Information : QMessageBox::NoIcon,
-                    QString::fromUtf8(done ? "Экспорт звука" : "Ошибка"),
+                    done ? QCoreApplication::translate("sonavis::SoundExport", "Экспорт звука")
+                         : QCoreApplication::translate("sonavis::SoundExport", "Ошибка"),
                     QString::fromStdString(done ? SoundExportDoneMessage(path) : failure), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("soundExportResult"));
     box.exec();

@@ -83,16 +83,16 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     // Addresses outside the help (the maker's site) go to the desktop's opener.
     browser_->setOpenExternalLinks(true);
 
-    const auto action = [this, tools](const char* name, const char* text, QStyle::StandardPixmap picture,
+    const auto action = [this, tools](const char* name, const QString& text, QStyle::StandardPixmap picture,
                                       QKeySequence::StandardKey key) {
-        QAction* a = tools->addAction(style()->standardIcon(picture), QString::fromUtf8(text));
+        QAction* a = tools->addAction(style()->standardIcon(picture), text);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(key);
         return a;
     };
-    QAction* back = action("helpBack", "Назад", QStyle::SP_ArrowBack, QKeySequence::Back);
-    QAction* forward = action("helpForward", "Вперёд", QStyle::SP_ArrowForward, QKeySequence::Forward);
-    QAction* contents = action("helpContents", "Содержание", QStyle::SP_DirHomeIcon, QKeySequence::UnknownKey);
+    QAction* back = action("helpBack", tr("Назад"), QStyle::SP_ArrowBack, QKeySequence::Back);
+    QAction* forward = action("helpForward", tr("Вперёд"), QStyle::SP_ArrowForward, QKeySequence::Forward);
+    QAction* contents = action("helpContents", tr("Содержание"), QStyle::SP_DirHomeIcon, QKeySequence::UnknownKey);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(back, &QAction::triggered, browser_, &QTextBrowser::backward);
@@ -124,7 +124,7 @@ void HelpWindow::ShowInFront() {
 
 void HelpWindow::ShowTitle() {
     const QString title = browser_->documentTitle();
-    setWindowTitle(title.isEmpty() ? QString::fromUtf8("Справка") : QString::fromUtf8("Справка: ") + title);
+    setWindowTitle(title.isEmpty() ? tr("Справка") : tr("Справка: %1").arg(title));
 }
 
 } // namespace sonavis

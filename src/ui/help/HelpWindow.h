@@ -5,6 +5,7 @@
 // help file to a viewer of the desktop, so the help works on a machine without a web
 // browser and nothing is written to a shared temporary folder.
 // Main thread only.
+#include <QCoreApplication>
 #include <QUrl>
 #include <QWidget>
 
@@ -24,6 +25,8 @@ QUrl HelpContentsUrl(UiLanguage language);
 QUrl HelpContentsUrl();
 
 class HelpWindow final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(sonavis::HelpWindow)
+
 public:
     // A window of its own above `owner`, which it never keeps the program running for,
     // open on HelpContentsUrl().

@@ -87,12 +87,12 @@ private:
 };
 
 VideoSettingsDialog::VideoSettingsDialog(QWidget* parent) : QDialog(parent) {
-    MakeFixedDialog(this, "Настройки видео", 330, 100);
-    PlaceLabel(this, "Интервал между обновлениями экрана:", 10, 18);
+    MakeFixedDialog(this, tr("Настройки видео"), 330, 100);
+    PlaceLabel(this, tr("Интервал между обновлениями экрана:"), 10, 18);
     timeIntervalEdit_ = new QSpinBox(this);
     timeIntervalEdit_->setGeometry(240, 14, 50, 23);
     timeIntervalEdit_->setRange(1, 20);
-    PlaceLabel(this, "мс", 296, 18);
+    PlaceLabel(this, tr("мс"), 296, 18);
     timeIntervalEdit_->setObjectName(QStringLiteral("timeIntervalEdit"));
     AddOkCancel(this, 62, [this] { StoreToSettings(); });
 }
@@ -111,23 +111,23 @@ void VideoSettingsDialog::StoreToSettings() {
 }
 
 VisualEffectDialog::VisualEffectDialog(QWidget* parent) : QDialog(parent) {
-    MakeFixedDialog(this, "Параметры зрительного воздействия", 320, 240);
+    MakeFixedDialog(this, tr("Параметры зрительного воздействия"), 320, 240);
     pages_ = new QTabWidget(this);
     pages_->setGeometry(8, 8, 304, 185);
     auto* smooth = new QWidget;
-    pages_->addTab(smooth, U("Плавный стробоскоп"));
-    PlaceLabel(smooth, "Дополнительных настроек не требуется", 10, 20, true);
+    pages_->addTab(smooth, tr("Плавный стробоскоп"));
+    PlaceLabel(smooth, tr("Дополнительных настроек не требуется"), 10, 20, true);
     auto* discrete = new QWidget;
-    pages_->addTab(discrete, U("Дискретный стробоскоп"));
+    pages_->addTab(discrete, tr("Дискретный стробоскоп"));
     for (int k = 0; k < 2; ++k) {
         panels_[k] = new ColourPanel(discrete, k == 0);
         panels_[k]->setGeometry(20, 15 + 60 * k, 45, 45);
         panels_[k]->setObjectName(k == 0 ? QStringLiteral("colour1") : QStringLiteral("colour2"));
-        PlaceLabel(discrete, k == 0 ? "Цвет 1" : "Цвет 2", 80, 30 + 60 * k);
+        PlaceLabel(discrete, k == 0 ? tr("Цвет 1") : tr("Цвет 2"), 80, 30 + 60 * k);
     }
     // A warning, no refusal: the user may still choose a red.
-    redWarning_ = new QLabel(U("Внимание: красные вспышки опаснее других цветов — чаще вызывают эпилептический "
-                               "припадок. Лучше выберите другой цвет."),
+    redWarning_ = new QLabel(tr("Внимание: красные вспышки опаснее других цветов — чаще вызывают эпилептический "
+                                "припадок. Лучше выберите другой цвет."),
                              discrete);
     redWarning_->setGeometry(130, 15, 160, 105); // beside the panels
     redWarning_->setWordWrap(true);
@@ -136,17 +136,17 @@ VisualEffectDialog::VisualEffectDialog(QWidget* parent) : QDialog(parent) {
     for (ColourPanel* panel : panels_)
         panel->changed = [this] { WarnOfRed(); };
     auto* circles = new QWidget;
-    pages_->addTab(circles, U("Движущиеся окружности"));
-    PlaceLabel(circles, "Расстояние между окружностями:", 10, 10);
+    pages_->addTab(circles, tr("Движущиеся окружности"));
+    PlaceLabel(circles, tr("Расстояние между окружностями:"), 10, 10);
     circleInterval_ = new QSpinBox(circles);
     circleInterval_->setGeometry(10, 30, 60, 23);
     circleInterval_->setRange(2, 100);
-    PlaceLabel(circles, "точек", 76, 34);
-    PlaceLabel(circles, "Толщина окружностей:", 10, 70);
+    PlaceLabel(circles, tr("точек"), 76, 34);
+    PlaceLabel(circles, tr("Толщина окружностей:"), 10, 70);
     circleWidth_ = new QSpinBox(circles);
     circleWidth_->setGeometry(10, 90, 60, 23);
     circleWidth_->setRange(1, 30);
-    PlaceLabel(circles, "точек", 76, 94);
+    PlaceLabel(circles, tr("точек"), 76, 94);
     pages_->setObjectName(QStringLiteral("pages"));
     circleInterval_->setObjectName(QStringLiteral("circleInterval"));
     circleWidth_->setObjectName(QStringLiteral("circleWidth"));

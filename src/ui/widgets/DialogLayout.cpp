@@ -1,8 +1,10 @@
 #include "ui/widgets/DialogLayout.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -15,8 +17,8 @@ int CaptionWidth(const QString& caption) {
     return title.horizontalAdvance(caption) + 90;
 }
 
-QLabel* PlaceLabel(QWidget* parent, const char* text, int x, int y, bool bold) {
-    auto* label = new QLabel(U(text), parent);
+QLabel* PlaceLabel(QWidget* parent, const QString& text, int x, int y, bool bold) {
+    auto* label = new QLabel(text, parent);
     label->move(x, y);
     if (bold) {
         QFont font = label->font();
@@ -26,10 +28,17 @@ QLabel* PlaceLabel(QWidget* parent, const char* text, int x, int y, bool bold) {
     return label;
 }
 
-void MakeFixedDialog(QDialog* dialog, const char* caption, int width, int height) {
-    dialog->setWindowTitle(U(caption));
+void RoomForCaption(QAbstractButton* button) {
+    int need = button->fontMetrics().horizontalAdvance(button->text()) +
+               2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    if (!button->icon().isNull()) need += button->iconSize().width() + 4;
+    button->setMinimumWidth(std::max(button->minimumWidth(), need));
+}
+
+void MakeFixedDialog(QDialog* dialog, const QString& caption, int width, int height) {
+    dialog->setWindowTitle(caption);
     dialog->setFont(QFont(QStringLiteral("Arial"), 8)); // as the main window: the layout is made for it
-    dialog->setFixedSize(std::max(width, CaptionWidth(U(caption))), height);
+    dialog->setFixedSize(std::max(width, CaptionWidth(caption)), height);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
@@ -42,7 +51,7 @@ void AddOkCancel(QDialog* dialog, int y, const std::function<void()>& store, boo
         dialog->accept();
     });
     if (!cancel) return;
-    auto* cancelButton = new QPushButton(U("Отмена"), dialog);
+    auto* cancelButton = new QPushButton(QCoreApplication::translate("sonavis::DialogLayout", "Отмена"), dialog);
     cancelButton->setGeometry(dialog->width() - 95, y, 85, 27);
     QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
 }

@@ -1,0 +1,34 @@
+#pragma once
+// The texts of the program model and the program session that the editor shows: Russian
+// in the model (files store them, playback matches them), in the windows' language on
+// screen. Their sources mark them for translation under the contexts named here. (The
+// history's step names and the discrete choices come translated already.)
+#include <QCoreApplication>
+#include <QString>
+
+#include <string>
+
+#include "programs/Cp1251.h"
+#include "programs/ProgramModel.h"
+
+namespace sonavis {
+
+// A parameter's name and units: the built-in ones translated, a file's own as written.
+inline QString ParameterCaption(const ProgramParameter& parameter) {
+    return QCoreApplication::translate("sonavis::ProgramModel", Utf8FromCp1251(parameter.Name).c_str());
+}
+inline QString UnitsCaption(const ProgramParameter& parameter) {
+    return QCoreApplication::translate("sonavis::ProgramModel", Utf8FromCp1251(parameter.Units).c_str());
+}
+
+// The curve's popup items (ProgramEdits.h).
+inline QString PopupCaption(const char* item) {
+    return QCoreApplication::translate("sonavis::ProgramEdits", item);
+}
+
+// The program session's questions and file filters (core/ProgramSession.h).
+inline QString SessionText(const char* text) {
+    return QCoreApplication::translate("sonavis::ProgramSession", text);
+}
+
+} // namespace sonavis
