@@ -26,12 +26,15 @@
 #include "core/FlashingLight.h"
 #include "core/Language.h"
 #include "core/ProgramFileMessages.h"
+#include "core/ProgramHistory.h"
 #include "core/RunController.h"
 #include "core/RunTime.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/Status.h"
 #include "programs/Cp1251.h"
+#include "programs/EffectKinds.h"
+#include "programs/ProgramEdits.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 
@@ -367,6 +370,52 @@ TEST_F(MainWindowTexts, TheWindowsBoxesAndTheirButtonsSpeakTheLanguage) {
             whole = whole || text.text == ReadText(QString::fromUtf8(kFlashingLightQuestion));
         EXPECT_TRUE(whole) << Listed(warning.texts);
     }
+}
+
+// The names the editor and the lists show follow the language; what files store, what
+// playback matches and what sonavis-cli prints stay the Russian originals.
+TEST(ShownNames, FollowTheLanguageWhileTheStoredOnesStayRussian) {
+    const std::vector<ProgramParameter>& table = DefaultParameters();
+    EXPECT_EQ(Utf8FromCp1251(table[kParamFreq].Name), "Частота воздействия");
+    EXPECT_EQ(Utf8FromCp1251(table[kParamCirclesWidth].Units), "Тч.");
+    EXPECT_STREQ(KindTitle(SoundEffectNames(), 1), "1. Бинауральные биения");
+    for (const ProgramParameter& parameter : table) {
+        const QString name = QString::fromStdString(ShownParameterName(parameter));
+        const QString units = QString::fromStdString(ShownUnits(parameter));
+        if (InEnglish()) {
+            EXPECT_FALSE(HasCyrillic(name)) << name.toStdString();
+            EXPECT_FALSE(HasCyrillic(units)) << units.toStdString();
+        } else {
+            EXPECT_EQ(name.toStdString(), Utf8FromCp1251(parameter.Name));
+            EXPECT_EQ(units.toStdString(), Utf8FromCp1251(parameter.Units));
+        }
+        for (const std::string& item : DiscreteChoices(parameter)) {
+            if (InEnglish()) {
+                EXPECT_FALSE(HasCyrillic(QString::fromStdString(item))) << item;
+            }
+        }
+    }
+    EXPECT_EQ(QString::fromStdString(ShownParameterName(table[kParamFMOffset])),
+              Expected("Частотная модуляция: Смещение базовой частоты", "Frequency modulation: Frequency deviation"));
+    EXPECT_EQ(QString::fromStdString(ShownUnits(table[kParamCirclesInterval])), Expected("Тч.", "px"));
+    EXPECT_EQ(QString::fromStdString(DiscreteChoices(table[kParamBackSound]).at(1)),
+              Expected("1. WAV - файл", "1. WAV file"));
+    EXPECT_EQ(ShownKindTitle(VisualEffectNames(), 2), Expected("2. Дискретный стробоскоп", "2. On/off strobe"));
+    // A parameter the program does not know is shown as its file names it.
+    ProgramParameter own;
+    own.Name = Cp1251FromUtf8("Своё");
+    EXPECT_EQ(ShownParameterName(own), "Своё");
+
+    // A new program is named in the language; the undo steps are named in it too.
+    NewProgram();
+    EXPECT_EQ(QString::fromStdString(Utf8FromCp1251(CurrentProgram.Name)),
+              Expected("Моя программа воздействия", "My stimulation program"));
+    ProgramHistory history;
+    const ProgramState before = CaptureProgram();
+    SetProgramLong(CurrentProgram.Long + 10);
+    history.Record(before, edit_step::kLength);
+    EXPECT_EQ(QString::fromStdString(history.UndoName()), Expected("изменение длительности", "Change Duration"));
+    NewProgram();
 }
 
 } // namespace
