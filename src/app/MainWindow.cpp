@@ -58,6 +58,9 @@
 #include "video/FullScreenWindow.h"
 #include "video/VideoThread.h"
 
+// The window's texts are translated in the context "sonavis::MainWindow", named in full
+// rather than through tr(): lupdate, which reads the sources without their include paths,
+// would file tr()'s texts under a context without the namespace.
 namespace sonavis {
 namespace {
 
