@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,6 +35,7 @@
 #include "app/StayAwake.h"
 #include "audio/SoundThreads.h"
 #include "core/FlashingLight.h"
+#include "core/Language.h"
 #include "core/ProgramFileMessages.h"
 #include "core/ProgramSession.h"
 #include "core/Settings.h"
@@ -55,6 +58,9 @@
 #include "video/FullScreenWindow.h"
 #include "video/VideoThread.h"
 
+// The window's texts are translated in the context "sonavis::MainWindow", named in full
+// rather than through tr(): lupdate, which reads the sources without their include paths,
+// would file tr()'s texts under a context without the namespace.
 namespace sonavis {
 namespace {
 
@@ -66,11 +72,11 @@ QFont BoldLabelFont() {
 
 // A picture from the desktop's icon theme by `themeName`, Qt's own `picture` where the
 // theme has none.
-QToolButton* SmallButton(QWidget* parent, int x, int y, const char* hint, const char* themeName,
+QToolButton* SmallButton(QWidget* parent, int x, int y, const QString& hint, const char* themeName,
                          QStyle::StandardPixmap picture) {
     auto* button = new QToolButton(parent);
     button->setGeometry(x, y, 23, 22);
-    button->setToolTip(U(hint));
+    button->setToolTip(hint);
     button->setIcon(ToolIcon(themeName, picture, *parent->style()));
     button->setAutoRaise(true);
     ShowKeyboardFocus(button);
@@ -134,11 +140,17 @@ void ShiftClearOf(std::initializer_list<QLabel*> labels, std::initializer_list<Q
     if (last) last->setGeometry(last->x() + shift, last->y(), last->width() - shift, last->height());
 }
 
+QString InWindowsDecimals(QString number) {
+    // Russian writes a decimal comma; English keeps the point.
+    if (InstalledLanguage() == UiLanguage::Russian) number.replace(QLatin1Char('.'), QLatin1Char(','));
+    return number;
+}
+
 QComboBox* List(QWidget* parent, int x, int y, std::span<const KindName> kinds) {
     auto* box = new QComboBox(parent);
     box->setGeometry(x, y, 290, 22);
     for (const KindName& kind : kinds)
-        box->addItem(U(kind.name));
+        box->addItem(ShownKindName(kind.name));
     const QColor navy(0, 0, 128); // the design's; a lighter navy on a dark palette
     KeepReadable(box, navy, QPalette::Text, QPalette::Base);
     KeepReadable(box, navy, QPalette::ButtonText, QPalette::Button);
@@ -159,14 +171,15 @@ QString ScreenLimitText(int32_t freq, double refreshHz) {
         rate.chop(1);
     if (rate.endsWith(QLatin1Char('.'))) rate.chop(1);
     const QString hertz = FreqText(freq).trimmed();
-    return U("Частота %1 Гц выше половины частоты обновления экрана (%2 Гц): свет не мигает, а горит ровно")
-        .arg(QString(hertz).replace(QLatin1Char('.'), QLatin1Char(',')),
-             rate.replace(QLatin1Char('.'), QLatin1Char(',')));
+    return QCoreApplication::translate(
+               "sonavis::MainWindow",
+               "Частота %1 Гц выше половины частоты обновления экрана (%2 Гц): свет не мигает, а горит ровно")
+        .arg(InWindowsDecimals(hertz), InWindowsDecimals(rate));
 }
 
 MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOutput, MessageSink messages)
     : messages_(std::move(messages)), makeOutput_(std::move(makeOutput)) {
-    setWindowTitle(U("Сонавис"));
+    setWindowTitle(QCoreApplication::translate("sonavis::MainWindow", "Сонавис"));
     setFixedSize(550, 280);
     // Its size is fixed: no maximise button (the hints count only when customised).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -234,13 +247,13 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildControls() {
-    const auto label = [this](const char* text, int x, int y) {
-        auto* l = new QLabel(U(text), this);
+    const auto label = [this](const QString& text, int x, int y) {
+        auto* l = new QLabel(text, this);
         l->setFont(BoldLabelFont());
         l->move(x, y);
         return l;
     };
-    QLabel* freqLabel = label("Частота воздействия:", 5, 8);
+    QLabel* freqLabel = label(QCoreApplication::translate("sonavis::MainWindow", "Частота воздействия:"), 5, 8);
     freqEdit_ = new QLineEdit(this);
     freqEdit_->setGeometry(140, 5, 38, 23);
     // Hertz as a user types them ("5", "7.8", "12.34"); the field shows the two-digit
@@ -254,7 +267,7 @@ void MainWindow::BuildControls() {
         typingFreq_ = false; // a step ends the typing: the field shows the stepped value
         up ? StepFreqUp() : StepFreqDown();
     }));
-    QLabel* hertzLabel = label("Гц", 182, 7);
+    QLabel* hertzLabel = label(QCoreApplication::translate("sonavis::MainWindow", "Гц"), 182, 7);
     freqUp_ = new QToolButton(this);
     freqUp_->setGeometry(206, 5, 15, 11);
     freqUp_->setArrowType(Qt::UpArrow);
@@ -276,20 +289,24 @@ void MainWindow::BuildControls() {
     freqSlider_->setValue(1);
     connect(freqSlider_, &QSlider::valueChanged, this, [this] { TakeFreqFromSlider(); });
 
-    QLabel* minutesLabel = label("Длительность воздействия:", 5, 38);
+    QLabel* minutesLabel =
+        label(QCoreApplication::translate("sonavis::MainWindow", "Длительность воздействия:"), 5, 38);
     minutesEdit_ = new MinutesBox(this);
     minutesEdit_->setGeometry(175, 35, 60, 23);
     minutesEdit_->setRange(0, 10000);
     connect(minutesEdit_, &QSpinBox::valueChanged, this, [this] { TakeRunLength(); });
-    QLabel* minutesUnit = label("мин.", 238, 36);
-    auto* help = SmallButton(this, 485, 35, "Справка", "help-contents", QStyle::SP_MessageBoxQuestion);
+    QLabel* minutesUnit = label(QCoreApplication::translate("sonavis::MainWindow", "мин."), 238, 36);
+    auto* help = SmallButton(this, 485, 35, QCoreApplication::translate("sonavis::MainWindow", "Справка"),
+                             "help-contents", QStyle::SP_MessageBoxQuestion);
     help->setObjectName(QStringLiteral("helpButton"));
     connect(help, &QToolButton::clicked, this, [this] { ShowHelp(); });
-    auto* about = SmallButton(this, 512, 35, "О программе", "help-about", QStyle::SP_MessageBoxInformation);
+    auto* about = SmallButton(this, 512, 35, QCoreApplication::translate("sonavis::MainWindow", "О программе"),
+                              "help-about", QStyle::SP_MessageBoxInformation);
     about->setObjectName(QStringLiteral("aboutButton"));
     connect(about, &QToolButton::clicked, this, [this] {
-        Message(std::string("Сонавис 2.5\n\n") + kMakerWebSite + "\n\nsupport@lorvant.example\n\nLorvant, 2006-2026",
-                "О программе");
+        Message(QCoreApplication::translate("sonavis::MainWindow", "Сонавис").toStdString() + " 2.5\n\n" +
+                    kMakerWebSite + "\n\nsupport@lorvant.example\n\nLorvant, 2006-2026",
+                QCoreApplication::translate("sonavis::MainWindow", "О программе").toStdString());
     });
     auto* site = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(U(kMakerWebSite)), this);
     site->setFont(QFont(QStringLiteral("Times New Roman"), 9));
@@ -300,40 +317,47 @@ void MainWindow::BuildControls() {
     site->setFocusPolicy(Qt::StrongFocus);
     site->setObjectName(QStringLiteral("webSiteLabel"));
     connect(site, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+    BuildLanguageChoice();
 
-    QLabel* soundLabel = label("Вид звукового воздействия:", 5, 69);
+    QLabel* soundLabel = label(QCoreApplication::translate("sonavis::MainWindow", "Вид звукового воздействия:"), 5, 69);
     soundEffectBox_ = List(this, 190, 65, SoundEffectNames());
     connect(soundEffectBox_, &QComboBox::activated, this,
             [](int index) { Settings.AudioEffect = static_cast<uint8_t>(index); });
-    connect(SmallButton(this, 485, 65, "Настройки звукового воздействия", "preferences-other",
-                        QStyle::SP_FileDialogDetailedView),
+    connect(SmallButton(this, 485, 65,
+                        QCoreApplication::translate("sonavis::MainWindow", "Настройки звукового воздействия"),
+                        "preferences-other", QStyle::SP_FileDialogDetailedView),
             &QToolButton::clicked, this, [this] { OpenSoundEffectDialog(); });
-    connect(SmallButton(this, 512, 65, "Настройки аудио", "audio-volume-high", QStyle::SP_MediaVolume),
+    connect(SmallButton(this, 512, 65, QCoreApplication::translate("sonavis::MainWindow", "Настройки аудио"),
+                        "audio-volume-high", QStyle::SP_MediaVolume),
             &QToolButton::clicked, this, [this] { audioSettingsDialog_->exec(); });
 
-    QLabel* visualLabel = label("Вид зрительного воздействия:", 5, 98);
+    QLabel* visualLabel =
+        label(QCoreApplication::translate("sonavis::MainWindow", "Вид зрительного воздействия:"), 5, 98);
     visualEffectBox_ = List(this, 190, 95, VisualEffectNames());
     connect(visualEffectBox_, &QComboBox::activated, this,
             [](int index) { Settings.VideoEffect = static_cast<uint8_t>(index); });
-    connect(SmallButton(this, 485, 95, "Настройки зрительного воздействия", "preferences-other",
-                        QStyle::SP_FileDialogDetailedView),
+    connect(SmallButton(this, 485, 95,
+                        QCoreApplication::translate("sonavis::MainWindow", "Настройки зрительного воздействия"),
+                        "preferences-other", QStyle::SP_FileDialogDetailedView),
             &QToolButton::clicked, this, [this] { OpenVisualEffectDialog(); });
-    connect(SmallButton(this, 512, 95, "Настройки видео", "video-display", QStyle::SP_ComputerIcon),
+    connect(SmallButton(this, 512, 95, QCoreApplication::translate("sonavis::MainWindow", "Настройки видео"),
+                        "video-display", QStyle::SP_ComputerIcon),
             &QToolButton::clicked, this, [this] { videoSettingsDialog_->exec(); });
 
-    QLabel* backgroundLabel = label("Фоновое звучание (шум):", 5, 128);
+    QLabel* backgroundLabel =
+        label(QCoreApplication::translate("sonavis::MainWindow", "Фоновое звучание (шум):"), 5, 128);
     backgroundSoundBox_ = List(this, 190, 125, BackgroundSoundNames());
     backgroundSoundBox_->setMaxVisibleItems(14);
     connect(backgroundSoundBox_, &QComboBox::activated, this,
             [](int index) { Settings.BackSound = static_cast<uint8_t>(index); });
-    connect(
-        SmallButton(this, 485, 125, "Настройки фонового шума", "preferences-other", QStyle::SP_FileDialogDetailedView),
-        &QToolButton::clicked, this, [this] { backgroundSoundDialog_->exec(); });
+    connect(SmallButton(this, 485, 125, QCoreApplication::translate("sonavis::MainWindow", "Настройки фонового шума"),
+                        "preferences-other", QStyle::SP_FileDialogDetailedView),
+            &QToolButton::clicked, this, [this] { backgroundSoundDialog_->exec(); });
 
     auto* group = new QLabel(this); // a frame with a title, as a group box shows it
     group->setGeometry(5, 155, 533, 50);
     group->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    auto* groupTitle = new QLabel(U("Программа воздействия:"), this);
+    auto* groupTitle = new QLabel(QCoreApplication::translate("sonavis::MainWindow", "Программа воздействия:"), this);
     groupTitle->setFont(BoldLabelFont());
     groupTitle->move(12, 148);
     groupTitle->setAutoFillBackground(true);
@@ -345,24 +369,28 @@ void MainWindow::BuildControls() {
         QStyle::StandardPixmap picture;
         void (MainWindow::*command)();
     } programButtons[] = {
-        {7, "Создать новую", "newProgramButton", "document-new", QStyle::SP_FileIcon, &MainWindow::CreateProgram},
-        {34, "Открыть с диска", "openProgramButton", "document-open", QStyle::SP_DialogOpenButton,
-         &MainWindow::OpenProgram},
-        {61, "Библиотека программ…", "libraryButton", "folder-documents", QStyle::SP_DirIcon, &MainWindow::OpenLibrary},
-        {449, "Описание программы воздействия", "describeProgramButton", "document-properties",
-         QStyle::SP_FileDialogInfoView, &MainWindow::DescribeProgram},
-        {476, "Редактировать программу воздействия", "editProgramButton", "document-edit",
-         QStyle::SP_FileDialogContentsView, &MainWindow::EditProgram},
-        {503, "Закрыть программу воздействия", "closeProgramButton", "document-close", QStyle::SP_DialogCloseButton,
-         &MainWindow::CloseProgram}};
+        {7, QT_TRANSLATE_NOOP("sonavis::MainWindow", "Создать новую"), "newProgramButton", "document-new",
+         QStyle::SP_FileIcon, &MainWindow::CreateProgram},
+        {34, QT_TRANSLATE_NOOP("sonavis::MainWindow", "Открыть с диска"), "openProgramButton", "document-open",
+         QStyle::SP_DialogOpenButton, &MainWindow::OpenProgram},
+        {61, QT_TRANSLATE_NOOP("sonavis::MainWindow", "Библиотека программ…"), "libraryButton", "folder-documents",
+         QStyle::SP_DirIcon, &MainWindow::OpenLibrary},
+        {449, QT_TRANSLATE_NOOP("sonavis::MainWindow", "Описание программы воздействия"), "describeProgramButton",
+         "document-properties", QStyle::SP_FileDialogInfoView, &MainWindow::DescribeProgram},
+        {476, QT_TRANSLATE_NOOP("sonavis::MainWindow", "Редактировать программу воздействия"), "editProgramButton",
+         "document-edit", QStyle::SP_FileDialogContentsView, &MainWindow::EditProgram},
+        {503, QT_TRANSLATE_NOOP("sonavis::MainWindow", "Закрыть программу воздействия"), "closeProgramButton",
+         "document-close", QStyle::SP_DialogCloseButton, &MainWindow::CloseProgram}};
     for (const auto& b : programButtons) {
-        QToolButton* button = SmallButton(this, 5 + b.x, 155 + 20, b.hint, b.themeName, b.picture);
+        QToolButton* button =
+            SmallButton(this, 5 + b.x, 155 + 20, QCoreApplication::translate("sonavis::MainWindow", b.hint),
+                        b.themeName, b.picture);
         button->setObjectName(QString::fromUtf8(b.name));
         connect(button, &QToolButton::clicked, this, [this, command = b.command] { (this->*command)(); });
         if (b.x == 476) editProgramButton_ = button;
         if (b.x == 503) KeepSymbolIcon(button, b.themeName, b.picture); // the cross in the text's colour
     }
-    programNameLabel_ = new QLabel(U(kNoProgramCaption), this);
+    programNameLabel_ = new QLabel(QCoreApplication::translate("sonavis::RunController", kNoProgramCaption), this);
     programNameLabel_->setGeometry(5 + 88, 155 + 21, 352, 19);
     programNameLabel_->setAlignment(Qt::AlignCenter);
     QFont nameFont = BoldLabelFont();
@@ -370,7 +398,7 @@ void MainWindow::BuildControls() {
     // Maroon, or a lighter one on a dark palette.
     KeepReadable(programNameLabel_, QColor(0x80, 0, 0), QPalette::WindowText, QPalette::Window);
 
-    startButton_ = new QPushButton(U(kStartCaption), this);
+    startButton_ = new QPushButton(QCoreApplication::translate("sonavis::RunController", kStartCaption), this);
     OnPaletteChange(startButton_, [this] { ShowStartPicture(); });
     startButton_->setGeometry(7, 210, 105, 30);
     startButton_->setFont(QFont(QStringLiteral("Arial"), 9));
@@ -433,17 +461,69 @@ void MainWindow::BuildControls() {
     programProgress_->setObjectName(QStringLiteral("programProgress"));
 }
 
+void MainWindow::BuildLanguageChoice() {
+    auto* button = SmallButton(this, 458, 35, QCoreApplication::translate("sonavis::MainWindow", "Язык"),
+                               "preferences-desktop-locale", QStyle::SP_FileDialogListView);
+    button->setObjectName(QStringLiteral("languageButton"));
+    // The web address keeps clear of it, moving left only where its font makes it too wide.
+    if (auto* site = findChild<QLabel*>(QStringLiteral("webSiteLabel"))) {
+        const int right = button->x() - 4;
+        if (site->x() + site->sizeHint().width() > right) site->move(right - site->sizeHint().width(), site->y());
+    }
+    auto* menu = new QMenu(QCoreApplication::translate("sonavis::MainWindow", "Язык"), button);
+    menu->setObjectName(QStringLiteral("languageMenu"));
+    auto* group = new QActionGroup(menu); // one choice at a time
+    // The two languages by their own names, whatever the windows speak now.
+    const QString names[] = {QCoreApplication::translate("sonavis::MainWindow", "Как на рабочем столе"),
+                             QStringLiteral("Русский"), QStringLiteral("English")};
+    const uint8_t choices[] = {kLanguageOfDesktop, kLanguageRussian, kLanguageEnglish};
+    for (std::size_t i = 0; i < std::size(choices); ++i) {
+        QAction* action = menu->addAction(names[i]);
+        action->setCheckable(true);
+        action->setData(choices[i]);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, choice = choices[i]] { ChooseLanguage(choice); });
+        languageChoices_.push_back(action);
+    }
+    // The button looks like its neighbours (no menu arrow) and opens the menu under it.
+    connect(button, &QToolButton::clicked, this,
+            [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+}
+
+void MainWindow::ShowLanguageChoice() {
+    for (QAction* action : languageChoices_)
+        action->setChecked(action->data().toUInt() == Settings.Language);
+}
+
+void MainWindow::ChooseLanguage(uint8_t choice) {
+    if (Settings.Language == choice) return;
+    Settings.Language = choice;
+    ShowLanguageChoice();
+    std::string error;
+    if (!SaveSettings(&error)) {
+        Message(QCoreApplication::translate("sonavis::MainWindow", "Не удалось сохранить настройки.").toStdString() +
+                    "\n\n" + error,
+                QCoreApplication::translate("sonavis::MainWindow", "Ошибка").toStdString());
+        return;
+    }
+    Message(QCoreApplication::translate("sonavis::MainWindow", kLanguageChangedMessage).toStdString(),
+            QCoreApplication::translate("sonavis::MainWindow", "Язык").toStdString());
+}
+
 void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
     // What start-up has to say waits until the window is on the screen, so the boxes
     // stand over it rather than in a corner.
     std::string settingsProblem;
     if (!LoadSettings(&settingsProblem)) { // the first start: no settings saved yet
         WhenShown([this] {
-            Message(kFirstStartGreeting, "Сонавис");
+            Message(QCoreApplication::translate("sonavis::MainWindow", kFirstStartGreeting).toStdString(),
+                    QCoreApplication::translate("sonavis::MainWindow", "Сонавис").toStdString());
             ShowHelp();
         });
     } else if (!settingsProblem.empty()) {
-        WhenShown([this, settingsProblem] { Message(settingsProblem, "Ошибка"); });
+        WhenShown([this, settingsProblem] {
+            Message(settingsProblem, QCoreApplication::translate("sonavis::MainWindow", "Ошибка").toStdString());
+        });
     }
     RegisterWithDesktop();
     if (!programFile.empty()) {
@@ -456,7 +536,9 @@ void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
             }
         } catch (const ProgramFileError& error) {
             const std::string text = ProgramReadMessage(programFile, error, ProgramInUse);
-            WhenShown([this, text] { Message(text, "Ошибка"); });
+            WhenShown([this, text] {
+                Message(text, QCoreApplication::translate("sonavis::MainWindow", "Ошибка").toStdString());
+            });
         }
     }
     ShowFreq();
@@ -465,6 +547,7 @@ void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
     soundEffectBox_->setCurrentIndex(Settings.AudioEffect);
     visualEffectBox_->setCurrentIndex(Settings.VideoEffect);
     backgroundSoundBox_->setCurrentIndex(Settings.BackSound);
+    ShowLanguageChoice();
 }
 
 void MainWindow::ShowFreq() {
@@ -546,7 +629,8 @@ void MainWindow::FollowRun() {
     ShowRunTime();
     const bool paused = RunStatus == RunState::Paused;
     pauseButton_->setVisible(paused || RunStatus == RunState::Started);
-    const QString pauseCaption = U(paused ? kResumeCaption : kPauseCaption);
+    const QString pauseCaption =
+        QCoreApplication::translate("sonavis::RunController", paused ? kResumeCaption : kPauseCaption);
     if (pauseButton_->text() != pauseCaption) {
         pauseButton_->setText(pauseCaption);
         pauseButton_->setIcon(SymbolIcon(paused ? "media-playback-start" : "media-playback-pause",
@@ -570,12 +654,12 @@ void MainWindow::FollowRun() {
 }
 
 QString MainWindow::RunTitle() const {
-    const QString hertz = FreqText(Settings.Freq).trimmed().replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString hertz = InWindowsDecimals(FreqText(Settings.Freq).trimmed());
     const QComboBox* effect = Settings.AudioEffect != 0 ? soundEffectBox_ : visualEffectBox_;
     // The list's text without its number: "1. Бинауральные биения".
     QString name = effect->currentText();
     name.remove(QRegularExpression(QStringLiteral("^\\d+\\.\\s*")));
-    return U("%1 Гц, %2").arg(hertz, name);
+    return QCoreApplication::translate("sonavis::MainWindow", "%1 Гц, %2").arg(hertz, name);
 }
 
 void MainWindow::ShowRunTime() {
@@ -602,7 +686,7 @@ void MainWindow::ShowScreenLimit() {
 
 void MainWindow::OpenSoundEffectDialog() {
     if (Settings.AudioEffect == 0) {
-        Message(kNoAudioEffectMessage);
+        Message(QCoreApplication::translate("sonavis::MainWindow", kNoAudioEffectMessage).toStdString());
         return;
     }
     soundEffectDialog_->ShowOnlyPage(Settings.AudioEffect);
@@ -611,7 +695,7 @@ void MainWindow::OpenSoundEffectDialog() {
 
 void MainWindow::OpenVisualEffectDialog() {
     if (Settings.VideoEffect == 0) {
-        Message(kNoVideoEffectMessage);
+        Message(QCoreApplication::translate("sonavis::MainWindow", kNoVideoEffectMessage).toStdString());
         return;
     }
     visualEffectDialog_->ShowOnlyPage(Settings.VideoEffect);
@@ -688,7 +772,9 @@ void MainWindow::Message(const std::string& text, const std::string& caption) {
         return;
     }
     // No caption of its own: the program's name rather than a title bar left blank.
-    QMessageBox box(QMessageBox::NoIcon, caption.empty() ? U("Сонавис") : QString::fromStdString(caption),
+    QMessageBox box(QMessageBox::NoIcon,
+                    caption.empty() ? QCoreApplication::translate("sonavis::MainWindow", "Сонавис")
+                                    : QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Ok, this);
     box.exec();
 }
@@ -704,19 +790,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // would otherwise keep the application alive with nothing to end it by).
     controller_->Stop();
     std::string error;
-    if (!SaveSettings(&error)) Message("Не удалось сохранить настройки.\n\n" + error, "Ошибка");
+    if (!SaveSettings(&error))
+        Message(QCoreApplication::translate("sonavis::MainWindow", "Не удалось сохранить настройки.").toStdString() +
+                    "\n\n" + error,
+                QCoreApplication::translate("sonavis::MainWindow", "Ошибка").toStdString());
     QWidget::closeEvent(event);
     QCoreApplication::quit();
 }
 
 void MainWindow::TellTrouble(const std::string& utf8) {
     if (messages_) {
-        messages_(utf8, "Сонавис");
+        messages_(utf8, QCoreApplication::translate("sonavis::MainWindow", "Сонавис").toStdString());
         return;
     }
     // Not modal: the run and its control tick go on while the message is shown.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, U("Сонавис"), QString::fromStdString(utf8), QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::translate("sonavis::MainWindow", "Сонавис"),
+                                QString::fromStdString(utf8), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -725,7 +814,8 @@ bool MainWindow::ConfirmFlashingLight() {
     // Over whichever window asked for the run (the editor's play button, or this one).
     QWidget* over = QApplication::activeModalWidget();
     if (!over) over = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Warning, U(kFlashingLightCaption), U(kFlashingLightQuestion),
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("sonavis::FlashingLight", kFlashingLightCaption),
+                    QCoreApplication::translate("sonavis::FlashingLight", kFlashingLightQuestion),
                     QMessageBox::Yes | QMessageBox::No, over ? over : this);
     box.setObjectName(QStringLiteral("flashingLightQuestion"));
     box.setDefaultButton(QMessageBox::No);
@@ -733,12 +823,12 @@ bool MainWindow::ConfirmFlashingLight() {
 }
 
 void MainWindow::SetStartCaption(const char* caption) {
-    startButton_->setText(U(caption));
+    startButton_->setText(QCoreApplication::translate("sonavis::RunController", caption));
     ShowStartPicture();
 }
 
 void MainWindow::ShowStartPicture() {
-    const bool stops = startButton_->text() == U(kStopCaption);
+    const bool stops = startButton_->text() == QCoreApplication::translate("sonavis::RunController", kStopCaption);
     startButton_->setIcon(SymbolIcon(stops ? "media-playback-stop" : "media-playback-start",
                                      stops ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay, *style(),
                                      startButton_->palette().color(QPalette::ButtonText)));

@@ -12,6 +12,7 @@
 #include "audio/WaveOutput.h"
 #include "core/RunController.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,12 +39,18 @@ class MediaPlayer;
 class VideoSettingsDialog;
 class VisualEffectDialog;
 
-inline constexpr const char* kNoAudioEffectMessage = "Метод аудиовоздействия не выбран";
-inline constexpr const char* kNoVideoEffectMessage = "Метод видеовоздействия не выбран";
-inline constexpr const char* kFirstStartGreeting =
+// The window's messages, as written; it shows them translated (MainWindow::tr).
+inline constexpr const char* kNoAudioEffectMessage =
+    QT_TRANSLATE_NOOP("sonavis::MainWindow", "Метод аудиовоздействия не выбран");
+inline constexpr const char* kNoVideoEffectMessage =
+    QT_TRANSLATE_NOOP("sonavis::MainWindow", "Метод видеовоздействия не выбран");
+inline constexpr const char* kFirstStartGreeting = QT_TRANSLATE_NOOP(
+    "sonavis::MainWindow",
     "Здравствуйте\n\nСейчас будет запущена программа для аудио/видеостимуляции мозга. Перед первым "
     "использованием программы настоятельно рекомендуется прочитать инструкцию, чтобы избежать причинения вреда "
-    "своему здоровью.";
+    "своему здоровью.");
+inline constexpr const char* kLanguageChangedMessage =
+    QT_TRANSLATE_NOOP("sonavis::MainWindow", "Язык сменится при следующем запуске.");
 
 // " 7.80" for 780: the digits right-aligned in four places, a point after the second.
 QString FreqText(int32_t freq);
@@ -53,7 +60,7 @@ QString FreqText(int32_t freq);
 int32_t FreqFromTyping(const QString& typed);
 
 // The line shown while the light holds steady: "Частота 45,00 Гц выше половины частоты
-// обновления экрана (60 Гц): свет не мигает, а горит ровно".
+// обновления экрана (60 Гц): свет не мигает, а горит ровно" (in English with points).
 QString ScreenLimitText(int32_t freq, double refreshHz);
 
 // Where the window's messages go: a message box unless someone else (a test) takes them.
@@ -87,6 +94,9 @@ public:
     void CloseProgram();
     void EditProgram();
     void DescribeProgram();
+    // The language of the windows from the next start on (a LanguageChoice): kept in the
+    // settings at once; the windows keep their language until then, and say so.
+    void ChooseLanguage(uint8_t choice);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,6 +105,9 @@ protected:
 private:
     void LoadSettingsAndProgram(const std::string& programFile);
     void BuildControls();
+    // The "Язык" button beside help and about, and its menu of the three choices.
+    void BuildLanguageChoice();
+    void ShowLanguageChoice();
     void TakeFreqFromText();
     void EndFreqTyping();
     void TakeFreqFromSlider();
@@ -137,6 +150,7 @@ private:
     QPushButton* startButton_;
     QPushButton* pauseButton_;
     QToolButton* editProgramButton_;
+    std::vector<QAction*> languageChoices_; // in the order of the LanguageChoice values
     QTimer* tickTimer_;
     StayAwake* stayAwake_;
     MediaPlayer* mediaPlayer_;

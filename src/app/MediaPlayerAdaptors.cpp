@@ -1,5 +1,7 @@
 #include "app/MediaPlayerAdaptors.h"
 
+#include <QCoreApplication>
+
 #include "app/MediaPlayer.h"
 
 namespace sonavis {
@@ -7,7 +9,7 @@ namespace sonavis {
 MediaPlayerRootAdaptor::MediaPlayerRootAdaptor(MediaPlayer& player) : QDBusAbstractAdaptor(&player), player_(player) {}
 
 QString MediaPlayerRootAdaptor::Identity() const {
-    return QStringLiteral("Сонавис");
+    return QCoreApplication::translate("sonavis::MediaPlayer", "Сонавис");
 }
 
 QString MediaPlayerRootAdaptor::DesktopEntry() const {

@@ -1,5 +1,6 @@
 #include "app/StayAwake.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -68,7 +69,8 @@ void StayAwake::Acquire() {
 void StayAwake::AskScreenSaver() {
     QDBusMessage call = QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath, kScreenSaverService,
                                                        QStringLiteral("Inhibit"));
-    call << QString::fromUtf8(kStayAwakeApplication) << QString::fromUtf8(kStayAwakeReason);
+    call << QString::fromUtf8(kStayAwakeApplication)
+         << QCoreApplication::translate("sonavis::StayAwake", kStayAwakeReason);
     WhenAnswered(session_, call,
                  [holds = holds_, bus = session_, generation = holds_->generation](const QDBusMessage& reply) mutable {
                      if (reply.arguments().isEmpty()) return;
@@ -89,7 +91,7 @@ void StayAwake::AskPortal() {
         QDBusMessage::createMethodCall(kPortalService, QStringLiteral("/org/freedesktop/portal/desktop"),
                                        QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
     QVariantMap options;
-    options.insert(QStringLiteral("reason"), QString::fromUtf8(kStayAwakeReason));
+    options.insert(QStringLiteral("reason"), QCoreApplication::translate("sonavis::StayAwake", kStayAwakeReason));
     call << QString() << kPortalSuspendAndIdle << options;
     WhenAnswered(session_, call,
                  [holds = holds_, bus = session_, generation = holds_->generation](const QDBusMessage& reply) mutable {
@@ -112,7 +114,7 @@ void StayAwake::AskLogind() {
         QDBusMessage::createMethodCall(kLogindService, QStringLiteral("/org/freedesktop/login1"),
                                        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep:idle") << QString::fromUtf8(kStayAwakeApplication)
-         << QString::fromUtf8(kStayAwakeReason) << QStringLiteral("block");
+         << QCoreApplication::translate("sonavis::StayAwake", kStayAwakeReason) << QStringLiteral("block");
     WhenAnswered(system_, call, [holds = holds_, generation = holds_->generation](const QDBusMessage& reply) {
         // An answer to an older acquire closes with the reply.
         if (!reply.arguments().isEmpty() && generation == holds->generation)

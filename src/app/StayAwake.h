@@ -18,7 +18,8 @@
 namespace sonavis {
 
 inline constexpr const char* kStayAwakeApplication = "Sonavis";
-inline constexpr const char* kStayAwakeReason = "Сеанс стимуляции";
+// Shown by the desktop (translated in the context "sonavis::StayAwake").
+inline constexpr const char* kStayAwakeReason = QT_TRANSLATE_NOOP("sonavis::StayAwake", "Сеанс стимуляции");
 
 class StayAwake final : public QObject {
 public:

@@ -1,5 +1,5 @@
 #pragma once
-// What the windows say, in Russian, when a program file cannot be read or written:
+// What the windows say, in their language, when a program file cannot be read or written:
 // the file's name and what is wrong with it in plain words (sonavis-cli keeps the
 // English details).
 #include <string>

@@ -1,5 +1,7 @@
 #include "core/ProgramHistory.h"
 
+#include <QCoreApplication>
+
 #include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
@@ -51,12 +53,20 @@ void ProgramHistory::MarkSaved() {
     mergeOpen_ = false;
 }
 
+namespace {
+
+std::string ShownStepName(const std::string& name) {
+    return QCoreApplication::translate("sonavis::edit_step", name.c_str()).toStdString();
+}
+
+} // namespace
+
 std::string ProgramHistory::UndoName() const {
-    return CanUndo() ? steps_[done_ - 1].name : std::string();
+    return CanUndo() ? ShownStepName(steps_[done_ - 1].name) : std::string();
 }
 
 std::string ProgramHistory::RedoName() const {
-    return CanRedo() ? steps_[done_].name : std::string();
+    return CanRedo() ? ShownStepName(steps_[done_].name) : std::string();
 }
 
 bool ProgramHistory::Undo() {

@@ -4,6 +4,8 @@
 // commands. The file name is not part of a step (undo changes nothing that is saved).
 // Each step has a name for the "Правка" items, and the history knows which place in it
 // matches the file as last saved or opened. Main thread only.
+#include <QtGlobal>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -23,18 +25,19 @@ ProgramState CaptureProgram();
 // Puts `state` into the model, keeps its FileName, and publishes the snapshot.
 void RestoreProgram(const ProgramState& state);
 
-// The names of the editor's steps, as "Отменить: перемещение точки" shows them.
+// The names of the editor's steps, as "Отменить: перемещение точки" shows them; the
+// history keeps them as given and UndoName and RedoName translate them.
 namespace edit_step {
-inline constexpr const char* kMovePoint = "перемещение точки";
-inline constexpr const char* kAddPoint = "добавление точки";
-inline constexpr const char* kDeletePoint = "удаление точки";
-inline constexpr const char* kPointValue = "изменение значения";
-inline constexpr const char* kName = "изменение названия";
-inline constexpr const char* kDate = "изменение даты";
-inline constexpr const char* kAuthor = "изменение автора";
-inline constexpr const char* kDescription = "изменение описания";
-inline constexpr const char* kLength = "изменение длительности";
-inline constexpr const char* kRepeating = "изменение повтора";
+inline constexpr const char* kMovePoint = QT_TRANSLATE_NOOP("sonavis::edit_step", "перемещение точки");
+inline constexpr const char* kAddPoint = QT_TRANSLATE_NOOP("sonavis::edit_step", "добавление точки");
+inline constexpr const char* kDeletePoint = QT_TRANSLATE_NOOP("sonavis::edit_step", "удаление точки");
+inline constexpr const char* kPointValue = QT_TRANSLATE_NOOP("sonavis::edit_step", "изменение значения");
+inline constexpr const char* kName = QT_TRANSLATE_NOOP("sonavis::edit_step", "изменение названия");
+inline constexpr const char* kDate = QT_TRANSLATE_NOOP("sonavis::edit_step", "изменение даты");
+inline constexpr const char* kAuthor = QT_TRANSLATE_NOOP("sonavis::edit_step", "изменение автора");
+inline constexpr const char* kDescription = QT_TRANSLATE_NOOP("sonavis::edit_step", "изменение описания");
+inline constexpr const char* kLength = QT_TRANSLATE_NOOP("sonavis::edit_step", "изменение длительности");
+inline constexpr const char* kRepeating = QT_TRANSLATE_NOOP("sonavis::edit_step", "изменение повтора");
 } // namespace edit_step
 
 class ProgramHistory {
@@ -60,7 +63,8 @@ public:
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
-    // The names of the steps Undo and Redo would act on; empty when there is none.
+    // The names of the steps Undo and Redo would act on, in the windows' language (UTF-8);
+    // empty when there is none.
     std::string UndoName() const;
     std::string RedoName() const;
     // Give false when there is nothing to undo or redo.

@@ -1,5 +1,7 @@
 #include "core/ProgramSession.h"
 
+#include <QCoreApplication>
+
 #include "core/ProgramFileMessages.h"
 
 #include "core/Status.h"
@@ -10,6 +12,14 @@
 #include "programs/library/ProgramLibrary.h"
 
 namespace sonavis {
+namespace {
+
+// The caption of the view's error messages, in the windows' language.
+std::string ErrorCaption() {
+    return QCoreApplication::translate("sonavis::ProgramSession", kErrorCaption).toStdString();
+}
+
+} // namespace
 
 std::string WithProgramExtension(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -93,7 +103,10 @@ bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string&
         try {
             imported = ImportSessionFile(path);
         } catch (const ImportError& error) {
-            view.ShowMessage(std::string("Не удалось импортировать сеанс.\n\n") + error.what(), kErrorCaption);
+            view.ShowMessage(QCoreApplication::translate("sonavis::ProgramSession", "Не удалось импортировать сеанс.")
+                                     .toStdString() +
+                                 "\n\n" + error.what(),
+                             ErrorCaption());
             return false;
         }
         UseImportedProgram(imported);
@@ -117,7 +130,7 @@ bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string&
         // The model holds what was read; the controls show it rather than the program
         // that was there before.
         Replace(Change::Replaced);
-        view.ShowMessage(ProgramReadMessage(path, error, ProgramInUse), kErrorCaption);
+        view.ShowMessage(ProgramReadMessage(path, error, ProgramInUse), ErrorCaption());
         return false;
     }
 }
@@ -134,7 +147,11 @@ bool ProgramSession::Save(ProgramSessionView& view, bool saveAs) {
     } catch (const ProgramFileError& error) {
         // The file name stays the one whose file holds the program as last saved.
         CurrentProgram.FileName = previousName;
-        view.ShowMessage(std::string("Не удалось сохранить программу воздействия.\n\n") + error.what(), kErrorCaption);
+        view.ShowMessage(
+            QCoreApplication::translate("sonavis::ProgramSession", "Не удалось сохранить программу воздействия.")
+                    .toStdString() +
+                "\n\n" + error.what(),
+            ErrorCaption());
         return false;
     }
     PublishProgram();

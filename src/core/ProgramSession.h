@@ -4,6 +4,8 @@
 // changes, and play and stop from the editor's position. The edits of the editor go
 // through Edit, BeginDrag and EndDrag, which mark the program changed and keep the
 // undo history. Main thread only.
+#include <QtGlobal>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,14 +15,19 @@
 
 namespace sonavis {
 
-inline constexpr const char* kDropChangesQuestion = "Последние изменения не были сохранены.\r\rПродолжить?";
-inline constexpr const char* kDropChangesCaption = "Предупреждение";
+// The windows show these translated in the context "sonavis::ProgramSession".
+inline constexpr const char* kDropChangesQuestion =
+    QT_TRANSLATE_NOOP("sonavis::ProgramSession", "Последние изменения не были сохранены.\r\rПродолжить?");
+inline constexpr const char* kDropChangesCaption = QT_TRANSLATE_NOOP("sonavis::ProgramSession", "Предупреждение");
 inline constexpr const char* kSaveBeforeClosingQuestion =
-    "Последние изменения не были сохранены.\r\rСохранить программу воздействия перед выходом?";
-inline constexpr const char* kProgramFileFilter = "Программа воздействия (*.snv)";
+    QT_TRANSLATE_NOOP("sonavis::ProgramSession",
+                      "Последние изменения не были сохранены.\r\rСохранить программу воздействия перед выходом?");
+inline constexpr const char* kProgramFileFilter =
+    QT_TRANSLATE_NOOP("sonavis::ProgramSession", "Программа воздействия (*.snv)");
 // What "Открыть" also reads: other programs' sessions, imported into a program.
-inline constexpr const char* kSessionFileFilter = "Сеанс SBaGen или Gnaural (*.sbg *.gnaural)";
-inline constexpr const char* kErrorCaption = "Ошибка";
+inline constexpr const char* kSessionFileFilter =
+    QT_TRANSLATE_NOOP("sonavis::ProgramSession", "Сеанс SBaGen или Gnaural (*.sbg *.gnaural)");
+inline constexpr const char* kErrorCaption = QT_TRANSLATE_NOOP("sonavis::ProgramSession", "Ошибка");
 
 // What the session needs of the window that started a command.
 class ProgramSessionView {

@@ -1,5 +1,7 @@
 #include "core/RunController.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "core/FlashingLight.h"
@@ -25,9 +27,14 @@ std::string TroubleMessage(const WorkerFailure& failure) {
     const std::string why = failure.detail.empty() ? std::string() : "\n\n(" + failure.detail + ")";
     switch (failure.kind) {
     case WorkerFailure::SoundUnavailable:
-        return "Звук недоступен; воздействие идёт без звука." + why;
+        return QCoreApplication::translate("sonavis::RunController", "Звук недоступен; воздействие идёт без звука.")
+                   .toStdString() +
+               why;
     case WorkerFailure::SoundLost:
-        return "Связь со звуковым сервером потеряна; воздействие идёт без звука." + why;
+        return QCoreApplication::translate("sonavis::RunController",
+                                           "Связь со звуковым сервером потеряна; воздействие идёт без звука.")
+                   .toStdString() +
+               why;
     case WorkerFailure::None:
     case WorkerFailure::BackgroundUnreadable: // a missing background is heard, not told
         break;
@@ -139,7 +146,9 @@ void RunController::Tick() {
         RunStatus = RunState::Stopped;
         view_.SetFullScreenVisible(false);
     }
-    view_.SetProgramName(ProgramInUse ? Utf8FromCp1251(CurrentProgram.Name) : std::string(kNoProgramCaption));
+    view_.SetProgramName(ProgramInUse
+                             ? Utf8FromCp1251(CurrentProgram.Name)
+                             : QCoreApplication::translate("sonavis::RunController", kNoProgramCaption).toStdString());
 }
 
 RunTime RunController::Time() const {

@@ -2,6 +2,8 @@
 // Starts and ends stimulation runs: the start button and the 200 ms control tick of
 // the main window. Other parts only ask, by writing RunStatus; the next tick carries
 // the request out. Main thread only.
+#include <QtGlobal>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,19 +17,22 @@
 
 namespace sonavis {
 
-inline constexpr const char* kStartCaption = "Начать";
-inline constexpr const char* kStopCaption = "Прекратить";
-inline constexpr const char* kNoProgramCaption = "Не используется";
-inline constexpr const char* kPauseCaption = "Пауза";
-inline constexpr const char* kResumeCaption = "Продолжить";
+// The main window's captions; shown translated in the context "sonavis::RunController".
+inline constexpr const char* kStartCaption = QT_TRANSLATE_NOOP("sonavis::RunController", "Начать");
+inline constexpr const char* kStopCaption = QT_TRANSLATE_NOOP("sonavis::RunController", "Прекратить");
+inline constexpr const char* kNoProgramCaption = QT_TRANSLATE_NOOP("sonavis::RunController", "Не используется");
+inline constexpr const char* kPauseCaption = QT_TRANSLATE_NOOP("sonavis::RunController", "Пауза");
+inline constexpr const char* kResumeCaption = QT_TRANSLATE_NOOP("sonavis::RunController", "Продолжить");
 
 // What the controller needs of the main window.
 class RunControllerView {
 public:
     virtual ~RunControllerView() = default;
+    // One of the captions above, as written here (the view translates it).
     virtual void SetStartCaption(const char* caption) = 0;
     // Shows or hides the full-screen window; one already so is left alone.
     virtual void SetFullScreenVisible(bool visible) = 0;
+    // The program's own name, or kNoProgramCaption already translated.
     virtual void SetProgramName(const std::string& utf8) = 0;
     // The program has just set these settings; the window shows them.
     virtual void ShowAppliedProgram(const AppliedProgramStep& step) = 0;
@@ -35,7 +40,8 @@ public:
     // this order), each already running; those that keep or read the session's time
     // share `clock`.
     virtual std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run, std::shared_ptr<SessionClock> clock) = 0;
-    // Tells the user something went wrong while the run goes on (UTF-8, in Russian).
+    // Tells the user something went wrong while the run goes on (UTF-8, in the windows'
+    // language).
     // Must not wait for the user: the run and its control tick go on.
     virtual void TellTrouble(const std::string& utf8) = 0;
     // The flashing-light warning (FlashingLight.h), modal, with "Да" and "Нет"; true

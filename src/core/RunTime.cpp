@@ -1,5 +1,7 @@
 #include "core/RunTime.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -34,10 +36,12 @@ std::string DurationText(int64_t ms) {
 
 std::string RunTimeText(const RunTime& time) {
     if (!time.running) return {};
-    std::string text = DurationText(time.elapsedMs);
+    const std::string elapsed = DurationText(time.elapsedMs);
+    if (time.remainingMs < 0) return elapsed;
     // Rounded up, so that the two add up to the run's length.
-    if (time.remainingMs >= 0) text += " / осталось " + DurationText(time.remainingMs + 999);
-    return text;
+    return QCoreApplication::translate("sonavis::RunTime", "%1 / осталось %2")
+        .arg(QString::fromStdString(elapsed), QString::fromStdString(DurationText(time.remainingMs + 999)))
+        .toStdString();
 }
 
 } // namespace sonavis

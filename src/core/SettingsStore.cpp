@@ -1,5 +1,6 @@
 #include "core/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -31,13 +32,20 @@ bool LoadSettings(std::string* problem) {
     std::string bytes, error;
     ReadProblem why = ReadProblem::None;
     if (!ReadWholeFile(path, bytes, error, &why)) {
-        const std::string file = "«" + path + "»";
+        const QString file = QString::fromStdString(path);
         if (problem && why == ReadProblem::NotRegularFile)
-            *problem = "Файл настроек " + file +
-                       " — не обычный файл (канал, устройство или папка). Он не прочитан: действуют начальные "
-                       "настройки.";
+            *problem =
+                QCoreApplication::translate("sonavis::SettingsStore",
+                                            "Файл настроек «%1» — не обычный файл (канал, устройство или папка). "
+                                            "Он не прочитан: действуют начальные настройки.")
+                    .arg(file)
+                    .toStdString();
         else if (problem && why == ReadProblem::TooLarge)
-            *problem = "Файл настроек " + file + " больше 64 МБ. Он не прочитан: действуют начальные настройки.";
+            *problem = QCoreApplication::translate(
+                           "sonavis::SettingsStore",
+                           "Файл настроек «%1» больше 64 МБ. Он не прочитан: действуют начальные настройки.")
+                           .arg(file)
+                           .toStdString();
         return true;
     }
     ParseSettings(bytes);

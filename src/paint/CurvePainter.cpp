@@ -1,5 +1,6 @@
 #include "paint/CurvePainter.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
@@ -435,8 +436,7 @@ void DrawValueAxis(QPainter& painter, const QRect& box, const ProgramParameter& 
         const int y = scale.top + label.y;
         if (y >= 0) painter.drawText(label.x, y + metrics.ascent(), QString::fromStdString(label.text));
     }
-    if (!parameter.Discrete)
-        painter.drawText(3, 1 + metrics.ascent(), QString::fromStdString(Utf8FromCp1251(parameter.Units)));
+    if (!parameter.Discrete) painter.drawText(3, 1 + metrics.ascent(), QString::fromStdString(ShownUnits(parameter)));
     painter.restore();
 }
 
@@ -472,7 +472,9 @@ void DrawTimeAxis(QPainter& painter, const QRect& box, uint32_t programLongSec, 
     painter.setFont(font);
     painter.setPen(QColor::fromRgb(kFrameColour));
     const QFontMetrics metrics(font);
-    const QString unit = reading == TimeReading::Seconds ? QString::fromUtf8(kSecondsUnit) : QStringLiteral("мин:сек");
+    const QString unit = reading == TimeReading::Seconds
+                             ? QCoreApplication::translate("sonavis::CurveAxes", kSecondsUnit)
+                             : QCoreApplication::translate("sonavis::CurvePainter", "мин:сек");
     const int unitLeft = width - metrics.horizontalAdvance(unit) - 4;
     for (const TimeTick& tick :
          TimeAxisTicks(programLongSec, valueAxisWidth, graphLeft, graphRight, height, kTimeDivisions)) {

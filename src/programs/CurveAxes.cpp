@@ -1,5 +1,7 @@
 #include "programs/CurveAxes.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "programs/Cp1251.h"
@@ -95,8 +97,8 @@ std::string PointerReadout(const ProgramParameter& parameter, uint32_t programLo
         seconds = programLongSec;
     else
         seconds = RoundDivHalfEven(XToTime(scale, x), 1000);
-    return ValueText(parameter, value) + " " + Utf8FromCp1251(parameter.Units) + "  " + std::to_string(seconds) + " " +
-           kSecondsUnit;
+    return ValueText(parameter, value) + " " + ShownUnits(parameter) + "  " + std::to_string(seconds) + " " +
+           QCoreApplication::translate("sonavis::CurveAxes", kSecondsUnit).toStdString();
 }
 
 } // namespace sonavis

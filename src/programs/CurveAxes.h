@@ -2,6 +2,8 @@
 // The labels of the curve view's value axis (left) and time axis (below), the font
 // size that fits them, and the text that tells the value and time under the mouse.
 // Texts are UTF-8; the font is measured through a function the window supplies.
+#include <QtGlobal>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,11 +57,12 @@ struct TimeTick {
 std::vector<TimeTick> TimeAxisTicks(uint32_t programLongSec, int valueAxisWidth, int graphLeft, int graphRight,
                                     int boxHeight, int timeDivisions);
 
-inline constexpr const char* kSecondsUnit = "сек.";
+// Shown translated in this context (PointerReadout does so).
+inline constexpr const char* kSecondsUnit = QT_TRANSLATE_NOOP("sonavis::CurveAxes", "сек.");
 inline constexpr const char* kNoReadout = "----------------";
 
 // "7.80 Гц  120 сек.": the value and the time under the mouse at (x, y) of the curve
-// view; outside it, the nearest edge's value and time.
+// view; outside it, the nearest edge's value and time. Units in the windows' language.
 std::string PointerReadout(const ProgramParameter& parameter, uint32_t programLongSec, const CurveScale& scale, int x,
                            int y);
 

@@ -1,8 +1,11 @@
 #pragma once
 // The kinds of sound effect, visual effect and background sound: their stored numbers
-// (settings files and programs keep these) and the Russian names the lists show.
+// (settings files and programs keep these) and the names the lists show: Russian in the
+// tables, in the windows' language where shown.
 #include <cstdint>
 #include <span>
+
+class QString;
 
 namespace sonavis {
 
@@ -56,6 +59,12 @@ std::span<const KindName> BackgroundSoundNames();
 // The row's name for a stored number, or "" for a number the table lacks.
 const char* KindTitle(std::span<const KindName> table, int stored);
 const char* EditorKindTitle(std::span<const KindName> table, int stored);
+
+// The same names as the windows show them, in their language (the tables keep the
+// Russian originals, which sonavis-cli prints).
+QString ShownKindName(const char* name);
+QString ShownKindTitle(std::span<const KindName> table, int stored);
+QString ShownEditorKindTitle(std::span<const KindName> table, int stored);
 
 // Whether the synthesis or the video thread plays this stored number.
 bool IsSoundEffect(int stored);

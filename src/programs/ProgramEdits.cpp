@@ -1,6 +1,7 @@
 #include "programs/ProgramEdits.h"
 
-#include "programs/EffectKinds.h"
+#include <QString>
+
 #include <algorithm>
 #include <cctype>
 
@@ -248,7 +249,7 @@ std::vector<std::string> DiscreteChoices(const ProgramParameter& parameter) {
     if (parameter.Name == table[kParamBackSound].Name) kinds = BackgroundSoundNames();
     std::vector<std::string> names;
     for (const KindName& row : kinds)
-        names.emplace_back(EditorKindTitle(kinds, row.stored));
+        names.push_back(ShownEditorKindTitle(kinds, row.stored).toStdString());
     return names;
 }
 

@@ -6,6 +6,8 @@
 //
 // A point of a curve is named by the codes NearestBreakPoint gives: -1 the start point
 // (StartValue), j >= 0 break point j, -2 the end point (EndValue).
+#include <QtGlobal>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -54,9 +56,11 @@ struct CurveMenu {
 
     bool Any() const { return edit || add || remove; }
 };
-inline constexpr const char* kEditPointItem = "Изменить значение точки";
-inline constexpr const char* kAddPointItem = "Добавить точку перегиба";
-inline constexpr const char* kDeletePointItem = "Удалить точку перегиба";
+// The items' texts; the windows show them translated in this context:
+// QCoreApplication::translate("sonavis::ProgramEdits", kEditPointItem).
+inline constexpr const char* kEditPointItem = QT_TRANSLATE_NOOP("sonavis::ProgramEdits", "Изменить значение точки");
+inline constexpr const char* kAddPointItem = QT_TRANSLATE_NOOP("sonavis::ProgramEdits", "Добавить точку перегиба");
+inline constexpr const char* kDeletePointItem = QT_TRANSLATE_NOOP("sonavis::ProgramEdits", "Удалить точку перегиба");
 
 // `onMarker`: the view shows a marker at (x, y); `onBackground`: it shows the black
 // background there.
@@ -85,8 +89,9 @@ std::string NumericEntryMask(int32_t divider);
 std::string NumericEntryText(int32_t value, int32_t divider);
 int32_t NumericEntryValue(const std::string& text, const ProgramParameter& parameter);
 
-// The discrete value dialog's items (UTF-8) for a parameter, by its name; the index of
-// an item is its stored value. Empty for a parameter that has no list.
+// The discrete value dialog's items (UTF-8, in the windows' language) for a parameter,
+// by its name; the index of an item is its stored value. Empty for a parameter that has
+// no list.
 std::vector<std::string> DiscreteChoices(const ProgramParameter& parameter);
 
 } // namespace sonavis

@@ -20,6 +20,8 @@
 // Bounds (no program comes near them; a file beyond them is refused before it is
 // read or taken in): the file 64 MB (kLargestWholeFile), the description 64 KiB, every
 // other text (name, date, author, keys, parameter names) 1 KiB.
+#include <QtGlobal>
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -29,8 +31,9 @@ namespace sonavis {
 
 inline constexpr const char* kProgramSignature = "http://www.lorvant.example/snv/";
 inline constexpr const char* kMakerWebSite = "http://www.lorvant.example/";
-// Shown by the windows when LoadProgram gives false.
-inline constexpr const char* kUnknownFormatMessage = "Файл имеет неизвестный формат";
+// Shown by the windows (translated in this context) when LoadProgram gives false.
+inline constexpr const char* kUnknownFormatMessage =
+    QT_TRANSLATE_NOOP("sonavis::ProgramFile", "Файл имеет неизвестный формат");
 
 // A file that cannot be opened, read or written, or that ends early. what() names the
 // file and what was missing or failed (in English, for sonavis-cli); Problem() says which

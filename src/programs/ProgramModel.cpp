@@ -1,5 +1,7 @@
 #include "programs/ProgramModel.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -25,25 +27,41 @@ ProgramParameter Row(const char* name, const char* units, bool discrete, int32_t
 
 const std::vector<ProgramParameter>& DefaultParameters() {
     static const std::vector<ProgramParameter> table = {
-        Row("Частота воздействия", "Гц", false, 100, 1, 3000, 780),
-        Row("Громкость", "%", false, 1, 0, 100, 95),
-        Row("Вид звукового воздействия", "", true, 1, 0, 6, 1),
-        Row("Вид зрительного воздействия", "", true, 1, 0, 3, 1),
-        Row("Вид фонового звучания (шума)", "", true, 1, 0, 13, 0),
-        Row("Бинауральные биения: Несущая частота", "Гц", false, 1, 50, 1000, 300),
-        Row("Амплитудная модуляция: Несущая частота", "Гц", false, 1, 50, 1000, 333),
-        Row("Частотная модуляция: Базовая частота", "Гц", false, 1, 50, 1000, 400),
-        Row("Частотная модуляция: Смещение базовой частоты", "Гц", false, 1, 1, 500, 8),
-        Row("Движущиеся окружности: Расстояние между окружностями", "Тч.", false, 1, 2, 100, 26),
-        Row("Движущиеся окружности: Толщина окружностей", "Тч.", false, 1, 1, 30, 5),
-        Row("Громкость фонового звучания", "%", false, 1, 0, 100, 65),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Частота воздействия"),
+            QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Гц"), false, 100, 1, 3000, 780),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Громкость"), "%", false, 1, 0, 100, 95),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Вид звукового воздействия"), "", true, 1, 0, 6, 1),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Вид зрительного воздействия"), "", true, 1, 0, 3, 1),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Вид фонового звучания (шума)"), "", true, 1, 0, 13, 0),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Бинауральные биения: Несущая частота"),
+            QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Гц"), false, 1, 50, 1000, 300),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Амплитудная модуляция: Несущая частота"),
+            QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Гц"), false, 1, 50, 1000, 333),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Частотная модуляция: Базовая частота"),
+            QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Гц"), false, 1, 50, 1000, 400),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Частотная модуляция: Смещение базовой частоты"),
+            QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Гц"), false, 1, 1, 500, 8),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Движущиеся окружности: Расстояние между окружностями"),
+            QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Тч."), false, 1, 2, 100, 26),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Движущиеся окружности: Толщина окружностей"),
+            QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Тч."), false, 1, 1, 30, 5),
+        Row(QT_TRANSLATE_NOOP("sonavis::ProgramModel", "Громкость фонового звучания"), "%", false, 1, 0, 100, 65),
     };
     return table;
 }
 
-const std::string& DefaultProgramName() {
-    static const std::string name = Cp1251FromUtf8("Моя программа воздействия");
-    return name;
+std::string DefaultProgramName() {
+    // A new program is named in the windows' language; its file keeps that name.
+    return Cp1251FromUtf8(
+        QCoreApplication::translate("sonavis::ProgramModel", "Моя программа воздействия").toStdString());
+}
+
+std::string ShownParameterName(const ProgramParameter& parameter) {
+    return QCoreApplication::translate("sonavis::ProgramModel", Utf8FromCp1251(parameter.Name).c_str()).toStdString();
+}
+
+std::string ShownUnits(const ProgramParameter& parameter) {
+    return QCoreApplication::translate("sonavis::ProgramModel", Utf8FromCp1251(parameter.Units).c_str()).toStdString();
 }
 
 void NewProgram() {

@@ -64,8 +64,14 @@ extern std::vector<ProgramParameter> Parameters;
 
 // The built-in table, as NewProgram lays it down.
 const std::vector<ProgramParameter>& DefaultParameters();
-// "Моя программа воздействия" in Windows-1251.
-const std::string& DefaultProgramName();
+// "Моя программа воздействия" in Windows-1251, in the windows' language.
+std::string DefaultProgramName();
+
+// A parameter's name and units as the windows show them (UTF-8): the built-in ones in
+// the windows' language, others as the file writes them. Name and Units stay the
+// Windows-1251 originals that files store and playback matches.
+std::string ShownParameterName(const ProgramParameter& parameter);
+std::string ShownUnits(const ProgramParameter& parameter);
 
 void NewProgram();
 int32_t ParameterValueAt(int p, int32_t timeMs);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -23,6 +24,7 @@
 #include "app/DesktopRegistration.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
+#include "core/Language.h"
 #include "core/ProgramFileMessages.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -321,6 +323,65 @@ TEST_F(MainWindow, TheAboutBoxNamesVersionAddressesAndMaker) {
     EXPECT_TRUE(Child<QLabel>(*window_, "webSiteLabel")
                     ->text()
                     .contains(QStringLiteral("href=\"%1\"").arg(QString::fromLatin1(kMakerWebSite))));
+}
+
+TEST_F(MainWindow, TheLanguageChosenIsKeptForTheNextStartAndNothingElseChanges) {
+    Settings.Language = kLanguageRussian;
+    Settings.Freq = 1234;
+    Settings.AudioEffect = 3;
+    SaveSettings();
+    std::vector<ShownMessage> messages;
+    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    auto* menu = Child<QMenu>(*window_, "languageMenu");
+    EXPECT_EQ(menu->title(), QStringLiteral("Язык"));
+    EXPECT_EQ(Child<QToolButton>(*window_, "languageButton")->toolTip(), QStringLiteral("Язык"));
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 3);
+    // The two languages by their own names.
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Как на рабочем столе"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Русский"));
+    EXPECT_EQ(items[2]->text(), QStringLiteral("English"));
+    const auto checked = [&items] {
+        std::vector<int> which;
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i]->isChecked()) which.push_back(i);
+        return which;
+    };
+    EXPECT_EQ(checked(), std::vector<int>{1}) << "the setting's choice";
+
+    QTest::mouseClick(Child<QToolButton>(*window_, "languageButton"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); })) << "the button opens the menu";
+    const struct {
+        int item;
+        uint8_t stored;
+    } cases[] = {{2, kLanguageEnglish}, {0, kLanguageOfDesktop}, {1, kLanguageRussian}};
+    for (const auto& c : cases) {
+        messages.clear();
+        items[c.item]->trigger();
+        EXPECT_EQ(Settings.Language, c.stored) << c.item;
+        EXPECT_EQ(checked(), std::vector<int>{c.item});
+        ASSERT_EQ(messages.size(), 1u) << c.item;
+        EXPECT_EQ(messages[0].caption, "Язык");
+        EXPECT_EQ(messages[0].text, "Язык сменится при следующем запуске.");
+        // Saved at once, beside the other settings as they were.
+        ResetSettings();
+        ASSERT_TRUE(LoadSettings());
+        EXPECT_EQ(Settings.Language, c.stored) << c.item;
+        EXPECT_EQ(Settings.Freq, 1234);
+        EXPECT_EQ(Settings.AudioEffect, 3);
+        // The windows keep their language until the next start.
+        EXPECT_EQ(InstalledLanguage(), UiLanguage::Russian);
+        EXPECT_EQ(window_->windowTitle(), QStringLiteral("Сонавис"));
+        EXPECT_EQ(Child<QPushButton>(*window_, "startButton")->text(), QStringLiteral("Начать"));
+        EXPECT_EQ(Child<QComboBox>(*window_, "soundEffectBox")->currentText(),
+                  QStringLiteral("3. Частотная модуляция"));
+    }
+    // The choice already in force: nothing to tell.
+    messages.clear();
+    items[1]->trigger();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(checked(), std::vector<int>{1});
+    menu->hide();
 }
 
 } // namespace
