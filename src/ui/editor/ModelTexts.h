@@ -8,17 +8,16 @@
 
 #include <string>
 
-#include "programs/Cp1251.h"
 #include "programs/ProgramModel.h"
 
 namespace sonavis {
 
 // A parameter's name and units: the built-in ones translated, a file's own as written.
 inline QString ParameterCaption(const ProgramParameter& parameter) {
-    return QCoreApplication::translate("sonavis::ProgramModel", Utf8FromCp1251(parameter.Name).c_str());
+    return QString::fromStdString(ShownParameterName(parameter));
 }
 inline QString UnitsCaption(const ProgramParameter& parameter) {
-    return QCoreApplication::translate("sonavis::ProgramModel", Utf8FromCp1251(parameter.Units).c_str());
+    return QString::fromStdString(ShownUnits(parameter));
 }
 
 // The curve's popup items (ProgramEdits.h).
