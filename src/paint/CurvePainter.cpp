@@ -37,8 +37,7 @@ QImage BlackImage(int width, int height) {
 class RowWriter {
 public:
     explicit RowWriter(QImage& image)
-        : image_(image), bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()),
-          height_(image.height()) {}
+        : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height()) {}
 
     void Fill(int y, int x0, int x1, QRgb colour) { // x0..x1 inclusive
         if (y < 0 || y >= height_) return;
@@ -123,7 +122,6 @@ private:
         return solidRows_.back().second.data();
     }
 
-    QImage& image_;
     uchar* bits_;
     qsizetype stride_;
     int width_;

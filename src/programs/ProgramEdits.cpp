@@ -214,7 +214,8 @@ std::string NumericEntryMask(int32_t divider) {
 std::string NumericEntryText(int32_t value, int32_t divider) {
     const int digits = DividerDecimals(divider);
     std::string field = std::to_string(value);
-    if (field.size() < static_cast<std::size_t>(digits + 4)) field.insert(0, digits + 4 - field.size(), ' ');
+    if (field.size() < static_cast<std::size_t>(digits) + 4)
+        field.insert(0, static_cast<std::size_t>(digits) + 4 - field.size(), ' ');
     std::string text = field.substr(0, 4);
     if (digits > 0) text += "." + field.substr(4, static_cast<std::size_t>(digits));
     std::replace(text.begin(), text.end(), ' ', '0'); // an unfilled place shows as 0

@@ -183,7 +183,10 @@ template <typename Dialog> WindowCase SettingsDialog(const char* name, int page,
     return {name,
             [page](const auto& read) {
                 Dialog dialog;
-                if constexpr (requires { dialog.ShowOnlyPage(page); }) dialog.ShowOnlyPage(page);
+                if constexpr (requires { dialog.ShowOnlyPage(page); })
+                    dialog.ShowOnlyPage(page);
+                else
+                    (void)page; // a dialog of one page
                 ShowAndRead(dialog, read);
             },
             std::move(keys)};
