@@ -557,6 +557,13 @@ TEST(DatePicker, SpeaksTheDefaultLocale) {
         QCalendarWidget* calendar = picker->calendarWidget();
         ASSERT_NE(calendar, nullptr);
         EXPECT_EQ(calendar->locale().language(), language);
+        // The day written as the locale writes it, with the whole year; in Russian windows
+        // always as the program files hold it.
+        const bool american = InstalledLanguage() == UiLanguage::English && language == QLocale::English;
+        EXPECT_EQ(picker->text().toStdString(),
+                  picker->date()
+                      .toString(american ? QStringLiteral("M/d/yyyy") : QStringLiteral("dd.MM.yyyy"))
+                      .toStdString());
         // Opened as a user opens it: the month's name above the days.
         QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2)); // the arrow
         ASSERT_TRUE(QTest::qWaitFor([calendar] { return calendar->isVisible(); }, 2000));

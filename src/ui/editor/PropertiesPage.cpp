@@ -5,9 +5,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include "core/Language.h"
 #include "core/ProgramSession.h"
 #include "programs/Cp1251.h"
 #include "programs/ProgramDate.h"
@@ -38,6 +40,14 @@ QLabel* FieldLabel(QWidget* parent, const QString& text, int x, int y) {
     return label;
 }
 
+// The design places each field after its Russian label; another language's labels are
+// shorter or longer, so there the field follows its own label at the same gap instead
+// of leaving a hole or covering it.
+int FieldX(const QLabel* label, int designX) {
+    if (InstalledLanguage() == UiLanguage::Russian) return designX;
+    return label->x() + label->sizeHint().width() + 6;
+}
+
 } // namespace
 
 PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidget(parent), session_(session) {
@@ -46,21 +56,30 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setGeometry(0, 0, 621, 353);
 
-    FieldLabel(panel, tr("Название программы:"), 10, 13);
+    const QLabel* nameLabel = FieldLabel(panel, tr("Название программы:"), 10, 13);
     nameEdit_ = new QLineEdit(panel);
     nameEdit_->setObjectName(QStringLiteral("nameEdit"));
-    nameEdit_->setGeometry(165, 10, 445, 24);
+    const int nameX = FieldX(nameLabel, 165);
+    nameEdit_->setGeometry(nameX, 10, 610 - nameX, 24);
     KeepReadable(nameEdit_, QColor(0, 128, 0), QPalette::Text, QPalette::Base); // green, lighter on a dark palette
     connect(nameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         session_.Edit([&text] { SetProgramName(ToModel(text)); }, edit_step::kName, kNameStep);
     });
 
-    FieldLabel(panel, tr("Дата создания или модификации:"), 10, 48);
+    const QLabel* dateLabel = FieldLabel(panel, tr("Дата создания или модификации:"), 10, 48);
     datePicker_ = new QDateEdit(panel);
     datePicker_->setObjectName(QStringLiteral("datePicker"));
-    datePicker_->setGeometry(240, 45, 96, 24);
+    datePicker_->setGeometry(FieldX(dateLabel, 240), 45, 96, 24);
     datePicker_->setCalendarPopup(true);
-    datePicker_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // The day as the language writes it (the locale's, with the whole year), in Russian as
+    // the program files hold it.
+    QString dateFormat = QStringLiteral("dd.MM.yyyy");
+    if (InstalledLanguage() != UiLanguage::Russian) {
+        dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
+        if (!dateFormat.contains(QStringLiteral("yyyy")))
+            dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    }
+    datePicker_->setDisplayFormat(dateFormat);
     connect(datePicker_, &QDateEdit::dateChanged, this, [this](QDate date) {
         const std::chrono::year_month_day day{std::chrono::year{date.year()},
                                               std::chrono::month{static_cast<unsigned>(date.month())},
@@ -68,10 +87,10 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         session_.Edit([day] { SetProgramDate(day); }, edit_step::kDate, kDateStep);
     });
 
-    FieldLabel(panel, tr("Автор:"), 10, 83);
+    const QLabel* authorLabel = FieldLabel(panel, tr("Автор:"), 10, 83);
     authorEdit_ = new QLineEdit(panel);
     authorEdit_->setObjectName(QStringLiteral("authorEdit"));
-    authorEdit_->setGeometry(60, 80, 300, 24);
+    authorEdit_->setGeometry(FieldX(authorLabel, 60), 80, 300, 24);
     connect(authorEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         session_.Edit([&text] { SetProgramAuthor(ToModel(text)); }, edit_step::kAuthor, kAuthorStep);
     });
@@ -89,15 +108,16 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         session_.Edit([&text] { SetProgramDescription(ToModel(text)); }, edit_step::kDescription, kDescriptionStep);
     });
 
-    FieldLabel(panel, tr("Длительность программы воздействия:"), 10, 289);
+    const QLabel* lengthLabel = FieldLabel(panel, tr("Длительность программы воздействия:"), 10, 289);
     lengthEdit_ = new QSpinBox(panel);
     lengthEdit_->setObjectName(QStringLiteral("lengthEdit"));
-    lengthEdit_->setGeometry(280, 285, 80, 26);
+    const int lengthX = FieldX(lengthLabel, 280);
+    lengthEdit_->setGeometry(lengthX, 285, 80, 26);
     lengthEdit_->setRange(static_cast<int>(kShortestProgram), static_cast<int>(kLongestProgram));
     // Only whole values within the range reach the program: a length typed digit by
     // digit does not pass through 10 s on its way to 30 s.
     connect(lengthEdit_, &QSpinBox::valueChanged, this, [this] { ChangeLength(); });
-    FieldLabel(panel, tr("секунд"), 363, 288);
+    FieldLabel(panel, tr("секунд"), lengthX + 83, 288);
 
     repeatingBox_ = new QCheckBox(tr("Перезапускать программу после её завершения"), panel);
     repeatingBox_->setObjectName(QStringLiteral("repeatingBox"));
