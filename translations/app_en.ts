@@ -261,7 +261,7 @@ This program stimulates the brain with sound and light. Before using it for the 
     </message>
     <message>
         <source>Как на рабочем столе</source>
-        <translation>Same as the Desktop</translation>
+        <translation>Same as the desktop</translation>
     </message>
     <message>
         <source>Не удалось сохранить настройки.</source>

@@ -175,7 +175,7 @@ TEST_F(MainWindowTexts, EveryStateOfTheWindowFitsAndSpeaksTheLanguage) {
         EXPECT_TRUE(shows(Expected("1. Бинауральные биения", "1. Binaural beats")));
         EXPECT_TRUE(shows(Expected("13. Ночной шум", "13. Night sounds")));
         EXPECT_TRUE(shows(Expected("Язык", "Language")));
-        EXPECT_TRUE(shows(Expected("Как на рабочем столе", "Same as the Desktop")));
+        EXPECT_TRUE(shows(Expected("Как на рабочем столе", "Same as the desktop")));
         EXPECT_TRUE(shows(QStringLiteral("Русский")));
         EXPECT_TRUE(shows(QStringLiteral("English")));
         const QString program = Child<QLabel>(window, "programNameLabel")->text();
