@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "programs/library/ProgramLibrary.h"
+
 namespace sonavis {
 namespace {
 
@@ -61,6 +63,7 @@ UiLanguage ChosenLanguage(uint8_t choice) {
 
 bool InstallTranslations(QCoreApplication& application, UiLanguage language) {
     installed = language;
+    SetLibraryLanguage(language == UiLanguage::English);
     if (language == UiLanguage::Russian) {
         // Russian dates and month names even on a desktop whose locale is another one.
         if (QLocale::system().language() != QLocale::Russian)

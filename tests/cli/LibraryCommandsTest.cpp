@@ -23,12 +23,15 @@ TEST_F(LibraryCommands, ListsAndWritesOutTheLibrary) {
     const CliResult list = RunCli({QStringLiteral("library")});
     ASSERT_EQ(list.exitCode, 0) << list.err;
     EXPECT_EQ(list.out.rfind("sleep ", 0), 0u) << list.out;
-    EXPECT_NE(list.out.find("30:00  Засыпание — засыпание\n"), std::string::npos) << list.out;
+    // In English, as everything the tool says; the Russian name still finds the program.
+    EXPECT_NE(list.out.find("30:00  Falling asleep — falling asleep\n"), std::string::npos) << list.out;
 
     const QString snv = Path("sleep.snv");
     ASSERT_EQ(RunCli({QStringLiteral("library"), QStringLiteral("Засыпание"), QStringLiteral("-o"), snv}).exitCode, 0);
     const CliResult info = RunCli({QStringLiteral("info"), snv});
-    EXPECT_NE(info.out.find("Name:         Засыпание"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Name:         Falling asleep"), std::string::npos) << info.out;
+    EXPECT_EQ(RunCli({QStringLiteral("library"), QStringLiteral("Falling asleep"), QStringLiteral("-o"), snv}).exitCode,
+              0);
 
     const CliResult wrong = RunCli({QStringLiteral("library"), QStringLiteral("slep"), QStringLiteral("-o"), snv});
     EXPECT_EQ(wrong.exitCode, 1);

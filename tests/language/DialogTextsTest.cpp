@@ -3,8 +3,8 @@
 //
 // Every window of src/ui shown as a user opens it, at its normal size: no text cut off
 // or run under a neighbour in either language, the key texts in the language installed,
-// and under English no Russian letter but in what the program itself holds (a library
-// program's name, a help page's title).
+// and under English no Russian letter but in what the program itself holds (a help
+// page's title); the library's programs have English names and descriptions of their own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -40,7 +40,6 @@
 #include "programs/import/GnauralImport.h"
 #include "programs/import/ImportedProgram.h"
 #include "programs/import/SbagenImport.h"
-#include "programs/library/ProgramLibrary.h"
 #include "ui/audio/AudioDialogs.h"
 #include "ui/editor/ChoiceValueDialog.h"
 #include "ui/editor/DialogSessionView.h"
@@ -325,22 +324,22 @@ std::vector<WindowCase> Windows() {
                                    read);
                      },
                      {{"Значение точки", "Point Value"}, {"Установить", "Set"}}});
-    cases.push_back({"ProgramLibrary",
-                     [](const auto& read) {
-                         ProgramLibraryDialog dialog;
-                         ShowAndRead(dialog, read);
-                     },
-                     {{"Библиотека программ", "Program Library"},
-                      {"Название", "Name"},
-                      {"Длительность", "Duration"},
-                      {"Назначение", "Purpose"},
-                      {"Частота воздействия:", "Stimulation frequency:"},
-                      {"Использовать", "Use"}},
-                     [](const QString& text) {
-                         for (const LibraryProgram& program : LibraryPrograms())
-                             if (text == QString::fromStdString(program.Name)) return true;
-                         return false;
-                     }});
+    cases.push_back(
+        {"ProgramLibrary",
+         [](const auto& read) {
+             ProgramLibraryDialog dialog;
+             dialog.show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+             // The chosen program's description, in a read-only text box.
+             read({&dialog, {dialog.findChild<QPlainTextEdit*>(QStringLiteral("libraryDescription"))->toPlainText()}});
+         },
+         {{"Библиотека программ", "Program Library"},
+          {"Засыпание", "Falling asleep"},
+          {"Название", "Name"},
+          {"Длительность", "Duration"},
+          {"Назначение", "Purpose"},
+          {"Частота воздействия:", "Stimulation frequency:"},
+          {"Использовать", "Use"}}});
     cases.push_back({"ProgramDescriptionOfNone",
                      [](const auto& read) {
                          ProgramDescriptionWindow window;

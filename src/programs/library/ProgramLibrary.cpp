@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -14,6 +16,10 @@ namespace sonavis {
 namespace {
 
 const QString kFolder = QStringLiteral(":/programs");
+// The English texts, named as the sources: "01-sleep.json".
+const QString kEnglishFolder = QStringLiteral(":/library/en");
+
+bool english = false;
 
 // "01-sleep.snv" -> "sleep".
 std::string IdOf(const QString& fileName) {
@@ -28,6 +34,16 @@ QString ResourceFileOf(const std::string& id) {
     for (const QString& file : files)
         if (IdOf(file) == id) return kFolder + QLatin1Char('/') + file;
     return {};
+}
+
+// The description with '\n' line breaks, and its first line without `label` for the purpose.
+void SetDescription(LibraryProgram& program, std::string description, const std::string& label) {
+    description.erase(std::remove(description.begin(), description.end(), '\r'), description.end());
+    program.Description = description;
+    std::string purpose = description.substr(0, description.find('\n'));
+    if (purpose.starts_with(label)) purpose.erase(0, label.size());
+    if (purpose.ends_with('.')) purpose.pop_back();
+    program.Purpose = purpose;
 }
 
 uint32_t ReadUInt32(const QByteArray& bytes, qsizetype& at, bool& ok) {
@@ -90,14 +106,38 @@ LibraryProgram ReadHeader(const QByteArray& bytes, std::string id,
             }
         }
     }
-    description.erase(std::remove(description.begin(), description.end(), '\r'), description.end());
-    program.Description = description;
-    std::string purpose = description.substr(0, description.find('\n'));
-    const std::string label = "Назначение: ";
-    if (purpose.starts_with(label)) purpose.erase(0, label.size());
-    if (purpose.ends_with('.')) purpose.pop_back();
-    program.Purpose = purpose;
+    program.RussianName = program.Name;
+    SetDescription(program, description, "Назначение: ");
     return program;
+}
+
+// The English name and description (UTF-8, CR LF line breaks) of the program `id`; empty
+// when it has none.
+struct EnglishText {
+    std::string Name;
+    std::string Description;
+};
+
+EnglishText EnglishTextOf(const std::string& id) {
+    const QStringList files = QDir(kEnglishFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        if (IdOf(file) != id) continue;
+        QFile source(kEnglishFolder + QLatin1Char('/') + file);
+        if (!source.open(QIODevice::ReadOnly)) return {};
+        const QJsonObject text = QJsonDocument::fromJson(source.readAll()).object();
+        return {text.value(QLatin1String("name")).toString().toStdString(),
+                text.value(QLatin1String("description")).toString().toStdString()};
+    }
+    return {};
+}
+
+// Under English, the program's English texts in place of its own.
+void Translate(LibraryProgram& program) {
+    if (!english) return;
+    const EnglishText text = EnglishTextOf(program.Id);
+    if (text.Name.empty()) return;
+    program.Name = text.Name;
+    SetDescription(program, text.Description, "Purpose: ");
 }
 
 QByteArray ResourceBytes(const QString& path) {
@@ -108,17 +148,23 @@ QByteArray ResourceBytes(const QString& path) {
 
 } // namespace
 
+void SetLibraryLanguage(bool inEnglish) {
+    english = inEnglish;
+}
+
 std::vector<LibraryProgram> LibraryPrograms() {
     std::vector<LibraryProgram> programs;
     const QStringList files = QDir(kFolder).entryList(QDir::Files, QDir::Name);
-    for (const QString& file : files)
+    for (const QString& file : files) {
         programs.push_back(ReadHeader(ResourceBytes(kFolder + QLatin1Char('/') + file), IdOf(file)));
+        Translate(programs.back());
+    }
     return programs;
 }
 
 const LibraryProgram* FindLibraryProgram(const std::vector<LibraryProgram>& programs, const std::string& key) {
     for (const LibraryProgram& program : programs)
-        if (program.Id == key || program.Name == key) return &program;
+        if (program.Id == key || program.Name == key || program.RussianName == key) return &program;
     return nullptr;
 }
 
@@ -141,6 +187,13 @@ bool LoadLibraryProgram(const std::string& id) {
     NewProgram();
     if (!LoadProgramBytes(bytes, id)) return false;
     CurrentProgram.FileName.clear();
+    if (english) {
+        const EnglishText text = EnglishTextOf(id);
+        if (!text.Name.empty()) {
+            CurrentProgram.Name = Cp1251FromUtf8(text.Name);
+            CurrentProgram.Description = Cp1251FromUtf8(text.Description);
+        }
+    }
     PublishProgram();
     return true;
 }
