@@ -20,11 +20,11 @@ QString Text(const std::string& utf8) {
 QString ItemName(int index, int32_t value) {
     const auto named = [value](std::span<const KindName> kinds) {
         const char* name = KindTitle(kinds, value);
-        return *name ? Text(name) : QString::number(value);
+        return *name ? ShownKindName(name) : QString::number(value);
     };
     if (index == kParamAudioEffect) return named(SoundEffectNames());
     if (index == kParamVideoEffect) return named(VisualEffectNames());
-    if (index == kParamBackSound) return QString::fromUtf8(BackSoundTitle(value));
+    if (index == kParamBackSound) return ShownKindTitle(BackgroundSoundNames(), value);
     return QString::number(value);
 }
 
@@ -51,8 +51,8 @@ void DrawParameter(QPainter& painter, const QRect& cell, int index, const Progra
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(QColor::fromRgb(kFrameColour));
-    QString title = QString::number(index + 1) + QStringLiteral(". ") + Text(Utf8FromCp1251(parameter.Name));
-    if (!parameter.Units.empty()) title += QStringLiteral(", ") + Text(Utf8FromCp1251(parameter.Units));
+    QString title = QString::number(index + 1) + QStringLiteral(". ") + Text(ShownParameterName(parameter));
+    if (!parameter.Units.empty()) title += QStringLiteral(", ") + Text(ShownUnits(parameter));
     painter.drawText(panel.title.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
     const CurveScale scale =
         ScaleFor(parameter, programLongSec, panel.graphLeft, panel.graphRight, panel.curve.height());

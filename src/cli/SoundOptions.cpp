@@ -12,6 +12,7 @@
 #include "cli/ProgramCommands.h"
 #include "core/Settings.h"
 #include "core/Status.h"
+#include "programs/EffectKinds.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 
@@ -22,7 +23,6 @@ namespace {
 constexpr int kLongestSeconds = 1000000;
 
 // What the background dialog says of such a file, so the two read alike.
-constexpr const char* kWrongFormatText = "Неверный формат файла";
 
 QCommandLineOption Option(const char* name, const char* help, const char* value) {
     return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help), QString::fromLatin1(value));
@@ -74,7 +74,9 @@ void AddSoundOptions(QCommandLineParser& parser) {
     std::string background = "Background sound: a sound file (WAV, FLAC, Ogg, Opus, MP3, ...), or one of the main "
                              "window's list by its number:";
     for (int sound = 0; sound <= kLastBuiltInSound; ++sound)
-        if (sound != 1) background += std::string("\n") + BackSoundTitle(sound); // 1 is the file: FILE here
+        if (sound != 1)
+            background +=
+                "\n" + ShownKindTitle(BackgroundSoundNames(), sound).toStdString(); // 1 is the file: FILE here
     parser.addOption(Option("background", background.c_str(), "N|FILE"));
     parser.addOption(Option("bg-volume", "Background volume in percent (default 60).", "0..100"));
     parser.addOption(Option("seconds", "Length in seconds.", "S"));
@@ -141,7 +143,7 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
             const std::string path = value.toStdString();
             try {
                 if (!IsPCMWaveFile(path) && !CanDecodeSoundFile(path))
-                    throw CliError(path + ": not a sound file that can be played (" + kWrongFormatText + ")");
+                    throw CliError(path + ": not a sound file that can be played (wrong file format)");
             } catch (const WavFileError& error) {
                 throw CliError(error.what());
             }

@@ -47,9 +47,9 @@ TEST_F(CliConventions, SaysItsVersion) {
 
 TEST_F(CliConventions, TheBackgroundsHelpNamesEverySound) {
     const char* const sounds[] = {
-        "0. Отсутствует",       "2. Белый шум",      "3. Розовый шум", "4. Коричневый шум", "5. Птицы",
-        "6. Тропические птицы", "7. Чайки",          "8. Ручей",       "9. Бурная река",    "10. Ветер",
-        "11. Сильный дождь",    "12. Раскаты грома", "13. Ночной шум",
+        "0. None",           "2. White noise", "3. Pink noise",    "4. Brown noise",   "5. Birds",
+        "6. Tropical birds", "7. Seagulls",    "8. Brook",         "9. Rushing river", "10. Wind",
+        "11. Heavy rain",    "12. Thunder",    "13. Night sounds",
     };
     for (const char* command : {"render", "play"}) {
         const CliResult help = RunCli({QString::fromLatin1(command), QStringLiteral("--help")});

@@ -114,7 +114,7 @@ TEST_F(PlotCommand, AllTwelveAsPngOrSvg) {
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("<svg"));
     EXPECT_TRUE(text.contains("#008000")) << "the curves' green";
-    EXPECT_TRUE(text.contains("Громкость")) << "titles are text";
+    EXPECT_TRUE(text.contains("Volume")) << "titles are text, in English as the command line speaks";
 }
 
 TEST_F(PlotCommand, BadRequestsAreRefused) {
