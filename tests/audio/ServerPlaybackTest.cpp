@@ -183,19 +183,27 @@ TEST_F(ServerPlayback, ATimedRunFadesInAndOutWithoutAClick) {
                   Level(capture, static_cast<std::size_t>((k - 1) * tenth), 4410))
             << "tenth " << k;
     double largestStep = 0;
-    std::size_t lastSound = 0;
+    std::size_t firstSound = capture.left.size(), lastSound = 0;
     for (const auto* channel : {&capture.left, &capture.right})
         for (std::size_t i = 1; i < channel->size(); ++i) {
             largestStep = std::max(largestStep, std::fabs((*channel)[i] - (*channel)[i - 1]));
-            if (std::fabs((*channel)[i]) > 327) lastSound = std::max(lastSound, i);
+            if (std::fabs((*channel)[i]) > 327) {
+                firstSound = std::min(firstSound, i);
+                lastSound = std::max(lastSound, i);
+            }
         }
     const double tone = 2 * M_PI * 57.8 / 44100 * 32767;
     EXPECT_LE(largestStep, tone + 0.02 * 32767) << "a click";
     // The fall: silent (under 1 % of full scale) before the run ended, after a second
-    // that grows quieter tenth by tenth.
-    std::printf("silent %.0f ms before the run's end\n",
-                (static_cast<double>(endedAt) - static_cast<double>(lastSound)) / 44.1);
-    EXPECT_LT(lastSound, endedAt) << "sound still played when the run ended";
+    // that grows quieter tenth by tenth. The run's time is measured in the recording
+    // itself, from the rise's first audible sample: where the recording stood when the
+    // loop above saw the end moves with how late the monitor delivers on a busy machine.
+    std::printf("silent %.0f ms before the run's end as the monitor had it then; audible for %.0f ms\n",
+                (static_cast<double>(endedAt) - static_cast<double>(lastSound)) / 44.1,
+                static_cast<double>(lastSound - firstSound) / 44.1);
+    ASSERT_LT(firstSound, lastSound);
+    EXPECT_LT(lastSound - firstSound, static_cast<std::size_t>(Settings.Long.load()) * 44100 / 1000)
+        << "sound still played when the run's time was over";
     ASSERT_GT(lastSound, 2 * 44100u);
     for (int k = 1; k < 8; ++k)
         EXPECT_LT(Level(capture, lastSound - static_cast<std::size_t>(k * tenth), 4410),
