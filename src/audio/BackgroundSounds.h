@@ -14,8 +14,8 @@ inline constexpr int kLastBuiltInSound = 13;
 std::span<const uint8_t> BuiltInSound(int backSound);
 
 // The entries of the background list: "0. Отсутствует", "1. WAV (PCM) - файл",
-// "2. Белый шум" ... "13. Ночной шум" (UTF-8), as written (sonavis-cli lists them); the
-// windows show them through ShownKindTitle (programs/EffectKinds.h).
+// "2. Белый шум" ... "13. Ночной шум" (UTF-8), as written; the windows and sonavis-cli
+// show them in their language through ShownKindTitle (programs/EffectKinds.h).
 const char* BackSoundTitle(int backSound);
 
 } // namespace sonavis

@@ -22,8 +22,6 @@ namespace {
 // The longest --seconds taken: a million seconds.
 constexpr int kLongestSeconds = 1000000;
 
-// What the background dialog says of such a file, so the two read alike.
-
 QCommandLineOption Option(const char* name, const char* help, const char* value) {
     return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help), QString::fromLatin1(value));
 }

@@ -16,19 +16,10 @@ UiLanguage installed = UiLanguage::Russian;
 // The program's English texts, one file per group of folders, embedded under :/i18n.
 constexpr const char* kEnglishTranslations[] = {":/i18n/ui_en.qm", ":/i18n/app_en.qm"};
 
-bool InstallFrom(QCoreApplication& application, const QString& file) {
+// Installs a translator once `load` has filled it; one that loads nothing is dropped.
+template <typename Load> bool Install(QCoreApplication& application, Load load) {
     auto* translator = new QTranslator(&application);
-    if (!translator->load(file)) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
-}
-
-bool InstallQtRussian(QCoreApplication& application) {
-    auto* translator = new QTranslator(&application);
-    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!load(*translator)) {
         delete translator;
         return false;
     }
@@ -68,13 +59,19 @@ bool InstallTranslations(QCoreApplication& application, UiLanguage language) {
         // Russian dates and month names even on a desktop whose locale is another one.
         if (QLocale::system().language() != QLocale::Russian)
             QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        return InstallQtRussian(application);
+        // Qt's own texts (the standard dialogs' buttons) from the distribution's folder.
+        return Install(application, [](QTranslator& translator) {
+            return translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        });
     }
     if (QLocale::system().language() != QLocale::English)
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     bool all = true;
     for (const char* file : kEnglishTranslations)
-        all = InstallFrom(application, QString::fromLatin1(file)) && all;
+        all = Install(application,
+                      [file](QTranslator& translator) { return translator.load(QString::fromLatin1(file)); }) &&
+              all;
     return all;
 }
 

@@ -29,10 +29,11 @@ std::string IdOf(const QString& fileName) {
     return stem.toStdString();
 }
 
-QString ResourceFileOf(const std::string& id) {
-    const QStringList files = QDir(kFolder).entryList(QDir::Files, QDir::Name);
+// The file of the program `id` in `folder` (":/programs/01-sleep.snv"), or empty.
+QString ResourceFileOf(const std::string& id, const QString& folder = kFolder) {
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     for (const QString& file : files)
-        if (IdOf(file) == id) return kFolder + QLatin1Char('/') + file;
+        if (IdOf(file) == id) return folder + QLatin1Char('/') + file;
     return {};
 }
 
@@ -119,16 +120,11 @@ struct EnglishText {
 };
 
 EnglishText EnglishTextOf(const std::string& id) {
-    const QStringList files = QDir(kEnglishFolder).entryList(QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        if (IdOf(file) != id) continue;
-        QFile source(kEnglishFolder + QLatin1Char('/') + file);
-        if (!source.open(QIODevice::ReadOnly)) return {};
-        const QJsonObject text = QJsonDocument::fromJson(source.readAll()).object();
-        return {text.value(QLatin1String("name")).toString().toStdString(),
-                text.value(QLatin1String("description")).toString().toStdString()};
-    }
-    return {};
+    QFile source(ResourceFileOf(id, kEnglishFolder));
+    if (!source.open(QIODevice::ReadOnly)) return {};
+    const QJsonObject text = QJsonDocument::fromJson(source.readAll()).object();
+    return {text.value(QLatin1String("name")).toString().toStdString(),
+            text.value(QLatin1String("description")).toString().toStdString()};
 }
 
 // Under English, the program's English texts in place of its own.
