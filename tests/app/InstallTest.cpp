@@ -14,24 +14,24 @@ namespace {
 
 const QString kBuildDir = QStringLiteral(SONAVIS_BINARY_DIR);
 
-struct ProcessRun {
+struct InstallRun {
     int exitCode = -1;
     QString out;
 };
 
-ProcessRun Execute(const QString& program, const QStringList& arguments, const QProcessEnvironment& env = {}) {
+InstallRun RunToEnd(const QString& program, const QStringList& arguments, const QProcessEnvironment& env = {}) {
     QProcess process;
     if (!env.isEmpty()) process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    ProcessRun run;
+    InstallRun run;
     if (!process.waitForFinished(300000)) return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAll());
     return run;
 }
 
-QStringList FilesBelow(const QString& root) {
+QStringList InstalledFilesBelow(const QString& root) {
     QStringList files;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -81,11 +81,11 @@ TEST(Install, PutsEveryFileInItsStandardPlace) {
     QTemporaryDir stage;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DESTDIR"), stage.path());
-    const ProcessRun install =
-        Execute(QStringLiteral(CMAKE_COMMAND),
+    const InstallRun install =
+        RunToEnd(QStringLiteral(CMAKE_COMMAND),
                 {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), QStringLiteral("/usr")}, env);
     ASSERT_EQ(install.exitCode, 0) << install.out.toStdString();
-    EXPECT_EQ(FilesBelow(stage.path()), ExpectedFiles());
+    EXPECT_EQ(InstalledFilesBelow(stage.path()), ExpectedFiles());
     EXPECT_TRUE(QFileInfo(stage.path() + QStringLiteral("/usr/bin/sonavis")).isExecutable());
 }
 
@@ -95,7 +95,7 @@ TEST(Install, MakesADebianPackageWithItsDependencies) {
     if (dpkgDeb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("dpkg-shlibdeps")).isEmpty())
         GTEST_SKIP() << "dpkg-dev is not installed (scripts/install-deps.sh installs it)";
     QTemporaryDir out;
-    const ProcessRun pack = Execute(QStringLiteral(CPACK_COMMAND),
+    const InstallRun pack = RunToEnd(QStringLiteral(CPACK_COMMAND),
                                     {QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake"),
                                      QStringLiteral("-B"), out.path()});
     ASSERT_EQ(pack.exitCode, 0) << pack.out.toStdString();
@@ -103,21 +103,21 @@ TEST(Install, MakesADebianPackageWithItsDependencies) {
     ASSERT_EQ(debs.size(), 1) << pack.out.toStdString();
     const QString deb = out.path() + QLatin1Char('/') + debs.first();
 
-    const ProcessRun depends = Execute(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
+    const InstallRun depends = RunToEnd(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
     for (const char* library : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libpulse0", "libc6", "qt6-qpa-plugins",
                                 "libsndfile1", "libsoxr0", "libqt6svg6"})
         EXPECT_TRUE(depends.out.contains(QString::fromLatin1(library)))
             << library << " in " << depends.out.toStdString();
     // A Wayland session runs it natively.
-    const ProcessRun recommends = Execute(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Recommends")});
+    const InstallRun recommends = RunToEnd(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Recommends")});
     EXPECT_TRUE(recommends.out.contains(QStringLiteral("qt6-wayland"))) << recommends.out.toStdString();
 
-    const ProcessRun contents = Execute(dpkgDeb, {QStringLiteral("--contents"), deb});
+    const InstallRun contents = RunToEnd(dpkgDeb, {QStringLiteral("--contents"), deb});
     for (const QString& file : ExpectedFiles())
         EXPECT_TRUE(contents.out.contains(QStringLiteral("./") + file + QLatin1Char('\n'))) << file.toStdString();
 
     // The description as apt shows it: each extended line within Debian's 80 columns.
-    const ProcessRun description = Execute(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Description")});
+    const InstallRun description = RunToEnd(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Description")});
     const QStringList lines = description.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_GT(lines.size(), 2);
     for (const QString& line : lines)
@@ -130,7 +130,7 @@ TEST(Install, MakesADebianPackageWithItsDependencies) {
         std::fprintf(stderr, "lintian is not installed: the package's check is skipped\n");
         return;
     }
-    const ProcessRun check = Execute(lintian, {deb});
+    const InstallRun check = RunToEnd(lintian, {deb});
     for (const QString& line : check.out.split(QLatin1Char('\n')))
         EXPECT_FALSE(line.startsWith(QStringLiteral("E: ")) || line.startsWith(QStringLiteral("W: ")))
             << line.toStdString();

@@ -29,7 +29,7 @@ using sonavis::test::TheFullScreenWindow;
 
 namespace {
 
-QColor CentreColour() {
+QColor ScreenCentreColour() {
     const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
@@ -45,7 +45,7 @@ bool IsWhite(const QColor& c) {
 std::vector<QColor> Samples(int count, int everyMs) {
     std::vector<QColor> samples;
     for (int k = 0; k < count; ++k) {
-        samples.push_back(CentreColour());
+        samples.push_back(ScreenCentreColour());
         QTest::qWait(everyMs);
     }
     return samples;
@@ -82,7 +82,7 @@ TEST(ScreenLimitFromWindow, FortyFiveHertzOnASixtyHertzScreenHoldsSteadyAndTheWi
     EXPECT_FALSE(line->isVisible());
     QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
     ASSERT_EQ(RunStatus.load(), RunState::Started);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return IsBlue(CentreColour()); }, 5000)); // the first frames are up
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IsBlue(ScreenCentreColour()); }, 5000)); // the first frames are up
 
     // Steady: the second colour at every look over half a second, never the first.
     for (const QColor& c : Samples(10, 50))

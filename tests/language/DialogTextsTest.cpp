@@ -1,5 +1,5 @@
-// Built twice: into texts_ru_tests (the windows in Russian, the program's own texts) and
-// texts_en_tests (the English translation installed, SONAVIS_TESTS_IN_ENGLISH).
+// Run twice: as ru/… (the windows in Russian, the program's own texts) and as en/… (the
+// English translation installed: texts_tests --language=en).
 //
 // Every window of src/ui shown as a user opens it, at its normal size: no text cut off
 // or run under a neighbour in either language, the key texts in the language installed,

@@ -1,5 +1,5 @@
-// Built twice: into texts_ru_tests (the windows in Russian, the program's own texts) and
-// texts_en_tests (the English translation installed, SONAVIS_TESTS_IN_ENGLISH).
+// Run twice: as ru/… (the windows in Russian, the program's own texts) and as en/… (the
+// English translation installed: texts_tests --language=en).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -47,13 +47,13 @@ using sonavis::test::ShownTexts;
 
 namespace {
 
-bool InEnglish() {
+bool WindowsInEnglish() {
     return InstalledLanguage() == UiLanguage::English;
 }
 
 // The Russian original or its English text, by the language installed.
 QString Expected(const char* russian, const char* english) {
-    return InEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(russian);
+    return WindowsInEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(russian);
 }
 
 WaveOutputFactory Quiet() {
@@ -73,11 +73,11 @@ std::string Listed(const std::vector<ShownText>& texts) {
 class MainWindowTexts : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifndef SONAVIS_TESTS_IN_ENGLISH
-        // Qt's own texts in Russian too, as the program installs them at start.
-        static const bool installed = InstallTranslations(*qApp, UiLanguage::Russian);
-        ASSERT_TRUE(installed);
-#endif
+        if (!WindowsInEnglish()) {
+            // Qt's own texts in Russian too, as the program installs them at start.
+            static const bool installed = InstallTranslations(*qApp, UiLanguage::Russian);
+            ASSERT_TRUE(installed);
+        }
         std::filesystem::remove_all(SettingsFilePath());
         ResetSettings();
         ResetStatus();
@@ -156,7 +156,7 @@ TEST_F(MainWindowTexts, EveryStateOfTheWindowFitsAndSpeaksTheLanguage) {
         const std::vector<ShownText> clipped = ClippedTexts(window);
         EXPECT_TRUE(clipped.empty()) << Listed(clipped);
         const std::vector<ShownText> texts = ShownTexts(window);
-        if (InEnglish()) {
+        if (WindowsInEnglish()) {
             std::vector<ShownText> russian;
             for (const ShownText& text : texts)
                 if (HasCyrillic(text.text) && text.text != QString::fromUtf8(kProgramName) &&
@@ -279,7 +279,7 @@ TEST_F(MainWindowTexts, TheMessagesSpeakTheLanguage) {
         if (!c.path.empty()) {
             EXPECT_TRUE(text.contains(QString::fromStdString(c.path))) << messages[0].text;
         }
-        if (InEnglish()) {
+        if (WindowsInEnglish()) {
             EXPECT_FALSE(HasCyrillic(QString(text).remove(QString::fromStdString(c.path)))) << messages[0].text;
             EXPECT_FALSE(HasCyrillic(QString::fromStdString(messages[0].caption))) << messages[0].caption;
         }
@@ -302,7 +302,7 @@ TEST_F(MainWindowTexts, TheMessagesSpeakTheLanguage) {
     EXPECT_TRUE(QString::fromStdString(trouble).startsWith(
         Expected("Связь со звуковым сервером потеряна", "The connection to the sound server was lost")))
         << trouble;
-    if (InEnglish()) {
+    if (WindowsInEnglish()) {
         EXPECT_FALSE(HasCyrillic(QString::fromStdString(trouble))) << trouble;
     }
 }
@@ -343,7 +343,7 @@ TEST_F(MainWindowTexts, TheWindowsBoxesAndTheirButtonsSpeakTheLanguage) {
     EXPECT_EQ(about.title, Expected("О программе", "About"));
     EXPECT_EQ(about.buttons, std::vector<QString>{QStringLiteral("OK")});
     EXPECT_TRUE(about.clipped.empty()) << Listed(about.clipped);
-    if (InEnglish()) {
+    if (WindowsInEnglish()) {
         EXPECT_TRUE(noRussian(about).empty()) << Listed(noRussian(about));
     }
 
@@ -361,10 +361,10 @@ TEST_F(MainWindowTexts, TheWindowsBoxesAndTheirButtonsSpeakTheLanguage) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(buttons, expected);
     EXPECT_TRUE(warning.clipped.empty()) << Listed(warning.clipped);
-    if (InEnglish()) {
+    if (WindowsInEnglish()) {
         EXPECT_TRUE(noRussian(warning).empty()) << Listed(noRussian(warning));
     }
-    if (!InEnglish()) {
+    if (!WindowsInEnglish()) {
         bool whole = false;
         for (const ShownText& text : warning.texts)
             whole = whole || text.text == ReadText(QString::fromUtf8(kFlashingLightQuestion));
@@ -382,7 +382,7 @@ TEST(ShownNames, FollowTheLanguageWhileTheStoredOnesStayRussian) {
     for (const ProgramParameter& parameter : table) {
         const QString name = QString::fromStdString(ShownParameterName(parameter));
         const QString units = QString::fromStdString(ShownUnits(parameter));
-        if (InEnglish()) {
+        if (WindowsInEnglish()) {
             EXPECT_FALSE(HasCyrillic(name)) << name.toStdString();
             EXPECT_FALSE(HasCyrillic(units)) << units.toStdString();
         } else {
@@ -390,7 +390,7 @@ TEST(ShownNames, FollowTheLanguageWhileTheStoredOnesStayRussian) {
             EXPECT_EQ(units.toStdString(), Utf8FromCp1251(parameter.Units));
         }
         for (const std::string& item : DiscreteChoices(parameter)) {
-            if (InEnglish()) {
+            if (WindowsInEnglish()) {
                 EXPECT_FALSE(HasCyrillic(QString::fromStdString(item))) << item;
             }
         }

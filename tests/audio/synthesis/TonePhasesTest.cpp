@@ -198,20 +198,20 @@ std::vector<Scenario> Scenarios() {
     };
 }
 
-struct Case {
+struct PhaseCase {
     std::string name;
     Scenario scenario;
     int kind; // 0: the effect changes every buffer
     PcmFormat format;
 };
 
-std::vector<Case> Cases() {
-    std::vector<Case> cases;
+std::vector<PhaseCase> PhaseCases() {
+    std::vector<PhaseCase> cases;
     const PcmFormat formats[] = {{2, 44100, 16}, {2, 48000, 32}};
     for (const Scenario& scenario : Scenarios())
         for (int kind = 1; kind <= 6; ++kind)
             for (const PcmFormat& format : formats)
-                cases.push_back(Case{std::string(scenario.name) + "_kind" + std::to_string(kind) + "_" +
+                cases.push_back(PhaseCase{std::string(scenario.name) + "_kind" + std::to_string(kind) + "_" +
                                          std::to_string(format.BitsPerSample) + "bit",
                                      scenario, kind, format});
     Scenario switching{"EffectChanges", 0, 12, nullptr, [](int n) {
@@ -219,7 +219,7 @@ std::vector<Case> Cases() {
                            if (n == 5) Settings.Freq = 1999;
                        }};
     for (const PcmFormat& format : formats)
-        cases.push_back(Case{"EffectChanges_" + std::to_string(format.BitsPerSample) + "bit", switching, 0, format});
+        cases.push_back(PhaseCase{"EffectChanges_" + std::to_string(format.BitsPerSample) + "bit", switching, 0, format});
     // Isochronic tones in every sample format, with their own settings moving: at
     // 99.99 Hz with a 10 % duty even half the pulse is under 2 ms.
     Scenario pulses{"PulseSettingsChanged", 0, 8, nullptr, [](int n) {
@@ -232,7 +232,7 @@ std::vector<Case> Cases() {
     const PcmFormat allFormats[] = {{1, 8000, 8}, {2, 22050, 8}, {2, 44100, 16}, {1, 48000, 24}, {2, 96000, 32}};
     for (const Scenario& scenario : {pulses, Scenarios()[0]})
         for (const PcmFormat& format : allFormats)
-            cases.push_back(Case{std::string(scenario.name) + "_isochronic_" + std::to_string(format.Channels) + "ch" +
+            cases.push_back(PhaseCase{std::string(scenario.name) + "_isochronic_" + std::to_string(format.Channels) + "ch" +
                                      std::to_string(format.BitsPerSample) + "bit" +
                                      std::to_string(format.SamplesPerSec),
                                  scenario, 6, format});
@@ -249,7 +249,7 @@ void ResetAll() {
     PublishProgram();
 }
 
-class TonePhasesDefinition : public ::testing::TestWithParam<Case> {
+class TonePhasesDefinition : public ::testing::TestWithParam<PhaseCase> {
 protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
@@ -263,7 +263,7 @@ std::vector<FastSynthesisLevel> Levels() {
 }
 
 TEST_P(TonePhasesDefinition, EverySampleWithinOneUnitOfTheDefinition) {
-    const Case& c = GetParam();
+    const PhaseCase& c = GetParam();
     const auto prepare = [&](int n) {
         if (c.kind != 0) Settings.AudioEffect = static_cast<uint8_t>(c.kind);
         if (c.scenario.beforeBuffer) c.scenario.beforeBuffer(n);
@@ -304,8 +304,8 @@ TEST_P(TonePhasesDefinition, EverySampleWithinOneUnitOfTheDefinition) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, TonePhasesDefinition, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scenarios, TonePhasesDefinition, ::testing::ValuesIn(PhaseCases()),
+                         [](const ::testing::TestParamInfo<PhaseCase>& param) { return param.param.name; });
 
 class TonePhases : public ::testing::Test {
 protected:
