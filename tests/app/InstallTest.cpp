@@ -83,7 +83,7 @@ TEST(Install, PutsEveryFileInItsStandardPlace) {
     env.insert(QStringLiteral("DESTDIR"), stage.path());
     const InstallRun install =
         RunToEnd(QStringLiteral(CMAKE_COMMAND),
-                {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), QStringLiteral("/usr")}, env);
+                 {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), QStringLiteral("/usr")}, env);
     ASSERT_EQ(install.exitCode, 0) << install.out.toStdString();
     EXPECT_EQ(InstalledFilesBelow(stage.path()), ExpectedFiles());
     EXPECT_TRUE(QFileInfo(stage.path() + QStringLiteral("/usr/bin/sonavis")).isExecutable());
@@ -96,8 +96,8 @@ TEST(Install, MakesADebianPackageWithItsDependencies) {
         GTEST_SKIP() << "dpkg-dev is not installed (scripts/install-deps.sh installs it)";
     QTemporaryDir out;
     const InstallRun pack = RunToEnd(QStringLiteral(CPACK_COMMAND),
-                                    {QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake"),
-                                     QStringLiteral("-B"), out.path()});
+                                     {QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake"),
+                                      QStringLiteral("-B"), out.path()});
     ASSERT_EQ(pack.exitCode, 0) << pack.out.toStdString();
     const QStringList debs = QDir(out.path()).entryList({QStringLiteral("sonavis_*.deb")}, QDir::Files);
     ASSERT_EQ(debs.size(), 1) << pack.out.toStdString();

@@ -93,9 +93,7 @@ protected:
         ResetStatus();
         NewProgram();
     }
-    std::string Path(const char* name) const {
-        return folder_.filePath(QString::fromLatin1(name)).toStdString();
-    }
+    std::string Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)).toStdString(); }
     // A program file named kProgramName.
     std::string ProgramFile() {
         NewProgram();

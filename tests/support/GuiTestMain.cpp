@@ -19,7 +19,8 @@ bool TakeEnglishArgument(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--language=", 11) != 0) continue;
         const bool english = std::strcmp(argv[i] + 11, "en") == 0;
-        for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
+        for (int j = i; j < argc; ++j)
+            argv[j] = argv[j + 1];
         --argc;
         return english;
     }

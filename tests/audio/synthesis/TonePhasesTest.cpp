@@ -212,14 +212,15 @@ std::vector<PhaseCase> PhaseCases() {
         for (int kind = 1; kind <= 6; ++kind)
             for (const PcmFormat& format : formats)
                 cases.push_back(PhaseCase{std::string(scenario.name) + "_kind" + std::to_string(kind) + "_" +
-                                         std::to_string(format.BitsPerSample) + "bit",
-                                     scenario, kind, format});
+                                              std::to_string(format.BitsPerSample) + "bit",
+                                          scenario, kind, format});
     Scenario switching{"EffectChanges", 0, 12, nullptr, [](int n) {
                            Settings.AudioEffect = static_cast<uint8_t>((n + 1) % 6);
                            if (n == 5) Settings.Freq = 1999;
                        }};
     for (const PcmFormat& format : formats)
-        cases.push_back(PhaseCase{"EffectChanges_" + std::to_string(format.BitsPerSample) + "bit", switching, 0, format});
+        cases.push_back(
+            PhaseCase{"EffectChanges_" + std::to_string(format.BitsPerSample) + "bit", switching, 0, format});
     // Isochronic tones in every sample format, with their own settings moving: at
     // 99.99 Hz with a 10 % duty even half the pulse is under 2 ms.
     Scenario pulses{"PulseSettingsChanged", 0, 8, nullptr, [](int n) {
@@ -232,10 +233,10 @@ std::vector<PhaseCase> PhaseCases() {
     const PcmFormat allFormats[] = {{1, 8000, 8}, {2, 22050, 8}, {2, 44100, 16}, {1, 48000, 24}, {2, 96000, 32}};
     for (const Scenario& scenario : {pulses, Scenarios()[0]})
         for (const PcmFormat& format : allFormats)
-            cases.push_back(PhaseCase{std::string(scenario.name) + "_isochronic_" + std::to_string(format.Channels) + "ch" +
-                                     std::to_string(format.BitsPerSample) + "bit" +
-                                     std::to_string(format.SamplesPerSec),
-                                 scenario, 6, format});
+            cases.push_back(PhaseCase{std::string(scenario.name) + "_isochronic_" + std::to_string(format.Channels) +
+                                          "ch" + std::to_string(format.BitsPerSample) + "bit" +
+                                          std::to_string(format.SamplesPerSec),
+                                      scenario, 6, format});
     return cases;
 }
 
