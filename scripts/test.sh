@@ -15,11 +15,11 @@ step() {
   step_started=$SECONDS
 }
 
-# A hung test fails after five minutes instead of holding the run for ctest's 25. A test
-# that fails is run once more and passes only if the second run does: the tests that
-# play and record in real time can lose a moment on a loaded machine; ctest prints the
-# first failure all the same.
-ctest_options=(-j "$(nproc)" --timeout 300 --repeat until-pass:2)
+# A hung test fails after three minutes instead of holding the run for ctest's 25 (the
+# longest takes some 20 s under the sanitizers). A test that fails is run once more and
+# passes if the second run does: the tests that play and record in real time can lose a
+# moment on a loaded machine; ctest prints the first failure all the same.
+ctest_options=(-j "$(nproc)" --timeout 180 --repeat until-pass:2)
 
 scripts/install-deps.sh
 step "dependencies installed"
