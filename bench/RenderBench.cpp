@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/BackgroundSource.h"
+#include "audio/SynthInputFromSettings.h"
 #include "audio/WavWriter.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "audio/synthesis/FastEffects.h"
@@ -57,7 +58,7 @@ void BM_RenderBuffer(benchmark::State& state) {
     std::vector<uint8_t> buffer(AudioBufferSize);
     uint64_t frames = 0;
     for (auto _ : state) {
-        RenderBuffer(synth, buffer.data());
+        RenderBuffer(synth, SynthInputFromSettings(), buffer.data());
         benchmark::DoNotOptimize(buffer.data());
         frames += synth.BufferSamples;
     }
@@ -87,7 +88,7 @@ void BM_RenderProgramHour(benchmark::State& state) {
     uint32_t k = 0;
     for (auto _ : state) {
         synth.SamplePosition = (k++ % kPlaces) * (kHour / kPlaces);
-        RenderBuffer(synth, buffer.data());
+        RenderBuffer(synth, SynthInputFromSettings(), buffer.data());
         benchmark::DoNotOptimize(buffer.data());
         frames += synth.BufferSamples;
     }
@@ -124,7 +125,7 @@ void BM_RenderHourToWav(benchmark::State& state) {
         writer.Begin(path, synth.Format);
         const uint64_t total = uint64_t{3600} * 44100 * 4;
         for (uint64_t written = 0; written < total; written += AudioBufferSize) {
-            RenderBuffer(synth, buffer.data());
+            RenderBuffer(synth, SynthInputFromSettings(), buffer.data());
             writer.Append(buffer.data(), std::min<uint64_t>(AudioBufferSize, total - written));
         }
         writer.Finish();

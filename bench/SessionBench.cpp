@@ -10,6 +10,7 @@
 #include "audio/BackgroundSource.h"
 #include "audio/SessionMixer.h"
 #include "audio/SoundFileWriter.h"
+#include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -43,7 +44,7 @@ void BM_RenderSessionToFile(benchmark::State& state) {
         }
         const uint32_t bufferFrames = BufferFrames(synth.Format);
         for (uint64_t done = 0; done < frames; done += bufferFrames) {
-            RenderBuffer(synth, buffer.data());
+            RenderBuffer(synth, SynthInputFromSettings(), buffer.data());
             mixer.MixInto(buffer.data(), bufferFrames, Settings.BackSoundVolume);
             writer->Append(buffer.data(), std::min<uint64_t>(bufferFrames, frames - done) * synth.Format.BlockAlign());
         }

@@ -678,10 +678,6 @@ Install the pavucontrol package (for example with “sudo apt install pavucontro
 <context>
     <name>sonavis::SoundExport</name>
     <message>
-        <source>Экспорт звука невозможен во время воздействия</source>
-        <translation>Sound cannot be exported during a session</translation>
-    </message>
-    <message>
         <source>Неизвестный вид звукового файла: %1</source>
         <translation>Unknown sound file type: %1</translation>
     </message>

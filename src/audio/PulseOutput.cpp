@@ -11,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "audio/WaveOutput.h"
@@ -67,6 +68,9 @@ constexpr auto kFadeLead = 5ms;
 constexpr auto kFadeLength = 8ms;
 // The longest the server's own latency may hold a stop back.
 constexpr auto kLongestSinkLatency = 100ms;
+// The longest a stop waits on top of that for a server that a busy machine holds back
+// to play the fade through.
+constexpr auto kLongestFadeCatchUp = 250ms;
 // A server that neither asks for sound nor tells its timing for this long while a stream
 // plays has stopped answering (it froze): the stream fails as lost. After most of it the
 // stream asks for the timing, which a server that is alive but takes no sound for a while
@@ -650,35 +654,19 @@ private:
     // fade continues the waveform exactly wherever the server has got to meanwhile.
     void FadeQueuedSound() {
         const auto asked = std::chrono::steady_clock::now();
-        connection_->Lock();
-        pa_operation* update = pa_stream_update_timing_info(stream_, &Connection::WakeSuccess, connection_.get());
-        connection_->Unlock();
-        connection_->Await(update, 100ms);
+        std::chrono::microseconds sinkLatency{0};
+        const std::optional<int64_t> read = ServerReadIndex(&sinkLatency);
         // The fade must reach the server before it reads there: as far ahead as the
         // answer took to come back, which a busy machine stretches.
         const auto roundTrip = std::min<std::chrono::microseconds>(
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - asked), 100ms);
-        connection_->Lock();
-        const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
-        const bool known = pa_stream_get_state(stream_) == PA_STREAM_READY && timing && !timing->read_index_corrupt;
-        int64_t read = known ? timing->read_index : 0;
-        if (known && timing->playing) {
-            // The server reads on after its report (more so when it was slow to answer,
-            // or did not): where it reads now. One that froze long ago is past all that
-            // was written, and nothing is placed.
-            timeval now{};
-            pa_gettimeofday(&now);
-            read +=
-                static_cast<int64_t>(BytesFor(std::chrono::microseconds(pa_timeval_diff(&now, &timing->timestamp))));
-        }
-        const auto sinkLatency = std::chrono::microseconds(known ? timing->sink_usec : 0);
-        connection_->Unlock();
         const auto block = static_cast<int64_t>(format_.BlockAlign());
         const auto lead = kFadeLead + roundTrip;
-        int64_t start = read + static_cast<int64_t>(BytesFor(lead));
+        if (!read) return;
+        int64_t start = *read + static_cast<int64_t>(BytesFor(lead));
         start -= start % block;
         const auto end = static_cast<int64_t>(written_);
-        if (!known || start >= end || end - start > static_cast<int64_t>(history_.size())) return;
+        if (start >= end || end - start > static_cast<int64_t>(history_.size())) return;
 
         std::vector<uint8_t> tail(static_cast<std::size_t>(end - start), format_.BitsPerSample == 8 ? 0x80 : 0);
         const int64_t fadeFrames = std::min<int64_t>(static_cast<int64_t>(BytesFor(kFadeLength)), end - start) / block;
@@ -713,8 +701,52 @@ private:
         connection_->Unlock();
         if (!placed) return;
         // Until the fade has been heard: its start, its length, and the server's own delay.
-        std::this_thread::sleep_for(lead + kFadeLength +
-                                    std::min<std::chrono::microseconds>(sinkLatency, kLongestSinkLatency) + 2ms);
+        const auto heard = std::min<std::chrono::microseconds>(sinkLatency, kLongestSinkLatency);
+        std::this_thread::sleep_for(lead + kFadeLength + heard + 2ms);
+        // A server that a busy machine held back has not got there yet, and a cork now
+        // would cut the sound where it stands: until what it has played (what it read,
+        // less what the sink still holds) passes the fade's end, asked again every few
+        // milliseconds, a while at most. One that stopped reading (it ran dry, or froze)
+        // has nothing more of ours to play.
+        const int64_t fadeEnd = start + fadeFrames * block;
+        const auto giveUp = std::chrono::steady_clock::now() + kLongestFadeCatchUp;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            std::chrono::microseconds latency{0};
+            const std::optional<int64_t> now = ServerReadIndex(&latency, true);
+            if (!now || *now - static_cast<int64_t>(BytesFor(std::min(latency, heard))) >= fadeEnd) break;
+            std::this_thread::sleep_for(3ms);
+        }
+    }
+
+    // Where the server reads in our stream now, from a fresh timing report: where it read
+    // when it answered, and on from there while it plays. Nothing when the server did not
+    // answer or (with `onlyWhilePlaying`) has stopped reading. `sinkLatency` receives the
+    // sink's own delay.
+    std::optional<int64_t> ServerReadIndex(std::chrono::microseconds* sinkLatency, bool onlyWhilePlaying = false) {
+        connection_->Lock();
+        pa_operation* update = pa_stream_update_timing_info(stream_, &Connection::WakeSuccess, connection_.get());
+        connection_->Unlock();
+        connection_->Await(update, 100ms);
+        connection_->Lock();
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+        const bool known = pa_stream_get_state(stream_) == PA_STREAM_READY && timing && !timing->read_index_corrupt &&
+                           (timing->playing || !onlyWhilePlaying);
+        std::optional<int64_t> read;
+        if (known) {
+            read = timing->read_index;
+            if (timing->playing) {
+                // The server reads on after its report (more so when it was slow to
+                // answer, or did not): where it reads now. One that froze long ago is past
+                // all that was written.
+                timeval now{};
+                pa_gettimeofday(&now);
+                *read += static_cast<int64_t>(
+                    BytesFor(std::chrono::microseconds(pa_timeval_diff(&now, &timing->timestamp))));
+            }
+            *sinkLatency = std::chrono::microseconds(timing->sink_usec);
+        }
+        connection_->Unlock();
+        return read;
     }
 
     std::unique_ptr<Connection> connection_;

@@ -6,8 +6,6 @@
 #include "audio/BackgroundSource.h"
 #include "audio/SessionMixer.h"
 #include "core/MixLevels.h"
-#include "core/Settings.h"
-#include "core/Status.h"
 #include "programs/ProgramModel.h"
 
 namespace sonavis {
@@ -18,23 +16,24 @@ int32_t ProgramMs(const SynthState& state) {
     return static_cast<int32_t>(ms & 0x7FFFFFFF);
 }
 
+// The program's curve `index` at `ms`, or `otherwise` for a program without it.
+int32_t ProgramValue(const ProgramSnapshot& program, int index, int32_t ms, int32_t otherwise) {
+    if (index < 0 || static_cast<std::size_t>(index) >= program.Parameters.size()) return otherwise;
+    return ParameterValueAt(program.Parameters[static_cast<std::size_t>(index)], program.Header.Long, ms);
+}
+
 } // namespace
 
 SessionExport::SessionExport() = default;
 
 SessionExport::~SessionExport() {
     writer_.reset(); // abandons an unfinished file
-    RestoreSettings();
-}
-
-PcmFormat SessionExport::FormatFor(const SessionExportOptions& options) {
-    return PcmFormat{Settings.nChannels, options.rate.value_or(Settings.nSamplesPerSec), Settings.BitsPerSample};
 }
 
 bool SessionExport::Begin(const SessionExportOptions& options) {
     options_ = options;
     state_ = SynthState{};
-    state_.Format = FormatFor(options);
+    state_.Format = options.format;
     if (const std::string why = WhyNotWritable(options.type, state_.Format); !why.empty()) {
         error_ = options.path + ": " + why;
         return false;
@@ -47,8 +46,6 @@ bool SessionExport::Begin(const SessionExportOptions& options) {
         background_ = std::make_unique<BackgroundSource>(*options.background, options.backgroundFile);
         mixer_ = std::make_unique<SessionMixer>(*background_, state_.Format);
     }
-    if (options.followProgramEffect) savedEffect_ = Settings.AudioEffect;
-    if (options.followProgramBackgroundVolume) savedBackgroundVolume_ = Settings.BackSoundVolume;
     writer_ = MakeSoundFileWriter(options.type, options.quality);
     if (!writer_->Begin(options.path, state_.Format)) {
         error_ = writer_->Error();
@@ -61,22 +58,26 @@ bool SessionExport::Begin(const SessionExportOptions& options) {
 
 bool SessionExport::Step() {
     if (!writer_ || done_ >= options_.frames) return false;
-    if (options_.followProgramEffect)
-        Settings.AudioEffect = static_cast<uint8_t>(ParameterValueAt(kParamAudioEffect, ProgramMs(state_)));
-    if (options_.followProgramBackgroundVolume)
-        Settings.BackSoundVolume = static_cast<uint8_t>(ParameterValueAt(kParamBackSoundVolume, ProgramMs(state_)));
+    const SynthInput& sound = options_.sound;
+    const ProgramSnapshot* program = sound.Program.get();
+    const int32_t ms = ProgramMs(state_);
+    SynthInput input = sound;
+    int backgroundVolume = options_.backgroundVolume;
+    if (program && options_.followProgramEffect)
+        input.AudioEffect = static_cast<uint8_t>(ProgramValue(*program, kParamAudioEffect, ms, sound.AudioEffect));
+    if (program && options_.followProgramBackgroundVolume)
+        backgroundVolume = static_cast<uint8_t>(ProgramValue(*program, kParamBackSoundVolume, ms, backgroundVolume));
     // Both sounds lowered alike where their volumes add up to more than 100 %, as in a run
     // (core/MixLevels.h); the stimulation's volume is the program's at this buffer.
-    const uint32_t stimulationVolume =
-        ProgramInUse ? static_cast<uint32_t>(std::max(0, ParameterValueAt(kParamVolume, ProgramMs(state_))))
-                     : Settings.Volume.load();
-    const MixLevels levels = LevelsFor(stimulationVolume, Settings.BackSoundVolume, Settings.AudioEffect != 0,
-                                       mixer_ != nullptr && options_.background.value_or(0) != 0);
+    const int volume = program ? ProgramValue(*program, kParamVolume, ms, sound.Values.Volume) : sound.Values.Volume;
+    const MixLevels levels =
+        LevelsFor(static_cast<uint32_t>(std::max(0, volume)), static_cast<uint32_t>(std::max(0, backgroundVolume)),
+                  input.AudioEffect != 0, mixer_ != nullptr && options_.background.value_or(0) != 0);
     state_.MixGain = levels.stimulationGain;
-    RenderBuffer(state_, buffer_.data());
+    RenderBuffer(state_, input, buffer_.data());
     const uint32_t frames = BufferFrames(state_.Format);
-    const std::atomic<uint8_t> backgroundVolume{levels.backgroundVolume};
-    if (mixer_) mixer_->MixInto(buffer_.data(), frames, backgroundVolume);
+    const std::atomic<uint8_t> mixedVolume{levels.backgroundVolume};
+    if (mixer_) mixer_->MixInto(buffer_.data(), frames, mixedVolume);
     const uint64_t take = std::min<uint64_t>(frames, options_.frames - done_);
     if (!writer_->Append(buffer_.data(), take * state_.Format.BlockAlign())) {
         error_ = writer_->Error();
@@ -92,15 +93,7 @@ bool SessionExport::Finish() {
     const bool ok = writer_->Finish();
     if (!ok) error_ = writer_->Error();
     writer_.reset();
-    RestoreSettings();
     return ok;
-}
-
-void SessionExport::RestoreSettings() {
-    if (savedEffect_) Settings.AudioEffect = *savedEffect_;
-    if (savedBackgroundVolume_) Settings.BackSoundVolume = *savedBackgroundVolume_;
-    savedEffect_.reset();
-    savedBackgroundVolume_.reset();
 }
 
 } // namespace sonavis

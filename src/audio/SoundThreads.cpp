@@ -10,6 +10,7 @@
 
 #include "audio/BackgroundSource.h"
 #include "audio/StreamFade.h"
+#include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "core/MixLevels.h"
 #include "core/RunTime.h"
@@ -80,7 +81,7 @@ StimulationSoundThread::StimulationSoundThread(uint64_t run, WaveOutputFactory m
 
 void StimulationSoundThread::Execute() {
     SynthState state;
-    state.Format = PcmFormat{Settings.nChannels, Settings.nSamplesPerSec, Settings.BitsPerSample};
+    state.Format = PcmFormatFromSettings();
     std::unique_ptr<WaveOutput> output = makeOutput_();
     if (!state.Format.Playable() || BufferFrames(state.Format) * state.Format.BlockAlign() != AudioBufferSize) {
         SetFailure("cannot play " + std::to_string(state.Format.BitsPerSample) + "-bit sound with " +
@@ -112,7 +113,7 @@ void StimulationSoundThread::Execute() {
     const SoundSource source = [&state, phases, block, &fade, &streamFrame](uint8_t* data, uint32_t bytes) {
         state.MixGain = CurrentLevels().stimulationGain;
         const uint32_t frames = bytes / block;
-        RenderFrames(state, data, frames);
+        RenderFrames(state, SynthInputFromSettings(), data, frames);
         if (phases) TellPhases(state, *phases);
         fade.Apply(state.Format, data, streamFrame, frames);
         streamFrame += frames;

@@ -10,6 +10,7 @@
 #include "audio/SessionExport.h"
 #include "audio/SoundFileWriter.h"
 #include "audio/SoundThreads.h"
+#include "audio/SynthInputFromSettings.h"
 #include "audio/WavWriter.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "cli/CliSupport.h"
@@ -116,13 +117,15 @@ int RenderCommand(const QStringList& arguments) {
     session.type = out.type;
     session.quality = out.quality;
     session.startMs = options.startMs;
-    const PcmFormat format = SessionExport::FormatFor(session);
-    session.frames = FramesToRender(options, format, BufferFrames(format));
-    session.followProgramEffect = ProgramInUse && !options.effectGiven;
+    session.format = PcmFormatFromSettings();
+    session.frames = FramesToRender(options, session.format, BufferFrames(session.format));
+    session.sound = SynthInputFromSettings();
+    session.followProgramEffect = session.sound.Program && !options.effectGiven;
     if (options.background) {
         session.background = *options.background;
         session.backgroundFile = options.backgroundFile;
-        session.followProgramBackgroundVolume = ProgramInUse && !parser.isSet(QStringLiteral("bg-volume"));
+        session.backgroundVolume = Settings.BackSoundVolume;
+        session.followProgramBackgroundVolume = session.sound.Program && !parser.isSet(QStringLiteral("bg-volume"));
     }
     SessionExport render;
     if (!render.Begin(session)) throw CliError(render.Error());

@@ -11,6 +11,7 @@
 #include "audio/BackgroundSource.h"
 #include "audio/FileOutput.h"
 #include "audio/SoundThreads.h"
+#include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -90,7 +91,7 @@ TEST_F(SoundThreads, StimulationPlaysRenderedBuffersFromThePosition) {
     EXPECT_EQ(expected.SamplePosition, 5292000u);
     std::vector<uint8_t> buffer(AudioBufferSize);
     for (std::size_t at = 0; at < played.size(); at += AudioBufferSize) {
-        RenderBuffer(expected, buffer.data());
+        RenderBuffer(expected, SynthInputFromSettings(), buffer.data());
         ASSERT_TRUE(std::equal(buffer.begin(), buffer.end(), played.begin() + static_cast<long>(at))) << at;
     }
 }
@@ -131,7 +132,7 @@ TEST_F(SoundThreads, AMissingDeviceEndsTheThreadWithoutSound) {
         SynthState state;
         state.Format = PcmFormat{static_cast<uint16_t>(channels), 44100, static_cast<uint16_t>(bits)};
         std::vector<uint8_t> buffer(AudioBufferSize, 0xAA);
-        RenderBuffer(state, buffer.data()); // silence, no crash
+        RenderBuffer(state, SynthInputFromSettings(), buffer.data()); // silence, no crash
         EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xAA), 0);
     }
     Settings.BitsPerSample = 16;

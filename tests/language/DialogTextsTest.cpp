@@ -408,14 +408,10 @@ std::vector<WindowCase> Windows() {
                  read);
          },
          {{"Экспорт звука", "Export Sound"}, {"Экспорт звука закончен.", "Sound export finished."}}});
-    cases.push_back({"SoundExportDuringARun",
-                     [](const auto& read) {
-                         RunStatus = RunState::Started;
-                         ReadModal([] { ExportSessionSoundAndSay(nullptr, "/nonexistent/x.wav"); }, read);
-                         RunStatus = RunState::Stopped;
-                     },
-                     {{"Ошибка", "Error"},
-                      {"Экспорт звука невозможен во время воздействия", "Sound cannot be exported during a session"}}});
+    cases.push_back(
+        {"SoundExportToAFolderThatIsNotThere",
+         [](const auto& read) { ReadModal([] { ExportSessionSoundAndSay(nullptr, "/nonexistent/x.wav"); }, read); },
+         {{"Ошибка", "Error"}, {"Не удалось записать файл", "Could not write the file"}}});
     cases.push_back({"Help",
                      [](const auto& read) {
                          HelpWindow window;

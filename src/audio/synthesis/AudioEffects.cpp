@@ -7,8 +7,6 @@
 
 #include "audio/synthesis/FastEffects.h"
 #include "audio/synthesis/ProgramStretch.h"
-#include "core/Settings.h"
-#include "core/Status.h"
 
 namespace sonavis {
 namespace {
@@ -100,22 +98,22 @@ void UpdateCurrentValues(SynthState& state, int kind, uint32_t t) {
         return;
     }
     if (state.ValuesHeld) return; // read once for this buffer
-    constexpr auto relaxed = std::memory_order_relaxed;
-    state.Freq = Settings.Freq.load(relaxed);
-    state.Volume = Settings.Volume.load(relaxed);
+    const SoundSettingsValues& values = state.Values;
+    state.Freq = values.Freq;
+    state.Volume = values.Volume;
     switch (EffectKind(kind)) {
     case SoundEffect::BinauralBeats:
-        state.BinauralCarrier = Settings.BinauralBeatsSettings.CarriedFrequency.load(relaxed);
+        state.BinauralCarrier = values.BinauralCarrier;
         break;
     case SoundEffect::AmplitudeModulation:
-        state.AMCarrier = Settings.AmplitudeModulationSettings.CarriedFrequency.load(relaxed);
+        state.AMCarrier = values.AMCarrier;
         break;
     case SoundEffect::FrequencyModulation:
-        state.FMBase = Settings.FreqModulationSettings.BaseFrequency.load(relaxed);
-        state.FMOffset = Settings.FreqModulationSettings.FrequencyOffset.load(relaxed);
+        state.FMBase = values.FMBase;
+        state.FMOffset = values.FMOffset;
         break;
     case SoundEffect::IsochronicTones:
-        state.IsoCarrier = Settings.IsochronicTonesSettings.CarriedFrequency.load(relaxed);
+        state.IsoCarrier = values.IsoCarrier;
         break;
     default:
         break;
@@ -221,7 +219,7 @@ void FillSteady(SynthState& state, int kind, uint8_t* buffer) {
 
 } // namespace
 
-void RenderBuffer(SynthState& state, uint8_t* buffer) {
+void RenderBuffer(SynthState& state, const SynthInput& input, uint8_t* buffer) {
     const uint32_t frames = BufferFrames(state.Format);
     if (!state.Format.Playable() || frames == 0) {
         state.BufferSamples = frames;
@@ -229,17 +227,17 @@ void RenderBuffer(SynthState& state, uint8_t* buffer) {
         state.SamplePosition += frames;
         return;
     }
-    RenderFrames(state, buffer, frames);
+    RenderFrames(state, input, buffer, frames);
 }
 
-void RenderFrames(SynthState& state, uint8_t* buffer, uint32_t frames) {
+void RenderFrames(SynthState& state, const SynthInput& input, uint8_t* buffer, uint32_t frames) {
     state.BufferSamples = frames;
-    const int kind = Settings.AudioEffect.load(std::memory_order_relaxed);
-    if (ProgramInUse.load(std::memory_order_relaxed)) {
-        auto program = TakeProgramSnapshot();
-        if (program != state.Program) {
-            state.Binding = ProgramBinding::For(*program);
-            state.Program = std::move(program);
+    const int kind = input.AudioEffect;
+    state.Values = input.Values;
+    if (input.Program) {
+        if (input.Program != state.Program) {
+            state.Binding = ProgramBinding::For(*input.Program);
+            state.Program = input.Program;
         }
     } else {
         state.Program.reset();

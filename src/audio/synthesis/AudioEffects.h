@@ -36,6 +36,28 @@ struct ProgramBinding {
 struct FastScratch;
 struct PeriodTable;
 
+// The values the settings give the sound (their fields' units: Freq in hundredths of a
+// hertz, Volume in percent, the carriers in hertz, the isochronic pulse's duty and edge
+// in percent of a period).
+struct SoundSettingsValues {
+    int32_t Freq = 780;
+    int Volume = 100;
+    int BinauralCarrier = 300, AMCarrier = 333, FMBase = 400, FMOffset = 8, IsoCarrier = 400;
+    int IsoDuty = 50, IsoEdge = 10;
+};
+
+// What one buffer of the stimulation is made from, handed in by whoever renders it: a
+// run's sound thread reads it from the settings and the program for each buffer
+// (audio/SynthInputFromSettings.h), an export keeps a copy of its own. The synthesis
+// reads nothing else.
+struct SynthInput {
+    int AudioEffect = 1; // the stored effect number (EffectKinds.h)
+    SoundSettingsValues Values;
+    // While a program drives the sound: the program as it was when the buffer began;
+    // its curves give the values it has parameters for. Null: the settings alone.
+    std::shared_ptr<const ProgramSnapshot> Program;
+};
+
 struct SynthState {
     long double Freq = 0;   // hundredths of a hertz
     long double Volume = 0; // 0..100
@@ -55,8 +77,10 @@ struct SynthState {
     uint32_t RunFirstFrame = 0;
     TonePhases Phases;
     // Set while a buffer is made from values read once for it: in settings mode the
-    // formulas then take those values instead of reading the settings again.
+    // formulas then take those values instead of reading Values again.
     bool ValuesHeld = false;
+    // The settings' values for the buffer being made (from its SynthInput).
+    SoundSettingsValues Values;
 
     // Below 1 while a background plays beside the stimulation and their volumes add up
     // to more than 100 % (core/MixLevels.h): every sample of the buffer is scaled by it.
@@ -79,16 +103,15 @@ void KeepNoiseSeed(uint32_t seed);
 // tone's phase at 0.
 void ResetSampleClock(SynthState& state, uint32_t positionMs);
 
-// Fills one buffer of AudioBufferSize bytes with the effect Settings.AudioEffect (read
-// once), then advances SamplePosition. The values come from Settings (read once per
-// buffer), or from the program (one snapshot per buffer) while ProgramInUse is set.
-// Every tone's phase is the sum of its frequency since the run began (TonePhases.h). A
-// format that cannot be played fills silence.
-void RenderBuffer(SynthState& state, uint8_t* buffer);
+// Fills one buffer of AudioBufferSize bytes with the effect input.AudioEffect, then
+// advances SamplePosition. The values come from input.Values, or from input.Program's
+// curves while one is given. Every tone's phase is the sum of its frequency since the
+// run began (TonePhases.h). A format that cannot be played fills silence.
+void RenderBuffer(SynthState& state, const SynthInput& input, uint8_t* buffer);
 // The same for the first `frames` frames of a buffer (1 to BufferFrames, a playable
 // format): a sound server asks for as much as it needs, so a change is heard sooner.
 // Steady tones give the same samples however the frames are split.
-void RenderFrames(SynthState& state, uint8_t* buffer, uint32_t frames);
+void RenderFrames(SynthState& state, const SynthInput& input, uint8_t* buffer, uint32_t frames);
 
 // Multiplies each sample of `bytes` bytes of PCM in `format` by `gain` (0..1), rounded
 // to nearest.
@@ -99,7 +122,7 @@ void ScaleBuffer(const PcmFormat& format, uint8_t* buffer, uint32_t bytes, doubl
 void FillSilence(const SynthState& state, uint8_t* buffer);
 // The absolute formulas, frame by frame, with t the frame's time since the run began:
 // the samples of tones whose frequencies have not moved, which every faster road for
-// them must match to the bit.
+// them must match to the bit. In settings mode they take state.Values.
 void FillEffect(SynthState& state, int kind, uint8_t* buffer);
 
 // The two channels of one frame before rounding, by the plain extended formulas, from

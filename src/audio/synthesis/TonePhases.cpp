@@ -8,7 +8,6 @@
 #include "audio/synthesis/CurveSampler.h"
 #include "audio/synthesis/FastEffects.h"
 #include "core/PhaseTrack.h"
-#include "core/Settings.h"
 
 namespace sonavis {
 namespace {
@@ -59,22 +58,21 @@ bool IsFlatAt(const ProgramParameter& parameter, long double value) {
 }
 
 void ReadSettingsValues(SynthState& state) {
-    constexpr auto relaxed = std::memory_order_relaxed;
-    state.Freq = Settings.Freq.load(relaxed);
-    state.Volume = Settings.Volume.load(relaxed);
-    state.BinauralCarrier = Settings.BinauralBeatsSettings.CarriedFrequency.load(relaxed);
-    state.AMCarrier = Settings.AmplitudeModulationSettings.CarriedFrequency.load(relaxed);
-    state.FMBase = Settings.FreqModulationSettings.BaseFrequency.load(relaxed);
-    state.FMOffset = Settings.FreqModulationSettings.FrequencyOffset.load(relaxed);
-    state.IsoCarrier = Settings.IsochronicTonesSettings.CarriedFrequency.load(relaxed);
+    const SoundSettingsValues& values = state.Values;
+    state.Freq = values.Freq;
+    state.Volume = values.Volume;
+    state.BinauralCarrier = values.BinauralCarrier;
+    state.AMCarrier = values.AMCarrier;
+    state.FMBase = values.FMBase;
+    state.FMOffset = values.FMOffset;
+    state.IsoCarrier = values.IsoCarrier;
 }
 
 // The isochronic pulse's shape comes from the settings in both modes; a hand-edited
 // settings file cannot take it outside the ranges the dialog offers.
 void ReadPulseShape(SynthState& state) {
-    constexpr auto relaxed = std::memory_order_relaxed;
-    state.IsoDuty = std::clamp<int>(Settings.IsochronicTonesSettings.Duty.load(relaxed), 10, 90);
-    state.IsoEdge = std::clamp<int>(Settings.IsochronicTonesSettings.Edge.load(relaxed), 0, 25);
+    state.IsoDuty = std::clamp(state.Values.IsoDuty, 10, 90);
+    state.IsoEdge = std::clamp(state.Values.IsoEdge, 0, 25);
 }
 
 // The stretches a program curve follows in this buffer; the sample clock wraps at 2^32

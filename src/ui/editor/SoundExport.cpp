@@ -7,9 +7,10 @@
 #include <QProgressDialog>
 
 #include "audio/SessionExport.h"
+#include "audio/SynthInputFromSettings.h"
 #include "core/Settings.h"
-#include "core/Status.h"
 #include "programs/ProgramModel.h"
+#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 
@@ -17,32 +18,29 @@ const char* const kSoundExportFilter = "FLAC (*.flac);;WAV (*.wav);;Ogg Vorbis (
 
 std::string ExportSessionSoundTo(QWidget* parent, const std::string& path, bool* cancelled) {
     if (cancelled) *cancelled = false;
-    // A run's sound reads the same settings the export steps through the program.
-    if (RunStatus.load() == RunState::Started)
-        return QCoreApplication::translate("sonavis::SoundExport", "Экспорт звука невозможен во время воздействия")
-            .toStdString();
     const std::optional<SoundFileType> type = SoundFileTypeFor(path);
     if (!type)
         return QCoreApplication::translate("sonavis::SoundExport", "Неизвестный вид звукового файла: %1")
             .arg(QString::fromStdString(path))
             .toStdString();
 
+    // The export's own copy of the session: the program in the editor with the settings
+    // as they stand, whatever a run beside it does meanwhile.
     SessionExportOptions options;
     options.path = path;
     options.type = *type;
-    if (!TakesRate(*type, Settings.nSamplesPerSec) && TakesRate(*type, 48000)) options.rate = 48000;
-    const PcmFormat format = SessionExport::FormatFor(options);
-    options.frames = uint64_t{CurrentProgram.Long} * format.SamplesPerSec;
+    options.format = PcmFormatFromSettings();
+    if (!TakesRate(*type, options.format.SamplesPerSec) && TakesRate(*type, 48000))
+        options.format.SamplesPerSec = 48000;
+    options.sound = SynthInputFromSettings();
+    options.sound.Program = TakeProgramSnapshot();
+    options.frames = uint64_t{options.sound.Program->Header.Long} * options.format.SamplesPerSec;
     options.followProgramEffect = true;
     options.followProgramBackgroundVolume = true;
     options.background = Settings.BackSound;
     options.backgroundFile = Settings.BS_WAV_FileName.Get();
+    options.backgroundVolume = Settings.BackSoundVolume;
 
-    const bool wasInUse = ProgramInUse.exchange(true);
-    struct Restore {
-        bool inUse;
-        ~Restore() { ProgramInUse = inUse; }
-    } restore{wasInUse};
     SessionExport session;
     const auto writeFailure = [&session] {
         return QCoreApplication::translate("sonavis::SoundExport", "Не удалось записать файл: %1")

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "audio/synthesis/FastEffects.h"
 #include "core/Settings.h"
@@ -43,6 +44,7 @@ TEST_P(FastSynthesis, MatchesThePlainFormulasBitForBit) {
     fast.NoiseSeed = plain.NoiseSeed = 12345;
     std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
     for (int n = 0; n < c.buffers; ++n) {
+        fast.Values = plain.Values = SoundValuesFromSettings();
         fast.BufferSamples = plain.BufferSamples = BufferFrames(c.format);
         if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
         if (!FillEffectFast(fast, c.kind, a.data())) FillEffect(fast, c.kind, a.data());
@@ -86,6 +88,7 @@ TEST(FastSynthesisLong, OneMillionFramesOfEachEffectAtFullScale) {
         fast.SamplePosition = plain.SamplePosition = 3000000000u;
         std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
         for (int n = 0; n < 330; ++n) {
+            fast.Values = plain.Values = SoundValuesFromSettings();
             fast.BufferSamples = plain.BufferSamples = BufferFrames(fast.Format);
             if (!FastSynthesisAvailable()) GTEST_SKIP();
             ASSERT_TRUE(FillEffectFast(fast, kind, a.data()));
@@ -150,6 +153,7 @@ TEST_P(FastProgramSynthesis, MatchesThePlainFormulasBitForBit) {
     }
     std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
     for (int n = 0; n < 8; ++n) {
+        fast.Values = plain.Values = SoundValuesFromSettings();
         fast.BufferSamples = plain.BufferSamples = BufferFrames(c.format);
         if (!FillEffectFast(fast, c.kind, a.data())) FillEffect(fast, c.kind, a.data());
         FillEffect(plain, c.kind, b.data());
@@ -213,6 +217,7 @@ TEST_P(PeriodicSynthesis, MatchesThePlainFormulasBitForBit) {
     fast.SamplePosition = plain.SamplePosition = c.start;
     std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
     for (int n = 0; n < 24; ++n) {
+        fast.Values = plain.Values = SoundValuesFromSettings();
         fast.BufferSamples = plain.BufferSamples = BufferFrames(c.format);
         if (!FillEffectFast(fast, c.kind, a.data())) FillEffect(fast, c.kind, a.data());
         FillEffect(plain, c.kind, b.data());
@@ -276,6 +281,7 @@ TEST(FastSynthesisLevels, EachLevelTheProcessorHasMatchesThePlainFormulas) {
                     }
                     std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
                     for (int n = 0; n < 4; ++n) {
+                        fast.Values = plain.Values = SoundValuesFromSettings();
                         fast.BufferSamples = plain.BufferSamples = BufferFrames(format);
                         ASSERT_TRUE(FillEffectFast(fast, kind, a.data()));
                         FillEffect(plain, kind, b.data());
@@ -306,6 +312,7 @@ TEST(FastSynthesisVolume, AVolumeAbove100IsLeftToThePlainFormulas) {
         SynthState state;
         state.Format = PcmFormat{2, 44100, 16};
         state.SamplePosition = 158760000u;
+        state.Values = SoundValuesFromSettings();
         state.BufferSamples = BufferFrames(state.Format);
         std::vector<uint8_t> buffer(AudioBufferSize);
         EXPECT_FALSE(FillEffectFast(state, kind, buffer.data())) << "kind " << kind;

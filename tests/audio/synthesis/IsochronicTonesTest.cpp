@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SoundMeasures.h"
+#include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -42,7 +43,7 @@ protected:
         std::vector<int32_t> sound;
         const auto frames = static_cast<size_t>(seconds * kRate);
         while (sound.size() < frames) {
-            RenderBuffer(state, buffer.data());
+            RenderBuffer(state, SynthInputFromSettings(), buffer.data());
             const auto left = measures::Channel(buffer, state.Format, 0);
             sound.insert(sound.end(), left.begin(), left.end());
         }

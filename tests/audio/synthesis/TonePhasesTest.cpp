@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SoundMeasures.h"
+#include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "audio/synthesis/FastEffects.h"
 #include "core/PhaseTrack.h"
@@ -292,7 +293,7 @@ TEST_P(TonePhasesDefinition, EverySampleWithinOneUnitOfTheDefinition) {
         std::vector<uint8_t> buffer(AudioBufferSize);
         for (int n = 0; n < c.scenario.buffers; ++n) {
             prepare(n);
-            RenderBuffer(state, buffer.data());
+            RenderBuffer(state, SynthInputFromSettings(), buffer.data());
             for (int channel = 0; channel < c.format.Channels; ++channel) {
                 const auto got = measures::Channel(buffer, c.format, channel);
                 const auto want = measures::Channel(expected[static_cast<size_t>(n)], c.format, channel);
@@ -323,7 +324,7 @@ protected:
         while (state.SamplePosition < seconds * rate) {
             if (beforeBuffer) beforeBuffer(state.SamplePosition);
             const uint32_t at = state.SamplePosition;
-            RenderBuffer(state, buffer.data());
+            RenderBuffer(state, SynthInputFromSettings(), buffer.data());
             const auto samples = measures::Channel(buffer, state.Format, channel);
             for (size_t i = 0; i < samples.size(); ++i) {
                 const double time = (at + i) / rate;
@@ -359,7 +360,7 @@ TEST_F(TonePhases, BeatFollowsAProgrammedDescent) {
         std::vector<uint8_t> buffer(AudioBufferSize);
         std::vector<double> left, right;
         while (left.size() < 44100) {
-            RenderBuffer(state, buffer.data());
+            RenderBuffer(state, SynthInputFromSettings(), buffer.data());
             for (int32_t v : measures::Channel(buffer, state.Format, 0))
                 left.push_back(v);
             for (int32_t v : measures::Channel(buffer, state.Format, 1))
@@ -412,7 +413,8 @@ TEST_F(TonePhases, SteadyTonesKeepTheAbsoluteFormulas) {
         std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
         for (int n = 0; n < 6; ++n) {
             Settings.Volume = static_cast<uint8_t>(100 - 13 * n);
-            RenderBuffer(run, a.data());
+            RenderBuffer(run, SynthInputFromSettings(), a.data());
+            absolute.Values = SoundValuesFromSettings();
             absolute.BufferSamples = BufferFrames(absolute.Format);
             FillEffect(absolute, kind, b.data());
             absolute.SamplePosition += absolute.BufferSamples;
@@ -456,7 +458,7 @@ TEST_F(TonePhases, TheLightsTrackIsTheSoundsSummedFrequency) {
         const long double n = 60.0L * rate;
         for (uint32_t first = 0; first < c.seconds * rate; first += piece) {
             if (!c.program && first >= 1.5 * rate) Settings.Freq = 1200;
-            RenderFrames(state, buffer.data(), piece);
+            RenderFrames(state, SynthInputFromSettings(), buffer.data(), piece);
             TellPhases(state, track);
             const auto left = measures::Channel(buffer, state.Format, 0);
             for (uint32_t i = 0; i < piece; ++i) {

@@ -11,7 +11,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "audio/FileOutput.h"
+#include "audio/SoundThreads.h"
+#include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
+#include "core/MixLevels.h"
 #include "core/ProgramSession.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -103,10 +113,43 @@ TEST_F(SoundExport, WhatCannotBeWrittenIsSaid) {
     Settings.BitsPerSample = 32;
     EXPECT_NE(ExportSessionSoundTo(nullptr, Path("x.flac").toStdString()).find("24"), std::string::npos);
     EXPECT_NE(ExportSessionSoundTo(nullptr, Path("x.aac").toStdString()), "");
-    RunStatus = RunState::Started;
-    EXPECT_NE(ExportSessionSoundTo(nullptr, Path("x.wav").toStdString()), "");
-    RunStatus = RunState::Stopped;
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.snv")});
+}
+
+// A run plays beside an export: the export is the file it is alone, and the run's sound
+// stays its own (binaural beats from the settings, never the program's effects).
+TEST_F(SoundExport, ARunPlaysBesideItAndNeitherChangesTheOther) {
+    Settings.FadeInSeconds = 0;
+    Settings.FadeOutSeconds = 0;
+    ProgramPosition = 0;
+    ASSERT_EQ(ExportSessionSoundTo(nullptr, Path("alone.wav").toStdString()), "");
+
+    auto played = std::make_shared<std::vector<uint8_t>>();
+    const uint64_t run = ++RunNumber;
+    RunStatus = RunState::Started;
+    {
+        StimulationSoundThread thread(run, [played] { return MakeFileOutput(FileOutputOptions{"", true, played}); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(ExportSessionSoundTo(nullptr, Path("beside.wav").toStdString()), "");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RunStatus = RunState::Stopping;
+    }
+    RunStatus = RunState::Stopped;
+
+    const QByteArray alone = Bytes(Path("alone.wav"));
+    EXPECT_GT(alone.size(), 12 * 44100);
+    EXPECT_TRUE(alone == Bytes(Path("beside.wav"))) << "the same file as without the run";
+
+    ASSERT_GE(played->size(), 2 * AudioBufferSize);
+    SynthState expected;
+    ResetSampleClock(expected, 0);
+    expected.MixGain = CurrentLevels().stimulationGain; // the brook plays beside it
+    std::vector<uint8_t> buffer(AudioBufferSize);
+    for (std::size_t at = 0; at + AudioBufferSize <= played->size(); at += AudioBufferSize) {
+        RenderBuffer(expected, SynthInputFromSettings(), buffer.data());
+        ASSERT_TRUE(std::equal(buffer.begin(), buffer.end(), played->begin() + static_cast<long>(at)))
+            << "the run's sound at byte " << at;
+    }
 }
 
 // The message boxes the export shows, read and closed as they come.
