@@ -18,7 +18,7 @@ bool ShowsLight(int32_t stored) {
 
 bool RunMayShowLight() {
     if (ProgramInUse) {
-        const std::string& name = DefaultParameters()[kParamVideoEffect].Name;
+        const Cp1251Text& name = DefaultParameters()[kParamVideoEffect].Name;
         bool driven = false, shows = false;
         for (const ProgramParameter& parameter : Parameters) {
             if (parameter.Name != name) continue;

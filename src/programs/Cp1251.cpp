@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 
 namespace sonavis {
 namespace {
@@ -69,7 +70,15 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 
 } // namespace
 
-std::string Utf8FromCp1251(std::string_view cp1251) {
+std::string Utf8FromCp1251(const Cp1251Text& text) {
+    return Utf8FromCp1251Bytes(text.Bytes());
+}
+
+void PrintTo(const Cp1251Text& text, std::ostream* out) {
+    *out << '"' << Utf8FromCp1251(text) << "\" (Windows-1251)";
+}
+
+std::string Utf8FromCp1251Bytes(std::string_view cp1251) {
     std::string out;
     out.reserve(cp1251.size() * 2);
     for (const char ch : cp1251) {
@@ -79,7 +88,7 @@ std::string Utf8FromCp1251(std::string_view cp1251) {
     return out;
 }
 
-std::string Cp1251FromUtf8(std::string_view utf8, bool* lossless) {
+Cp1251Text Cp1251FromUtf8(std::string_view utf8, bool* lossless) {
     std::string out;
     out.reserve(utf8.size());
     bool exact = true;
@@ -105,7 +114,7 @@ std::string Cp1251FromUtf8(std::string_view utf8, bool* lossless) {
         }
     }
     if (lossless) *lossless = exact;
-    return out;
+    return Cp1251Text::FromBytes(std::move(out));
 }
 
 } // namespace sonavis

@@ -152,17 +152,17 @@ CurveMenu MenuForRightClick(int p, const CurveScale& scale, int x, int y, bool o
     return menu;
 }
 
-void SetProgramName(const std::string& text) {
+void SetProgramName(const Cp1251Text& text) {
     CurrentProgram.Name = text;
     PublishProgram();
 }
 
-void SetProgramAuthor(const std::string& text) {
+void SetProgramAuthor(const Cp1251Text& text) {
     CurrentProgram.Author = text;
     PublishProgram();
 }
 
-void SetProgramDescription(const std::string& text) {
+void SetProgramDescription(const Cp1251Text& text) {
     CurrentProgram.Description = text;
     PublishProgram();
 }
@@ -173,7 +173,7 @@ void SetProgramRepeating(bool repeating) {
 }
 
 void SetProgramDate(std::chrono::year_month_day date) {
-    CurrentProgram.Date = FormatProgramDate(date);
+    CurrentProgram.Date = Cp1251FromUtf8(FormatProgramDate(date));
     PublishProgram();
 }
 

@@ -66,10 +66,10 @@ inline constexpr const char* kDeletePointItem = QT_TRANSLATE_NOOP("sonavis::Prog
 // background there.
 CurveMenu MenuForRightClick(int p, const CurveScale& scale, int x, int y, bool onMarker, bool onBackground);
 
-// Header fields. Texts are Windows-1251 bytes.
-void SetProgramName(const std::string& text);
-void SetProgramAuthor(const std::string& text);
-void SetProgramDescription(const std::string& text);
+// Header fields.
+void SetProgramName(const Cp1251Text& text);
+void SetProgramAuthor(const Cp1251Text& text);
+void SetProgramDescription(const Cp1251Text& text);
 void SetProgramRepeating(bool repeating);
 // Written with FormatProgramDate, so ParseProgramDate reads it back on any desktop.
 void SetProgramDate(std::chrono::year_month_day date);

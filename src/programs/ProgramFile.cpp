@@ -86,13 +86,13 @@ std::string EncodeProgram() {
     std::string out;
     AppendString(out, kProgramSignature);
     AppendString(out, "Name");
-    AppendString(out, CurrentProgram.Name);
+    AppendString(out, CurrentProgram.Name.Bytes());
     AppendString(out, "Date");
-    AppendString(out, CurrentProgram.Date);
+    AppendString(out, CurrentProgram.Date.Bytes());
     AppendString(out, "Author");
-    AppendString(out, CurrentProgram.Author);
+    AppendString(out, CurrentProgram.Author.Bytes());
     AppendString(out, "Description");
-    AppendString(out, CurrentProgram.Description);
+    AppendString(out, CurrentProgram.Description.Bytes());
     AppendString(out, "Long");
     AppendString(out, std::to_string(CurrentProgram.Long));
     AppendString(out, "Repeating");
@@ -100,7 +100,7 @@ std::string EncodeProgram() {
     AppendString(out, "DynamicBlock");
     AppendUInt32(out, static_cast<uint32_t>(Parameters.size()));
     for (const ProgramParameter& parameter : Parameters) {
-        AppendString(out, parameter.Name);
+        AppendString(out, parameter.Name.Bytes());
         AppendUInt32(out, static_cast<uint32_t>(parameter.StartValue));
         AppendUInt32(out, static_cast<uint32_t>(parameter.EndValue));
         AppendUInt32(out, static_cast<uint32_t>(parameter.BreakPoints.size()));
@@ -201,13 +201,13 @@ bool LoadProgramBytes(const std::string& bytes, const std::string& path, int* ou
             std::string value = reader.ReadString(key == "Description" ? "the description" : "a header value",
                                                   key == "Description" ? kLargestDescription : kLargestProgramText);
             if (key == "Name")
-                header.Name = std::move(value);
+                header.Name = Cp1251Text::FromBytes(std::move(value));
             else if (key == "Date")
-                header.Date = std::move(value);
+                header.Date = Cp1251Text::FromBytes(std::move(value));
             else if (key == "Author")
-                header.Author = std::move(value);
+                header.Author = Cp1251Text::FromBytes(std::move(value));
             else if (key == "Description")
-                header.Description = std::move(value);
+                header.Description = Cp1251Text::FromBytes(std::move(value));
             else if (key == "Long")
                 header.Long = ParseLongText(value);
             else if (key == "Repeating")
@@ -216,7 +216,7 @@ bool LoadProgramBytes(const std::string& bytes, const std::string& path, int* ou
 
         const uint32_t blocks = reader.ReadUInt32("the parameter count");
         for (uint32_t b = 0; b < blocks; ++b) {
-            const std::string name = reader.ReadString("a parameter name");
+            const Cp1251Text name = Cp1251Text::FromBytes(reader.ReadString("a parameter name"));
             const int p = FindParameter(parameters, name);
             // Values go straight into the parameter: a file cut short keeps what it gave.
             ProgramParameter dropped;

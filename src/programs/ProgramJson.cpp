@@ -16,7 +16,7 @@
 namespace sonavis {
 namespace {
 
-std::string Quoted(const std::string& cp1251) {
+std::string Quoted(const Cp1251Text& cp1251) {
     const std::string utf8 = Utf8FromCp1251(cp1251);
     std::string out = "\"";
     for (const char ch : utf8) {
@@ -60,12 +60,12 @@ QJsonValue Require(const QJsonObject& object, const char* key, const std::string
     return value;
 }
 
-std::string RequireText(const QJsonObject& object, const char* key, const std::string& where,
-                        std::size_t largest = kLargestProgramText) {
+Cp1251Text RequireText(const QJsonObject& object, const char* key, const std::string& where,
+                       std::size_t largest = kLargestProgramText) {
     const QJsonValue value = Require(object, key, where);
     if (!value.isString()) throw ProgramJsonError(where + ": \"" + key + "\" must be a text");
     bool lossless = true;
-    std::string text = Cp1251FromUtf8(value.toString().toStdString(), &lossless);
+    Cp1251Text text = Cp1251FromUtf8(value.toString().toStdString(), &lossless);
     if (!lossless)
         throw ProgramJsonError(where + ": \"" + key + "\" holds characters that a program file cannot store");
     if (text.size() > largest)
@@ -151,7 +151,7 @@ void ProgramFromJson(const std::string& json, int* outOfRange) {
     for (qsizetype i = 0; i < list.size(); ++i) {
         const std::string where = "parameter " + std::to_string(i + 1);
         const QJsonObject item = AsObject(list.at(i), where);
-        const std::string name = RequireText(item, "name", where);
+        const Cp1251Text name = RequireText(item, "name", where);
         const int p = FindParameter(parameters, name);
         if (p < 0) throw ProgramJsonError(where + ": no parameter is called " + Quoted(name));
         ProgramParameter& parameter = parameters[static_cast<std::size_t>(p)];

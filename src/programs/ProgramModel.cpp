@@ -50,7 +50,7 @@ const std::vector<ProgramParameter>& DefaultParameters() {
     return table;
 }
 
-std::string DefaultProgramName() {
+Cp1251Text DefaultProgramName() {
     // A new program is named in the windows' language; its file keeps that name.
     return Cp1251FromUtf8(
         QCoreApplication::translate("sonavis::ProgramModel", "Моя программа воздействия").toStdString());
@@ -67,7 +67,7 @@ std::string ShownUnits(const ProgramParameter& parameter) {
 void NewProgram() {
     CurrentProgram = ProgramHeader{};
     CurrentProgram.Name = DefaultProgramName();
-    CurrentProgram.Date = FormatProgramDate(LocalToday());
+    CurrentProgram.Date = Cp1251FromUtf8(FormatProgramDate(LocalToday()));
     Parameters = DefaultParameters();
     PublishProgram();
 }
@@ -188,7 +188,7 @@ int HoldToRange(ProgramParameter& parameter) {
     return outside;
 }
 
-int FindParameter(const std::vector<ProgramParameter>& parameters, const std::string& name) {
+int FindParameter(const std::vector<ProgramParameter>& parameters, const Cp1251Text& name) {
     int found = -1;
     for (std::size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].Name == name) found = static_cast<int>(i);

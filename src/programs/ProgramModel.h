@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "programs/Cp1251.h"
+
 namespace sonavis {
 
 struct BreakPoint {
@@ -16,8 +18,8 @@ struct BreakPoint {
 };
 
 struct ProgramParameter {
-    std::string Name;  // Windows-1251 bytes; the key in files and for playback
-    std::string Units; // Windows-1251 bytes
+    Cp1251Text Name; // the key in files and for playback
+    Cp1251Text Units;
     bool Discrete = false;
     int32_t Divider = 1;
     int32_t MinValue = 0;
@@ -31,11 +33,11 @@ struct ProgramParameter {
 
 struct ProgramHeader {
     std::string FileName; // local path (UTF-8), empty for a program never saved
-    std::string Name;     // the header texts are Windows-1251 bytes
-    std::string Date;
-    std::string Author;
-    std::string Description; // CR LF line breaks
-    uint32_t Long = 600;     // seconds
+    Cp1251Text Name;
+    Cp1251Text Date;
+    Cp1251Text Author;
+    Cp1251Text Description; // CR LF line breaks
+    uint32_t Long = 600;    // seconds
     bool Repeating = false;
 
     friend bool operator==(const ProgramHeader&, const ProgramHeader&) = default;
@@ -65,7 +67,7 @@ extern std::vector<ProgramParameter> Parameters;
 // The built-in table, as NewProgram lays it down.
 const std::vector<ProgramParameter>& DefaultParameters();
 // "Моя программа воздействия" in Windows-1251, in the windows' language.
-std::string DefaultProgramName();
+Cp1251Text DefaultProgramName();
 
 // A parameter's name and units as the windows show them (UTF-8): the built-in ones in
 // the windows' language, others as the file writes them. Name and Units stay the
@@ -92,7 +94,7 @@ void SortBreakPoints(std::vector<BreakPoint>& points);
 int HoldToRange(ProgramParameter& parameter);
 
 // Index of the parameter whose Name equals `name` byte for byte (the last such), or -1.
-int FindParameter(const std::vector<ProgramParameter>& parameters, const std::string& name);
+int FindParameter(const std::vector<ProgramParameter>& parameters, const Cp1251Text& name);
 
 // Round to nearest, halves to the even neighbour (the FPU's default mode).
 int32_t RoundHalfEven(double value);

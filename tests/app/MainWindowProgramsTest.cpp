@@ -85,7 +85,7 @@ TEST_F(MainWindowPrograms, CreateEditAndCloseTheProgramInUse) {
     EXPECT_EQ(editor->windowModality(), Qt::NonModal);
     // "Создать новую" while the editor is an ordinary window brings it up with the new
     // program.
-    SetProgramAuthor("x");
+    SetProgramAuthor(Cp1251FromUtf8("x"));
     ProgramModified = true;
     EXPECT_EQ(Click("newProgramButton", Press(QMessageBox::Yes)), std::vector<std::string>{"dropChangesQuestion"});
     EXPECT_TRUE(CurrentProgram.Author.empty());
@@ -108,7 +108,7 @@ TEST_F(MainWindowPrograms, TheQuestionComesOnceOnEveryPathAndNoKeepsEverything) 
     for (const char* button : {"newProgramButton", "openProgramButton", "closeProgramButton"}) {
         NewProgram();
         ProgramInUse = true;
-        SetProgramAuthor("mine");
+        SetProgramAuthor(Cp1251FromUtf8("mine"));
         ProgramModified = true;
         const auto before = TakeProgramSnapshot();
         EXPECT_EQ(Click(button, Press(QMessageBox::No)), std::vector<std::string>{"dropChangesQuestion"}) << button;

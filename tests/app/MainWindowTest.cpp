@@ -162,7 +162,7 @@ TEST_F(MainWindow, AProgramNamedOnTheCommandLine) {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("p.snv")).toStdString();
     CurrentProgram.FileName = path;
-    CurrentProgram.Name = "Evening";
+    CurrentProgram.Name = Cp1251FromUtf8("Evening");
     SaveProgram();
     NewProgram();
     sonavis::MainWindow& w = Open(path);

@@ -169,7 +169,7 @@ TEST(CloseWithUnsavedProgram, OffersToSaveAndCancelKeepsTheWindowOpen) {
         QTest::mouseClick(Child<QToolButton>(window, "newProgramButton"), Qt::LeftButton);
         QWidget* editor = TheEditor();
         ASSERT_NE(editor, nullptr);
-        SetProgramName("Mine");
+        SetProgramName(Cp1251FromUtf8("Mine"));
         ProgramModified = true;
         editor->close();
 

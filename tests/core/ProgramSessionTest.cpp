@@ -108,7 +108,7 @@ TEST_F(Session, QuittingOffersToSaveAndCancelKeepsEverything) {
         NewProgram();
         ProgramModified = false;
         ProgramInUse = true;
-        if (c.modified) session.Edit([] { SetProgramAuthor("me"); }, edit_step::kAuthor);
+        if (c.modified) session.Edit([] { SetProgramAuthor(Cp1251FromUtf8("me")); }, edit_step::kAuthor);
         view = ScriptedView{};
         view.saveAnswer = c.answer;
         view.paths = {std::string(*c.savePath ? Path(c.savePath) : "")};
@@ -138,7 +138,7 @@ TEST_F(Session, TheQuestionComesOnceOnEveryPathAndNoKeepsEverything) {
         const std::string other = SavedProgram("other.snv");
         CurrentProgram.FileName = Path("mine.snv");
         ProgramInUse = true;
-        session.Edit([] { SetProgramAuthor("me"); }, edit_step::kAuthor);
+        session.Edit([] { SetProgramAuthor(Cp1251FromUtf8("me")); }, edit_step::kAuthor);
         const auto before = TakeProgramSnapshot();
         view = ScriptedView{};
         view.dropChanges = false;
@@ -231,9 +231,9 @@ TEST_F(Session, CancelledDialogsChangeNothing) {
     EXPECT_FALSE(std::filesystem::exists(Path("kept.snv")));
     EXPECT_EQ(CurrentProgram.FileName, Path("kept.snv"));
     ProgramModified = false;
-    SetProgramAuthor("still here");
+    SetProgramAuthor(Cp1251FromUtf8("still here"));
     EXPECT_FALSE(session.Open(view));
-    EXPECT_EQ(CurrentProgram.Author, "still here");
+    EXPECT_EQ(CurrentProgram.Author, Cp1251FromUtf8("still here"));
     EXPECT_TRUE(changes.empty());
 }
 
@@ -241,7 +241,7 @@ TEST_F(Session, AFailedSaveKeepsTheOldFileAndSaysSo) {
     const std::string old = SavedProgram("old.snv");
     std::filesystem::create_directory(Path("folder.snv")); // cannot be written as a file
     ProgramModified = true;
-    SetProgramAuthor("new");
+    SetProgramAuthor(Cp1251FromUtf8("new"));
     view.paths = {Path("folder.snv")};
     EXPECT_FALSE(session.Save(view, true));
     EXPECT_TRUE(ProgramModified);
@@ -345,8 +345,8 @@ TEST_F(Session, UndoAndRedoWholeEdits) {
     session.EndDrag();
     session.BeginDrag(); // a press without a move: no step
     session.EndDrag();
-    session.Edit([] { SetProgramName("a"); }, edit_step::kName, 'N');
-    session.Edit([] { SetProgramName("ab"); }, edit_step::kName, 'N');
+    session.Edit([] { SetProgramName(Cp1251FromUtf8("a")); }, edit_step::kName, 'N');
+    session.Edit([] { SetProgramName(Cp1251FromUtf8("ab")); }, edit_step::kName, 'N');
     session.Edit([] { DeleteNode(kParamVolume, 0); }, edit_step::kDeletePoint);
 
     EXPECT_TRUE(Parameters[kParamVolume].BreakPoints.empty());
@@ -367,7 +367,7 @@ TEST_F(Session, UndoAndRedoWholeEdits) {
     ASSERT_TRUE(session.Redo());
     EXPECT_EQ(Parameters[kParamVolume].BreakPoints[0].Value, YToValue(scale, 110));
     // A new edit drops what could have been redone.
-    session.Edit([] { SetProgramAuthor("x"); }, edit_step::kAuthor);
+    session.Edit([] { SetProgramAuthor(Cp1251FromUtf8("x")); }, edit_step::kAuthor);
     EXPECT_FALSE(session.Redo());
     EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
     EXPECT_EQ(changes.size(), 6u);
@@ -421,10 +421,12 @@ TEST_F(Session, UndoBackToTheSavedProgramMarksItUnchanged) {
             view = ScriptedView{};
             switch (*step) {
             case 'e':
-                fresh.Edit([n = ++edits] { SetProgramAuthor("author " + std::to_string(n)); }, edit_step::kAuthor);
+                fresh.Edit([n = ++edits] { SetProgramAuthor(Cp1251FromUtf8("author " + std::to_string(n))); },
+                           edit_step::kAuthor);
                 break;
             case 't':
-                fresh.Edit([] { SetProgramName(CurrentProgram.Name + "x"); }, edit_step::kName, 'N');
+                fresh.Edit([] { SetProgramName(Cp1251Text::FromBytes(CurrentProgram.Name.Bytes() + "x")); },
+                           edit_step::kName, 'N');
                 break;
             case 'u':
                 fresh.Undo();

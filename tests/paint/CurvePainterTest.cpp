@@ -122,7 +122,7 @@ TEST_F(CurvePainter, APictureOnAnImageShowsTheEditorsView) {
             QPainter painter(&picture);
             DrawCurve(painter, QPoint(40, 21), *parameter, scale, 594);
         }
-        EXPECT_EQ(picture.copy(QRect(QPoint(40, 21), view.size())), view) << parameter->Name;
+        EXPECT_EQ(picture.copy(QRect(QPoint(40, 21), view.size())), view) << Utf8FromCp1251(parameter->Name);
         EXPECT_EQ(picture.pixel(39, 21), QColor(Qt::blue).rgb()) << "nothing drawn outside the view";
     }
 }

@@ -188,18 +188,18 @@ TEST_F(ProgramEdits, TheMenuOffersWhatTheClickAllows) {
 
 TEST_F(ProgramEdits, HeaderFieldsArePublished) {
     SetProgramName(Cp1251FromUtf8("Вечер"));
-    SetProgramAuthor("A");
-    SetProgramDescription("one\r\ntwo");
+    SetProgramAuthor(Cp1251FromUtf8("A"));
+    SetProgramDescription(Cp1251FromUtf8("one\r\ntwo"));
     SetProgramRepeating(true);
     SetProgramDate(std::chrono::year_month_day{std::chrono::year{2007}, std::chrono::month{3}, std::chrono::day{5}});
     SetProgramLong(30);
     const ProgramHeader& header = TakeProgramSnapshot()->Header;
     EXPECT_EQ(Utf8FromCp1251(header.Name), "Вечер");
-    EXPECT_EQ(header.Author, "A");
-    EXPECT_EQ(header.Description, "one\r\ntwo");
+    EXPECT_EQ(header.Author, Cp1251FromUtf8("A"));
+    EXPECT_EQ(header.Description, Cp1251FromUtf8("one\r\ntwo"));
     EXPECT_TRUE(header.Repeating);
-    EXPECT_EQ(header.Date, "5.3.2007");
-    EXPECT_EQ(ParseProgramDate(header.Date),
+    EXPECT_EQ(header.Date, Cp1251FromUtf8("5.3.2007"));
+    EXPECT_EQ(ParseProgramDate(Utf8FromCp1251(header.Date)),
               (std::chrono::year_month_day{std::chrono::year{2007}, std::chrono::month{3}, std::chrono::day{5}}));
     EXPECT_EQ(header.Long, 30u);
 }

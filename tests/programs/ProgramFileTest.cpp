@@ -42,7 +42,7 @@ struct FileBuilder {
     FileBuilder& Pair(const char* key, const std::string& value) { return Str(key).Str(value); }
     FileBuilder& Block(const std::string& utf8Name, int32_t start, int32_t end,
                        std::vector<std::pair<uint32_t, int32_t>> points = {}) {
-        Str(Cp1251FromUtf8(utf8Name)).U32(static_cast<uint32_t>(start)).U32(static_cast<uint32_t>(end));
+        Str(Cp1251FromUtf8(utf8Name).Bytes()).U32(static_cast<uint32_t>(start)).U32(static_cast<uint32_t>(end));
         U32(static_cast<uint32_t>(points.size()));
         for (auto [t, v] : points)
             U32(t).U32(static_cast<uint32_t>(v));
@@ -77,9 +77,9 @@ TEST_F(ProgramFiles, SaveAndLoadGiveBackEverything) {
     const std::string path = Path("round.snv");
     CurrentProgram.FileName = path;
     CurrentProgram.Name = Cp1251FromUtf8("Сон и отдых");
-    CurrentProgram.Date = "not a date at all";
-    CurrentProgram.Author = std::string("\x98\xFF\x00\x01", 4); // any bytes at all
-    CurrentProgram.Description = "line 1\r\nline 2";
+    CurrentProgram.Date = Cp1251FromUtf8("not a date at all");
+    CurrentProgram.Author = Cp1251Text::FromBytes(std::string("\x98\xFF\x00\x01", 4)); // any bytes at all
+    CurrentProgram.Description = Cp1251FromUtf8("line 1\r\nline 2");
     CurrentProgram.Long = 4294967;
     CurrentProgram.Repeating = true;
     // Values at the edges of their parameters' ranges (beyond them a file's values are
@@ -121,7 +121,7 @@ TEST_F(ProgramFiles, ReaderAcceptsTheFormatsVariations) {
                          "trailing bytes are ignored");
     ASSERT_TRUE(LoadProgram(path));
     EXPECT_EQ(CurrentProgram.FileName, path);
-    EXPECT_EQ(CurrentProgram.Name, "second");
+    EXPECT_EQ(CurrentProgram.Name, Cp1251FromUtf8("second"));
     EXPECT_EQ(CurrentProgram.Long, 31u);
     EXPECT_FALSE(CurrentProgram.Repeating);
     EXPECT_EQ(Utf8FromCp1251(CurrentProgram.Description), "");
@@ -187,7 +187,7 @@ TEST_F(ProgramFiles, DamagedFilesFailWithTheFileNamed) {
         {"huge break-point count",
          head + FileBuilder{}.U32(1).Str("x").U32(0).U32(0).U32(4000000000u).bytes + std::string(60, '\0')},
         {"cut inside the blocks", head + FileBuilder{}.U32(2).Block("Громкость", 1, 2).bytes +
-                                      FileBuilder{}.Str(Cp1251FromUtf8("Частота воздействия")).U32(5).bytes},
+                                      FileBuilder{}.Str(Cp1251FromUtf8("Частота воздействия").Bytes()).U32(5).bytes},
     };
     for (const auto& [what, bytes] : cases) {
         NewProgram();
@@ -201,7 +201,7 @@ TEST_F(ProgramFiles, DamagedFilesFailWithTheFileNamed) {
         }
     }
     // What was read before the cut stays.
-    EXPECT_EQ(CurrentProgram.Name, "partial");
+    EXPECT_EQ(CurrentProgram.Name, Cp1251FromUtf8("partial"));
     EXPECT_EQ(Parameters[1].StartValue, 1);
     EXPECT_EQ(Parameters[0].StartValue, 5);
 }
@@ -298,11 +298,11 @@ TEST_F(ProgramFiles, SavesUnderTheLongestNameTheFolderTakes) {
     const std::string path = dir_.path().toStdString() + "/" + std::string(251, 'n') + ".snv";
     WriteBytes(path, "an older program");
     CurrentProgram.FileName = path;
-    CurrentProgram.Name = "the new one";
+    CurrentProgram.Name = Cp1251FromUtf8("the new one");
     SaveProgram();
     NewProgram();
     ASSERT_TRUE(LoadProgram(path));
-    EXPECT_EQ(CurrentProgram.Name, "the new one");
+    EXPECT_EQ(CurrentProgram.Name, Cp1251FromUtf8("the new one"));
 
     CurrentProgram.FileName = dir_.path().toStdString() + "/" + std::string(256, 'n');
     try {

@@ -11,7 +11,7 @@ namespace {
 TEST(ProgramJson, RoundTripKeepsTheModel) {
     NewProgram();
     CurrentProgram.Name = Cp1251FromUtf8("Тест \"кавычки\" \\ и\tтаб");
-    CurrentProgram.Description = std::string("a\r\nb\x01\x98", 6);
+    CurrentProgram.Description = Cp1251Text::FromBytes(std::string("a\r\nb\x01\x98", 6));
     CurrentProgram.Long = 4294967295u;
     CurrentProgram.Repeating = true;
     AddBreakPoint(0, 4294967295u, 1); // the ranges' ends: beyond them values are held

@@ -42,7 +42,7 @@ TEST(ProgramLibrary, EveryProgramIsSoundAndSaysWhatItDoes) {
         EXPECT_FALSE(entry.Name.empty());
         EXPECT_FALSE(entry.Purpose.empty());
         for (ProgramParameter parameter : Parameters)
-            EXPECT_EQ(HoldToRange(parameter), 0) << parameter.Name;
+            EXPECT_EQ(HoldToRange(parameter), 0) << Utf8FromCp1251(parameter.Name);
 
         bool beats = false;
         for (int64_t t = 0; t < int64_t{CurrentProgram.Long} * 1000; t += 5000) {

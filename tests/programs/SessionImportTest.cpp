@@ -198,7 +198,7 @@ TEST(SessionImport, EachFixtureGivesItsProgram) {
         for (std::size_t i = 0; i < fixture.report.size(); ++i)
             EXPECT_NE(program.Report[i].find(fixture.report[i]), std::string::npos) << program.Report[i];
         for (ProgramParameter parameter : program.Parameters)
-            EXPECT_EQ(HoldToRange(parameter), 0) << parameter.Name;
+            EXPECT_EQ(HoldToRange(parameter), 0) << Utf8FromCp1251(parameter.Name);
     }
 }
 

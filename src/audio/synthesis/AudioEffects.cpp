@@ -25,7 +25,7 @@ inline long double H(long double x, long double t, long double sr) {
     return sinl(t * kPi / (sr / x));
 }
 
-const std::string& ParameterName(int index) {
+const Cp1251Text& ParameterName(int index) {
     return DefaultParameters()[index].Name;
 }
 

@@ -125,10 +125,10 @@ namespace sonavis {
 namespace {
 
 // `what`: the field's name, marked for translation.
-std::string HeaderText(const std::string& utf8, std::size_t largest, const char* what,
-                       std::vector<std::string>& report) {
+Cp1251Text HeaderText(const std::string& utf8, std::size_t largest, const char* what,
+                      std::vector<std::string>& report) {
     bool lossless = true;
-    std::string text = Cp1251FromUtf8(utf8, &lossless);
+    std::string text = Cp1251FromUtf8(utf8, &lossless).Bytes();
     if (!lossless)
         report.push_back(QCoreApplication::translate("sonavis::ImportedProgram",
                                                      "%1: знаки, которых нет в кодировке программы, заменены на «?»")
@@ -141,7 +141,7 @@ std::string HeaderText(const std::string& utf8, std::size_t largest, const char*
                 .arg(QCoreApplication::translate("sonavis::ImportedProgram", what), QString::number(largest))
                 .toStdString());
     }
-    return text;
+    return Cp1251Text::FromBytes(std::move(text));
 }
 
 } // namespace
@@ -163,7 +163,7 @@ ImportedProgram StartImportedProgram(const std::string& name, const std::string&
                                     QT_TRANSLATE_NOOP("sonavis::ImportedProgram", "Описание"), program.Report);
     header.Author =
         HeaderText(author, kLargestProgramText, QT_TRANSLATE_NOOP("sonavis::ImportedProgram", "Автор"), program.Report);
-    header.Date = FormatProgramDate(LocalToday());
+    header.Date = Cp1251FromUtf8(FormatProgramDate(LocalToday()));
     header.Long = lengthSec;
     header.Repeating = repeating;
     return program;

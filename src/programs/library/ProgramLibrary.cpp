@@ -84,9 +84,9 @@ LibraryProgram ReadHeader(const QByteArray& bytes, std::string id,
         if (!ok || key == "DynamicBlock") break;
         const std::string value = ReadString(bytes, at, ok);
         if (key == "Name")
-            program.Name = Utf8FromCp1251(value);
+            program.Name = Utf8FromCp1251Bytes(value);
         else if (key == "Description")
-            description = Utf8FromCp1251(value);
+            description = Utf8FromCp1251Bytes(value);
         else if (key == "Long")
             program.Long = ParseLongText(value);
     }
@@ -94,7 +94,7 @@ LibraryProgram ReadHeader(const QByteArray& bytes, std::string id,
         *parameters = DefaultParameters();
         const uint32_t blocks = ReadUInt32(bytes, at, ok);
         for (uint32_t b = 0; ok && b < blocks; ++b) {
-            const int p = FindParameter(*parameters, ReadString(bytes, at, ok));
+            const int p = FindParameter(*parameters, Cp1251Text::FromBytes(ReadString(bytes, at, ok)));
             ProgramParameter dropped;
             ProgramParameter& target = p >= 0 ? (*parameters)[static_cast<std::size_t>(p)] : dropped;
             target.StartValue = static_cast<int32_t>(ReadUInt32(bytes, at, ok));

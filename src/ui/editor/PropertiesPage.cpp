@@ -22,11 +22,11 @@ namespace {
 // Steps of the undo history that run together while the user types into one field.
 enum FieldStep : int { kNameStep = 1, kDateStep, kAuthorStep, kDescriptionStep, kLengthStep = 'L' };
 
-QString FromModel(const std::string& cp1251) {
+QString FromModel(const Cp1251Text& cp1251) {
     return QString::fromStdString(Utf8FromCp1251(cp1251));
 }
 
-std::string ToModel(const QString& text) {
+Cp1251Text ToModel(const QString& text) {
     return Cp1251FromUtf8(text.toStdString());
 }
 
@@ -138,7 +138,7 @@ void PropertiesPage::ShowProgram() {
     // as it is until the user picks one.
     QDate shown = QDate::currentDate();
     try {
-        const auto date = ParseProgramDate(CurrentProgram.Date);
+        const auto date = ParseProgramDate(Utf8FromCp1251(CurrentProgram.Date));
         shown = QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
                       static_cast<int>(static_cast<unsigned>(date.day())));
     } catch (const DateConversionError&) {

@@ -124,7 +124,7 @@ ProgramSnapshot BusyProgram(int variant) {
             parameter.BreakPoints[0] = BreakPoint{0, low + span};
         }
     }
-    if (variant == 2) program.Parameters[kParamFMOffset].Name = "renamed";
+    if (variant == 2) program.Parameters[kParamFMOffset].Name = Cp1251FromUtf8("renamed");
     return program;
 }
 
