@@ -52,7 +52,7 @@ void DrawParameter(QPainter& painter, const QRect& cell, int index, const Progra
     painter.setFont(font);
     painter.setPen(QColor::fromRgb(kFrameColour));
     QString title = QString::number(index + 1) + QStringLiteral(". ") + Text(ShownParameterName(parameter));
-    if (!parameter.Units.empty()) title += QStringLiteral(", ") + Text(ShownUnits(parameter));
+    if (!parameter.Units.Empty()) title += QStringLiteral(", ") + Text(ShownUnits(parameter));
     painter.drawText(panel.title.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
     const CurveScale scale =
         ScaleFor(parameter, programLongSec, panel.graphLeft, panel.graphRight, panel.curve.height());

@@ -90,7 +90,7 @@ void PrintTable() {
     line("Repeating:", CurrentProgram.Repeating ? "yes" : "no");
     std::printf("\n");
     for (const ProgramParameter& parameter : Parameters) {
-        const std::string units = parameter.Units.empty() ? "" : " " + Utf8FromCp1251(parameter.Units);
+        const std::string units = parameter.Units.Empty() ? "" : " " + Utf8FromCp1251(parameter.Units);
         std::printf("%s\n  start %s%s, end %s%s, %zu break point%s\n", Shown(Utf8FromCp1251(parameter.Name)).c_str(),
                     ShownValue(parameter, parameter.StartValue).c_str(), units.c_str(),
                     ShownValue(parameter, parameter.EndValue).c_str(), units.c_str(), parameter.BreakPoints.size(),

@@ -21,8 +21,8 @@ public:
         return text;
     }
     const std::string& Bytes() const { return bytes_; }
-    bool empty() const { return bytes_.empty(); }
-    std::size_t size() const { return bytes_.size(); }
+    bool Empty() const { return bytes_.empty(); }
+    std::size_t Size() const { return bytes_.size(); }
 
     friend bool operator==(const Cp1251Text&, const Cp1251Text&) = default;
 

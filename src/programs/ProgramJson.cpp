@@ -68,8 +68,8 @@ Cp1251Text RequireText(const QJsonObject& object, const char* key, const std::st
     Cp1251Text text = Cp1251FromUtf8(value.toString().toStdString(), &lossless);
     if (!lossless)
         throw ProgramJsonError(where + ": \"" + key + "\" holds characters that a program file cannot store");
-    if (text.size() > largest)
-        throw ProgramJsonError(where + ": \"" + key + "\" is " + std::to_string(text.size()) +
+    if (text.Size() > largest)
+        throw ProgramJsonError(where + ": \"" + key + "\" is " + std::to_string(text.Size()) +
                                " characters long; a program holds at most " + std::to_string(largest));
     return text;
 }

@@ -88,7 +88,7 @@ TEST_F(MainWindowPrograms, CreateEditAndCloseTheProgramInUse) {
     SetProgramAuthor(Cp1251FromUtf8("x"));
     ProgramModified = true;
     EXPECT_EQ(Click("newProgramButton", Press(QMessageBox::Yes)), std::vector<std::string>{"dropChangesQuestion"});
-    EXPECT_TRUE(CurrentProgram.Author.empty());
+    EXPECT_TRUE(CurrentProgram.Author.Empty());
     EXPECT_TRUE(editor->isVisible());
 
     EXPECT_TRUE(Click("closeProgramButton", Press(QMessageBox::No)).empty());

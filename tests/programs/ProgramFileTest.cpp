@@ -66,7 +66,7 @@ TEST_F(ProgramFiles, NewProgramHasTheDocumentedSizeAndEnds) {
     CurrentProgram.FileName = path;
     SaveProgram();
     const std::string bytes = Bytes(path);
-    EXPECT_EQ(bytes.size(), 750 + CurrentProgram.Date.size());
+    EXPECT_EQ(bytes.size(), 750 + CurrentProgram.Date.Size());
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x1F\0\0\0", 4));
     EXPECT_EQ(bytes.substr(4, 31), kProgramSignature);
     const std::string tail = FileBuilder{}.Block("Громкость фонового звучания", 65, 65).bytes;
