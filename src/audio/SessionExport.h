@@ -24,7 +24,7 @@ struct SessionExportOptions {
     std::string path;
     SoundFileType type = SoundFileType::Wav;
     std::optional<int> quality;
-    PcmFormat format{2, 44100, 16};
+    PcmFormat format;     // the settings' (PcmFormatFromSettings), or another rate
     uint64_t frames = 0;  // the file's length
     uint32_t startMs = 0; // the program position the session starts from
     // The stimulation's effect and values, and in sound.Program the program that drives
@@ -33,7 +33,7 @@ struct SessionExportOptions {
     bool followProgramEffect = false; // the effect from the program's curve
     std::optional<int> background;    // BackSound 0..13; unset: the stimulation alone
     std::string backgroundFile;
-    int backgroundVolume = 60; // percent
+    int backgroundVolume = 0; // percent
     bool followProgramBackgroundVolume = false;
 };
 

@@ -38,12 +38,13 @@ struct PeriodTable;
 
 // The values the settings give the sound (their fields' units: Freq in hundredths of a
 // hertz, Volume in percent, the carriers in hertz, the isochronic pulse's duty and edge
-// in percent of a period).
+// in percent of a period). Filled from the settings record (SoundValuesFromSettings),
+// which alone holds their initial values.
 struct SoundSettingsValues {
-    int32_t Freq = 780;
-    int Volume = 100;
-    int BinauralCarrier = 300, AMCarrier = 333, FMBase = 400, FMOffset = 8, IsoCarrier = 400;
-    int IsoDuty = 50, IsoEdge = 10;
+    int32_t Freq = 0;
+    int Volume = 0;
+    int BinauralCarrier = 0, AMCarrier = 0, FMBase = 0, FMOffset = 0, IsoCarrier = 0;
+    int IsoDuty = 0, IsoEdge = 0;
 };
 
 // What one buffer of the stimulation is made from, handed in by whoever renders it: a
@@ -51,7 +52,7 @@ struct SoundSettingsValues {
 // (audio/SynthInputFromSettings.h), an export keeps a copy of its own. The synthesis
 // reads nothing else.
 struct SynthInput {
-    int AudioEffect = 1; // the stored effect number (EffectKinds.h)
+    int AudioEffect = 0; // the stored effect number (EffectKinds.h)
     SoundSettingsValues Values;
     // While a program drives the sound: the program as it was when the buffer began;
     // its curves give the values it has parameters for. Null: the settings alone.
