@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/AppState.h"
 #include "paint/CurvePainter.h"
 #include "programs/CurveGeometry.h"
 #include "programs/ProgramModel.h"
@@ -26,10 +27,11 @@ void EnsureGuiApplication() {
 // A curve of `points` break points zig-zagging over the whole range, in a view of the
 // window's smallest size and of a full-HD window.
 void BM_RedrawCurve(benchmark::State& state) {
+    sonavis::AppState app;
     EnsureGuiApplication();
-    sonavis::NewProgram();
+    sonavis::NewProgram(app.Program);
     const int p = state.range(2) != 0 ? sonavis::kParamAudioEffect : sonavis::kParamFreq;
-    sonavis::ProgramParameter parameter = sonavis::Parameters[p];
+    sonavis::ProgramParameter parameter = app.Program.Parameters[p];
     const auto points = static_cast<uint32_t>(state.range(0));
     uint32_t seed = 12345;
     for (uint32_t j = 0; j < points; ++j) {

@@ -12,6 +12,7 @@
 #include "audio/WavWriter.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "audio/synthesis/FastEffects.h"
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
@@ -21,14 +22,14 @@ namespace {
 using namespace sonavis;
 
 // 50 break points on each continuous parameter the synthesis follows.
-void LoadBusyProgram() {
-    NewProgram();
-    CurrentProgram.Long = 3600;
+void LoadBusyProgram(AppState& app) {
+    NewProgram(app.Program);
+    app.Program.Header.Long = 3600;
     for (int p : {kParamFreq, kParamVolume, kParamBinauralCarrier, kParamAMCarrier, kParamFMBase, kParamFMOffset}) {
-        const ProgramParameter& parameter = Parameters[p];
+        const ProgramParameter& parameter = app.Program.Parameters[p];
         for (uint32_t j = 0; j < 50; ++j) {
             const int32_t span = parameter.MaxValue - parameter.MinValue;
-            AddBreakPoint(p, (j + 1) * 3600000u / 51,
+            AddBreakPoint(app.Program, p, (j + 1) * 3600000u / 51,
                           parameter.MinValue + static_cast<int32_t>((j * 37) % 50) * span / 50);
         }
     }
@@ -41,29 +42,30 @@ void SetRealtimeCounters(benchmark::State& state, uint64_t frames) {
 }
 
 void BM_RenderBuffer(benchmark::State& state) {
+    AppState app;
     const auto level = static_cast<FastSynthesisLevel>(state.range(2));
     if (level > BestFastSynthesisLevel()) {
         state.SkipWithError("this processor lacks the instructions");
         return;
     }
     LimitFastSynthesis(level);
-    ResetSettings();
-    Settings.AudioEffect = static_cast<uint8_t>(state.range(0));
+    ResetSettings(app.Settings);
+    app.Settings.AudioEffect = static_cast<uint8_t>(state.range(0));
     const bool program = state.range(1) != 0;
-    if (program) LoadBusyProgram();
-    ProgramInUse = program;
+    if (program) LoadBusyProgram(app);
+    app.Run.ProgramInUse = program;
     SynthState synth;
     synth.Format = PcmFormat{2, 44100, 16};
     synth.SamplePosition = 1000000;
     std::vector<uint8_t> buffer(AudioBufferSize);
     uint64_t frames = 0;
     for (auto _ : state) {
-        RenderBuffer(synth, SynthInputFromSettings(), buffer.data());
+        RenderBuffer(synth, SynthInputFromSettings(app), buffer.data());
         benchmark::DoNotOptimize(buffer.data());
         frames += synth.BufferSamples;
     }
     SetRealtimeCounters(state, frames);
-    ProgramInUse = false;
+    app.Run.ProgramInUse = false;
     LimitFastSynthesis(FastSynthesisLevel::Avx512);
 }
 // level: 1 AVX2, 2 AVX-512 (the same samples either way).
@@ -76,10 +78,11 @@ BENCHMARK(BM_RenderBuffer)
 // spread evenly across it, so the figure is the mean over a run rather than the first
 // minutes (frequency modulation grows slower where the sweep is wide late in a run).
 void BM_RenderProgramHour(benchmark::State& state) {
-    ResetSettings();
-    Settings.AudioEffect = static_cast<uint8_t>(state.range(0));
-    LoadBusyProgram();
-    ProgramInUse = true;
+    AppState app;
+    ResetSettings(app.Settings);
+    app.Settings.AudioEffect = static_cast<uint8_t>(state.range(0));
+    LoadBusyProgram(app);
+    app.Run.ProgramInUse = true;
     SynthState synth;
     synth.Format = PcmFormat{2, 44100, 16};
     std::vector<uint8_t> buffer(AudioBufferSize);
@@ -88,22 +91,23 @@ void BM_RenderProgramHour(benchmark::State& state) {
     uint32_t k = 0;
     for (auto _ : state) {
         synth.SamplePosition = (k++ % kPlaces) * (kHour / kPlaces);
-        RenderBuffer(synth, SynthInputFromSettings(), buffer.data());
+        RenderBuffer(synth, SynthInputFromSettings(app), buffer.data());
         benchmark::DoNotOptimize(buffer.data());
         frames += synth.BufferSamples;
     }
     SetRealtimeCounters(state, frames);
-    ProgramInUse = false;
+    app.Run.ProgramInUse = false;
 }
 BENCHMARK(BM_RenderProgramHour)->ArgName("effect")->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
 void BM_BackgroundFill(benchmark::State& state) {
-    ResetSettings();
+    AppState app;
+    ResetSettings(app.Settings);
     BackgroundSource source(static_cast<int>(state.range(0)), "");
     std::vector<uint8_t> buffer(BackBufferSize);
     uint64_t bytes = 0;
     for (auto _ : state) {
-        source.Fill(buffer.data(), Settings.BackSoundVolume);
+        source.Fill(buffer.data(), app.Settings.BackSoundVolume);
         benchmark::DoNotOptimize(buffer.data());
         bytes += BackBufferSize;
     }
@@ -113,8 +117,9 @@ BENCHMARK(BM_BackgroundFill)->Arg(2)->Arg(8)->Arg(12);
 
 // One hour of binaural beats with the initial settings, rendered to a WAV file.
 void BM_RenderHourToWav(benchmark::State& state) {
-    ResetSettings();
-    ProgramInUse = false;
+    AppState app;
+    ResetSettings(app.Settings);
+    app.Run.ProgramInUse = false;
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("hour.wav")).toStdString();
     std::vector<uint8_t> buffer(AudioBufferSize);
@@ -125,7 +130,7 @@ void BM_RenderHourToWav(benchmark::State& state) {
         writer.Begin(path, synth.Format);
         const uint64_t total = uint64_t{3600} * 44100 * 4;
         for (uint64_t written = 0; written < total; written += AudioBufferSize) {
-            RenderBuffer(synth, SynthInputFromSettings(), buffer.data());
+            RenderBuffer(synth, SynthInputFromSettings(app), buffer.data());
             writer.Append(buffer.data(), std::min<uint64_t>(AudioBufferSize, total - written));
         }
         writer.Finish();

@@ -12,6 +12,7 @@
 #include "audio/SoundFileWriter.h"
 #include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 
@@ -23,8 +24,9 @@ constexpr const char* kExtensions[] = {"wav", "flac", "ogg", "opus", "mp3"};
 
 // range(0): the kind (index of kExtensions); range(1): minutes of sound.
 void BM_RenderSessionToFile(benchmark::State& state) {
-    ResetSettings();
-    ProgramInUse = false;
+    AppState app;
+    ResetSettings(app.Settings);
+    app.Run.ProgramInUse = false;
     const auto type = static_cast<SoundFileType>(state.range(0));
     const uint32_t rate = type == SoundFileType::Opus ? 48000 : 44100;
     const uint64_t frames = uint64_t{60} * static_cast<uint64_t>(state.range(1)) * rate;
@@ -44,8 +46,8 @@ void BM_RenderSessionToFile(benchmark::State& state) {
         }
         const uint32_t bufferFrames = BufferFrames(synth.Format);
         for (uint64_t done = 0; done < frames; done += bufferFrames) {
-            RenderBuffer(synth, SynthInputFromSettings(), buffer.data());
-            mixer.MixInto(buffer.data(), bufferFrames, Settings.BackSoundVolume);
+            RenderBuffer(synth, SynthInputFromSettings(app), buffer.data());
+            mixer.MixInto(buffer.data(), bufferFrames, app.Settings.BackSoundVolume);
             writer->Append(buffer.data(), std::min<uint64_t>(bufferFrames, frames - done) * synth.Format.BlockAlign());
         }
         if (!writer->Finish()) state.SkipWithError(writer->Error().c_str());

@@ -10,6 +10,7 @@
 
 #include "audio/FileOutput.h"
 #include "audio/SoundThreads.h"
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 
@@ -18,10 +19,11 @@ namespace {
 using namespace sonavis;
 
 void BM_StopLatency(benchmark::State& state) {
-    ResetSettings();
-    Settings.nSamplesPerSec = static_cast<uint32_t>(state.range(0));
-    Settings.BitsPerSample = static_cast<uint8_t>(state.range(1));
-    Settings.nChannels = static_cast<uint8_t>(state.range(2));
+    AppState app;
+    ResetSettings(app.Settings);
+    app.Settings.nSamplesPerSec = static_cast<uint32_t>(state.range(0));
+    app.Settings.BitsPerSample = static_cast<uint8_t>(state.range(1));
+    app.Settings.nChannels = static_cast<uint8_t>(state.range(2));
     const bool server = std::getenv("PULSE_SERVER") != nullptr;
     const WaveOutputFactory factory = server ? WaveOutputFactory(MakeServerOutput) : WaveOutputFactory([] {
         return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
@@ -29,15 +31,15 @@ void BM_StopLatency(benchmark::State& state) {
     state.SetLabel(server ? "sound server" : "paced file output");
     for (auto _ : state) {
         state.PauseTiming();
-        const uint64_t run = ++RunNumber;
-        RunStatus = RunState::Started;
-        StimulationSoundThread thread(run, factory);
+        const uint64_t run = ++app.Run.RunNumber;
+        app.Run.RunStatus = RunState::Started;
+        StimulationSoundThread thread(app, run, factory);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         state.ResumeTiming();
-        RunStatus = RunState::Stopping;
+        app.Run.RunStatus = RunState::Stopping;
         thread.Join();
     }
-    RunStatus = RunState::Stopped;
+    app.Run.RunStatus = RunState::Stopped;
 }
 BENCHMARK(BM_StopLatency)
     ->ArgNames({"rate", "bits", "channels"})

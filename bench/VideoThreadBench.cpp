@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "video/FullScreenWindow.h"
@@ -37,21 +38,22 @@ long VideoThreadTicks() {
 }
 
 void BM_VideoThreadCpuShare(benchmark::State& state) {
+    AppState app;
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
         state.SkipWithError("needs an X display: run it through scripts/with-test-servers.sh");
         return;
     }
-    ResetSettings();
-    Settings.VideoEffect = 3; // moving circles: the most drawing
-    Settings.TimeInterval = 0;
-    FullScreenWindow window;
+    ResetSettings(app.Settings);
+    app.Settings.VideoEffect = 3; // moving circles: the most drawing
+    app.Settings.TimeInterval = 0;
+    FullScreenWindow window(app.Run);
     double share = 0, framesPerSecond = 0;
     for (auto _ : state) {
-        const uint64_t run = ++RunNumber;
-        RunStatus = RunState::Started;
+        const uint64_t run = ++app.Run.RunNumber;
+        app.Run.RunStatus = RunState::Started;
         window.SetShown(true);
         {
-            VideoThread thread(run, window);
+            VideoThread thread(app, run, window);
             if (!QTest::qWaitForWindowExposed(&window)) state.SkipWithError("the window never showed");
             QTest::qWait(500);
             const long before = VideoThreadTicks();
@@ -62,10 +64,10 @@ void BM_VideoThreadCpuShare(benchmark::State& state) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
             share = static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
             framesPerSecond = static_cast<double>(window.FramesPresented() - framesBefore) / seconds;
-            RunStatus = RunState::Stopping;
+            app.Run.RunStatus = RunState::Stopping;
         }
         window.SetShown(false);
-        RunStatus = RunState::Stopped;
+        app.Run.RunStatus = RunState::Stopped;
     }
     state.counters["core_share"] = share;
     state.counters["frames_per_s"] = framesPerSecond;

@@ -12,9 +12,9 @@ using namespace sonavis;
 
 namespace {
 
-std::string Saved(const std::string& path) {
-    CurrentProgram.FileName = path;
-    SaveProgram();
+std::string Saved(ProgramModel& program, const std::string& path) {
+    program.Header.FileName = path;
+    SaveProgram(program);
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -22,19 +22,20 @@ std::string Saved(const std::string& path) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ProgramModel program;
     const std::string input = fuzz::WriteScratch("input.snv", data, size);
-    NewProgram();
+    NewProgram(program);
     try {
-        if (!LoadProgram(input)) return 0;
+        if (!LoadProgram(program, input)) return 0;
     } catch (const ProgramFileError&) {
         return 0; // cut short: what was read stays, as it should; nothing to compare
     }
-    const std::string model = ProgramToJson();
-    const std::string first = Saved(fuzz::ScratchFolder() + "/first.snv");
-    NewProgram();
-    fuzz::Require(LoadProgram(fuzz::ScratchFolder() + "/first.snv"), "a written program reads back");
-    fuzz::Require(ProgramToJson() == model, "a program read back is the program written");
-    fuzz::Require(Saved(fuzz::ScratchFolder() + "/second.snv") == first,
+    const std::string model = ProgramToJson(program);
+    const std::string first = Saved(program, fuzz::ScratchFolder() + "/first.snv");
+    NewProgram(program);
+    fuzz::Require(LoadProgram(program, fuzz::ScratchFolder() + "/first.snv"), "a written program reads back");
+    fuzz::Require(ProgramToJson(program) == model, "a program read back is the program written");
+    fuzz::Require(Saved(program, fuzz::ScratchFolder() + "/second.snv") == first,
                   "writing a program again gives the same bytes");
     return 0;
 }

@@ -18,48 +18,50 @@ using namespace sonavis;
 
 namespace {
 
-std::vector<uint32_t> Values() {
+std::vector<uint32_t> Values(const SettingsRecord& settings) {
     std::vector<uint32_t> values;
     for (const PersistedNumber& number : PersistedNumbers())
-        values.push_back(number.get(Settings));
+        values.push_back(number.get(settings));
     return values;
 }
 
 // The round trip through the settings file itself: write, load, save, load.
 void ThroughTheFile(const uint8_t* data, size_t size) {
+    SettingsRecord settings;
     ::setenv("XDG_CONFIG_HOME", fuzz::ScratchFolder().c_str(), 1);
     std::system(("mkdir -p " + fuzz::ScratchFolder() + "/Lorvant").c_str());
     fuzz::WriteScratch("Lorvant/Sonavis.conf", data, size);
-    ResetSettings();
-    LoadSettings();
+    ResetSettings(settings);
+    LoadSettings(settings);
     std::string error;
-    fuzz::Require(SaveSettings(&error), "the settings save");
-    const std::vector<uint32_t> saved = Values();
-    const std::string fileName = Settings.BS_WAV_FileName.Get();
-    ResetSettings();
-    fuzz::Require(LoadSettings(), "the saved settings are there");
-    fuzz::Require(Values() == saved, "every number loads as it was saved");
-    fuzz::Require(Settings.BS_WAV_FileName.Get() == fileName, "the file name loads as it was saved");
+    fuzz::Require(SaveSettings(settings, &error), "the settings save");
+    const std::vector<uint32_t> saved = Values(settings);
+    const std::string fileName = settings.BS_WAV_FileName.Get();
+    ResetSettings(settings);
+    fuzz::Require(LoadSettings(settings), "the saved settings are there");
+    fuzz::Require(Values(settings) == saved, "every number loads as it was saved");
+    fuzz::Require(settings.BS_WAV_FileName.Get() == fileName, "the file name loads as it was saved");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SettingsRecord settings;
     static bool first = true;
     if (first) {
         first = false;
         ThroughTheFile(data, size);
         return 0;
     }
-    ResetSettings();
-    ParseSettings(std::string(reinterpret_cast<const char*>(data), size));
-    const std::string composed = ComposeSettings();
-    const std::vector<uint32_t> taken = Values();
-    const std::string fileName = Settings.BS_WAV_FileName.Get();
-    ResetSettings();
-    ParseSettings(composed);
-    fuzz::Require(Values() == taken, "every number is taken again as it was composed");
-    fuzz::Require(Settings.BS_WAV_FileName.Get() == fileName, "the file name is taken again as it was composed");
-    fuzz::Require(ComposeSettings() == composed, "composing again gives the same text");
+    ResetSettings(settings);
+    ParseSettings(settings, std::string(reinterpret_cast<const char*>(data), size));
+    const std::string composed = ComposeSettings(settings);
+    const std::vector<uint32_t> taken = Values(settings);
+    const std::string fileName = settings.BS_WAV_FileName.Get();
+    ResetSettings(settings);
+    ParseSettings(settings, composed);
+    fuzz::Require(Values(settings) == taken, "every number is taken again as it was composed");
+    fuzz::Require(settings.BS_WAV_FileName.Get() == fileName, "the file name is taken again as it was composed");
+    fuzz::Require(ComposeSettings(settings) == composed, "composing again gives the same text");
     return 0;
 }

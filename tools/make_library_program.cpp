@@ -21,11 +21,12 @@ int main(int argc, char** argv) {
         std::string text, error;
         if (!sonavis::ReadWholeFile(argv[1], text, error)) throw std::runtime_error(error);
         int outOfRange = 0;
-        sonavis::ProgramFromJson(text, &outOfRange);
+        sonavis::ProgramModel program;
+        sonavis::ProgramFromJson(program, text, &outOfRange);
         if (outOfRange > 0)
             throw std::runtime_error(std::to_string(outOfRange) + " values are outside their parameter's range");
-        sonavis::CurrentProgram.FileName = argv[2];
-        sonavis::SaveProgram();
+        program.Header.FileName = argv[2];
+        sonavis::SaveProgram(program);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s: %s\n", argv[1], failure.what());
         return 1;

@@ -177,8 +177,9 @@ QString ScreenLimitText(int32_t freq, double refreshHz) {
         .arg(InWindowsDecimals(hertz), InWindowsDecimals(rate));
 }
 
-MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOutput, MessageSink messages)
-    : messages_(std::move(messages)), makeOutput_(std::move(makeOutput)) {
+MainWindow::MainWindow(AppState& state, const std::string& programFile, WaveOutputFactory makeOutput,
+                       MessageSink messages)
+    : state_(state), messages_(std::move(messages)), makeOutput_(std::move(makeOutput)) {
     setWindowTitle(QCoreApplication::translate("sonavis::MainWindow", "Сонавис"));
     setFixedSize(550, 280);
     // Its size is fixed: no maximise button (the hints count only when customised).
@@ -188,34 +189,35 @@ MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOut
     BuildControls();
 
     std::string deviceError;
-    audioSettingsDialog_ = std::make_unique<AudioSettingsDialog>(ListOutputDevices(&deviceError), this);
-    soundEffectDialog_ = std::make_unique<SoundEffectDialog>(this);
-    videoSettingsDialog_ = std::make_unique<VideoSettingsDialog>(this);
-    visualEffectDialog_ = std::make_unique<VisualEffectDialog>(this);
-    fullScreen_ = std::make_unique<FullScreenWindow>();
-    backgroundSoundDialog_ = std::make_unique<BackgroundSoundDialog>(this);
-    controller_ = std::make_unique<RunController>(static_cast<RunControllerView&>(*this));
+    audioSettingsDialog_ = std::make_unique<AudioSettingsDialog>(state_, ListOutputDevices(&deviceError), this);
+    soundEffectDialog_ = std::make_unique<SoundEffectDialog>(state_, this);
+    videoSettingsDialog_ = std::make_unique<VideoSettingsDialog>(state_, this);
+    visualEffectDialog_ = std::make_unique<VisualEffectDialog>(state_, this);
+    fullScreen_ = std::make_unique<FullScreenWindow>(state_.Run);
+    backgroundSoundDialog_ = std::make_unique<BackgroundSoundDialog>(state_, this);
+    controller_ = std::make_unique<RunController>(state_, static_cast<RunControllerView&>(*this));
 
     LoadSettingsAndProgram(programFile);
     // The editor after a program named on the command line has been read.
-    programSession_ = std::make_unique<ProgramSession>();
-    programDialogs_ = std::make_unique<DialogSessionView>(this);
+    programSession_ = std::make_unique<ProgramSession>(state_);
+    programDialogs_ = std::make_unique<DialogSessionView>(this, state_.Program);
     programEditor_ = std::make_unique<ProgramEditorWindow>(*programSession_);
-    programDescription_ = std::make_unique<ProgramDescriptionWindow>(this);
-    editProgramButton_->setEnabled(ProgramInUse);
+    programDescription_ = std::make_unique<ProgramDescriptionWindow>(state_, this);
+    editProgramButton_->setEnabled(state_.Run.ProgramInUse);
     stayAwake_ = new StayAwake(this);
     // The media keys act through the button's own handler.
     mediaPlayer_ = new MediaPlayer(MediaPlayerCommands{[this] {
-                                                           if (RunStatus == RunState::Paused)
+                                                           if (state_.Run.RunStatus == RunState::Paused)
                                                                PauseOrResume();
-                                                           else if (RunStatus == RunState::Stopped)
+                                                           else if (state_.Run.RunStatus == RunState::Stopped)
                                                                StartOrStop();
                                                        },
                                                        [this] {
-                                                           if (RunStatus == RunState::Started) PauseOrResume();
+                                                           if (state_.Run.RunStatus == RunState::Started)
+                                                               PauseOrResume();
                                                        },
                                                        [this] {
-                                                           if (RunStatus != RunState::Stopped) StartOrStop();
+                                                           if (state_.Run.RunStatus != RunState::Stopped) StartOrStop();
                                                        },
                                                        [this] {
                                                            showNormal();
@@ -231,7 +233,7 @@ MainWindow::MainWindow(const std::string& programFile, WaveOutputFactory makeOut
     // The desktop session ends (logout, shutdown): the same offer to save as on closing,
     // and "Отмена" asks the session manager to stay.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!ProgramModified || !manager.allowsInteraction()) return;
+        if (!state_.Program.Modified || !manager.allowsInteraction()) return;
         const bool goOn = programSession_->ConfirmQuit(*programDialogs_);
         manager.release();
         if (!goOn) manager.cancel();
@@ -322,7 +324,7 @@ void MainWindow::BuildControls() {
     QLabel* soundLabel = label(QCoreApplication::translate("sonavis::MainWindow", "Вид звукового воздействия:"), 5, 69);
     soundEffectBox_ = List(this, 190, 65, SoundEffectNames());
     connect(soundEffectBox_, &QComboBox::activated, this,
-            [](int index) { Settings.AudioEffect = static_cast<uint8_t>(index); });
+            [this](int index) { state_.Settings.AudioEffect = static_cast<uint8_t>(index); });
     connect(SmallButton(this, 485, 65,
                         QCoreApplication::translate("sonavis::MainWindow", "Настройки звукового воздействия"),
                         "preferences-other", QStyle::SP_FileDialogDetailedView),
@@ -335,7 +337,7 @@ void MainWindow::BuildControls() {
         label(QCoreApplication::translate("sonavis::MainWindow", "Вид зрительного воздействия:"), 5, 98);
     visualEffectBox_ = List(this, 190, 95, VisualEffectNames());
     connect(visualEffectBox_, &QComboBox::activated, this,
-            [](int index) { Settings.VideoEffect = static_cast<uint8_t>(index); });
+            [this](int index) { state_.Settings.VideoEffect = static_cast<uint8_t>(index); });
     connect(SmallButton(this, 485, 95,
                         QCoreApplication::translate("sonavis::MainWindow", "Настройки зрительного воздействия"),
                         "preferences-other", QStyle::SP_FileDialogDetailedView),
@@ -349,7 +351,7 @@ void MainWindow::BuildControls() {
     backgroundSoundBox_ = List(this, 190, 125, BackgroundSoundNames());
     backgroundSoundBox_->setMaxVisibleItems(14);
     connect(backgroundSoundBox_, &QComboBox::activated, this,
-            [](int index) { Settings.BackSound = static_cast<uint8_t>(index); });
+            [this](int index) { state_.Settings.BackSound = static_cast<uint8_t>(index); });
     connect(SmallButton(this, 485, 125, QCoreApplication::translate("sonavis::MainWindow", "Настройки фонового шума"),
                         "preferences-other", QStyle::SP_FileDialogDetailedView),
             &QToolButton::clicked, this, [this] { backgroundSoundDialog_->exec(); });
@@ -492,15 +494,15 @@ void MainWindow::BuildLanguageChoice() {
 
 void MainWindow::ShowLanguageChoice() {
     for (QAction* action : languageChoices_)
-        action->setChecked(action->data().toUInt() == Settings.Language);
+        action->setChecked(action->data().toUInt() == state_.Settings.Language);
 }
 
 void MainWindow::ChooseLanguage(uint8_t choice) {
-    if (Settings.Language == choice) return;
-    Settings.Language = choice;
+    if (state_.Settings.Language == choice) return;
+    state_.Settings.Language = choice;
     ShowLanguageChoice();
     std::string error;
-    if (!SaveSettings(&error)) {
+    if (!SaveSettings(state_.Settings, &error)) {
         Message(QCoreApplication::translate("sonavis::MainWindow", "Не удалось сохранить настройки.").toStdString() +
                     "\n\n" + error,
                 QCoreApplication::translate("sonavis::MainWindow", "Ошибка").toStdString());
@@ -514,7 +516,7 @@ void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
     // What start-up has to say waits until the window is on the screen, so the boxes
     // stand over it rather than in a corner.
     std::string settingsProblem;
-    if (!LoadSettings(&settingsProblem)) { // the first start: no settings saved yet
+    if (!LoadSettings(state_.Settings, &settingsProblem)) { // the first start: no settings saved yet
         WhenShown([this] {
             Message(QCoreApplication::translate("sonavis::MainWindow", kFirstStartGreeting).toStdString(),
                     QCoreApplication::translate("sonavis::MainWindow", "Сонавис").toStdString());
@@ -528,34 +530,34 @@ void MainWindow::LoadSettingsAndProgram(const std::string& programFile) {
     RegisterWithDesktop();
     if (!programFile.empty()) {
         try {
-            if (LoadProgram(programFile)) {
-                ProgramInUse = true;
+            if (LoadProgram(state_.Program, programFile)) {
+                state_.Run.ProgramInUse = true;
             } else {
                 const std::string text = NotAProgramMessage(programFile);
                 WhenShown([this, text] { Message(text); });
             }
         } catch (const ProgramFileError& error) {
-            const std::string text = ProgramReadMessage(programFile, error, ProgramInUse);
+            const std::string text = ProgramReadMessage(programFile, error, state_.Run.ProgramInUse);
             WhenShown([this, text] {
                 Message(text, QCoreApplication::translate("sonavis::MainWindow", "Ошибка").toStdString());
             });
         }
     }
     ShowFreq();
-    minutesEdit_->setValue(static_cast<int>(std::nearbyint(Settings.Long / 60000.0)));
+    minutesEdit_->setValue(static_cast<int>(std::nearbyint(state_.Settings.Long / 60000.0)));
     TakeRunLength();
-    soundEffectBox_->setCurrentIndex(Settings.AudioEffect);
-    visualEffectBox_->setCurrentIndex(Settings.VideoEffect);
-    backgroundSoundBox_->setCurrentIndex(Settings.BackSound);
+    soundEffectBox_->setCurrentIndex(state_.Settings.AudioEffect);
+    visualEffectBox_->setCurrentIndex(state_.Settings.VideoEffect);
+    backgroundSoundBox_->setCurrentIndex(state_.Settings.BackSound);
     ShowLanguageChoice();
 }
 
 void MainWindow::ShowFreq() {
-    const QString text = FreqText(Settings.Freq).replace(QLatin1Char(' '), QLatin1Char('0'));
+    const QString text = FreqText(state_.Settings.Freq).replace(QLatin1Char(' '), QLatin1Char('0'));
     // Not while the user types there: "5" stays "5" until the typing is done.
-    const bool typing = freqEdit_->hasFocus() && FreqFromTyping(freqEdit_->text()) == Settings.Freq;
+    const bool typing = freqEdit_->hasFocus() && FreqFromTyping(freqEdit_->text()) == state_.Settings.Freq;
     if (freqEdit_->text() != text && !typing) freqEdit_->setText(text);
-    if (freqSlider_->value() != Settings.Freq) freqSlider_->setValue(Settings.Freq);
+    if (freqSlider_->value() != state_.Settings.Freq) freqSlider_->setValue(state_.Settings.Freq);
 }
 
 int32_t FreqFromTyping(const QString& typed) {
@@ -574,13 +576,13 @@ int32_t FreqFromTyping(const QString& typed) {
 void MainWindow::TakeFreqFromText() {
     if (!typingFreq_) { // the first key of this typing: its frequency is the one to fall back on
         typingFreq_ = true;
-        freqBeforeTyping_ = Settings.Freq;
+        freqBeforeTyping_ = state_.Settings.Freq;
     }
     int32_t value = FreqFromTyping(freqEdit_->text());
     if (value < 1) return;                       // emptied while typing: the frequency stays
     if (value > 9999) value = freqBeforeTyping_; // above 99.99 Hz: refused
-    Settings.Freq = value;
-    if (freqSlider_->value() != Settings.Freq) freqSlider_->setValue(Settings.Freq);
+    state_.Settings.Freq = value;
+    if (freqSlider_->value() != state_.Settings.Freq) freqSlider_->setValue(state_.Settings.Freq);
 }
 
 void MainWindow::EndFreqTyping() {
@@ -589,24 +591,24 @@ void MainWindow::EndFreqTyping() {
 }
 
 void MainWindow::StepFreqUp() {
-    if (Settings.Freq < 9999) Settings.Freq = Settings.Freq + 1;
+    if (state_.Settings.Freq < 9999) state_.Settings.Freq = state_.Settings.Freq + 1;
     ShowFreq();
 }
 
 void MainWindow::StepFreqDown() {
-    if (Settings.Freq > 1) Settings.Freq = Settings.Freq - 1;
+    if (state_.Settings.Freq > 1) state_.Settings.Freq = state_.Settings.Freq - 1;
     ShowFreq();
 }
 
 void MainWindow::TakeFreqFromSlider() {
-    if (freqSlider_->value() != Settings.Freq) {
-        Settings.Freq = freqSlider_->value();
+    if (freqSlider_->value() != state_.Settings.Freq) {
+        state_.Settings.Freq = freqSlider_->value();
         ShowFreq();
     }
 }
 
 void MainWindow::TakeRunLength() {
-    Settings.Long = static_cast<uint32_t>(minutesEdit_->value()) * 60000u;
+    state_.Settings.Long = static_cast<uint32_t>(minutesEdit_->value()) * 60000u;
 }
 
 void MainWindow::StartOrStop() {
@@ -627,8 +629,8 @@ void MainWindow::Tick() {
 
 void MainWindow::FollowRun() {
     ShowRunTime();
-    const bool paused = RunStatus == RunState::Paused;
-    pauseButton_->setVisible(paused || RunStatus == RunState::Started);
+    const bool paused = state_.Run.RunStatus == RunState::Paused;
+    pauseButton_->setVisible(paused || state_.Run.RunStatus == RunState::Started);
     const QString pauseCaption =
         QCoreApplication::translate("sonavis::RunController", paused ? kResumeCaption : kPauseCaption);
     if (pauseButton_->text() != pauseCaption) {
@@ -637,25 +639,26 @@ void MainWindow::FollowRun() {
                                          paused ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause, *style(),
                                          pauseButton_->palette().color(QPalette::ButtonText)));
     }
-    stayAwake_->SetAwake(RunStatus == RunState::Started);
+    stayAwake_->SetAwake(state_.Run.RunStatus == RunState::Started);
     const RunTime time = controller_->Time();
     MediaPlayerState player;
     player.canPause = true;
     if (time.running) {
         player.playback = paused ? MediaPlayerState::Playback::Paused : MediaPlayerState::Playback::Playing;
-        player.run = RunNumber;
-        player.title = ProgramInUse ? QString::fromStdString(Utf8FromCp1251(CurrentProgram.Name)) : RunTitle();
-        player.lengthMs = time.programLengthMs > 0 && !CurrentProgram.Repeating ? time.programLengthMs
-                          : time.remainingMs >= 0                               ? time.elapsedMs + time.remainingMs
-                                                                                : -1;
+        player.run = state_.Run.RunNumber;
+        player.title =
+            state_.Run.ProgramInUse ? QString::fromStdString(Utf8FromCp1251(state_.Program.Header.Name)) : RunTitle();
+        player.lengthMs = time.programLengthMs > 0 && !state_.Program.Header.Repeating ? time.programLengthMs
+                          : time.remainingMs >= 0 ? time.elapsedMs + time.remainingMs
+                                                  : -1;
         player.positionMs = time.programLengthMs > 0 ? time.programMs : time.elapsedMs;
     }
     mediaPlayer_->Show(player);
 }
 
 QString MainWindow::RunTitle() const {
-    const QString hertz = InWindowsDecimals(FreqText(Settings.Freq).trimmed());
-    const QComboBox* effect = Settings.AudioEffect != 0 ? soundEffectBox_ : visualEffectBox_;
+    const QString hertz = InWindowsDecimals(FreqText(state_.Settings.Freq).trimmed());
+    const QComboBox* effect = state_.Settings.AudioEffect != 0 ? soundEffectBox_ : visualEffectBox_;
     // The list's text without its number: "1. Бинауральные биения".
     QString name = effect->currentText();
     name.remove(QRegularExpression(QStringLiteral("^\\d+\\.\\s*")));
@@ -674,7 +677,8 @@ void MainWindow::ShowRunTime() {
 }
 
 void MainWindow::ShowScreenLimit() {
-    const int32_t held = RunStatus == RunState::Started && fullScreen_->isVisible() ? fullScreen_->HeldLightFreq() : 0;
+    const int32_t held =
+        state_.Run.RunStatus == RunState::Started && fullScreen_->isVisible() ? fullScreen_->HeldLightFreq() : 0;
     if (held == 0) {
         screenLimitLabel_->hide();
         return;
@@ -685,20 +689,20 @@ void MainWindow::ShowScreenLimit() {
 }
 
 void MainWindow::OpenSoundEffectDialog() {
-    if (Settings.AudioEffect == 0) {
+    if (state_.Settings.AudioEffect == 0) {
         Message(QCoreApplication::translate("sonavis::MainWindow", kNoAudioEffectMessage).toStdString());
         return;
     }
-    soundEffectDialog_->ShowOnlyPage(Settings.AudioEffect);
+    soundEffectDialog_->ShowOnlyPage(state_.Settings.AudioEffect);
     soundEffectDialog_->exec();
 }
 
 void MainWindow::OpenVisualEffectDialog() {
-    if (Settings.VideoEffect == 0) {
+    if (state_.Settings.VideoEffect == 0) {
         Message(QCoreApplication::translate("sonavis::MainWindow", kNoVideoEffectMessage).toStdString());
         return;
     }
-    visualEffectDialog_->ShowOnlyPage(Settings.VideoEffect);
+    visualEffectDialog_->ShowOnlyPage(state_.Settings.VideoEffect);
     visualEffectDialog_->exec();
 }
 
@@ -715,11 +719,11 @@ void MainWindow::CreateProgram() {
 
 void MainWindow::OpenProgram() {
     programSession_->OpenInUse(*programDialogs_);
-    if (ProgramInUse) editProgramButton_->setEnabled(true);
+    if (state_.Run.ProgramInUse) editProgramButton_->setEnabled(true);
 }
 
 void MainWindow::OpenLibrary() {
-    if (RunStatus != RunState::Stopped) return;
+    if (state_.Run.RunStatus != RunState::Stopped) return;
     ProgramLibraryDialog library(this);
     if (library.exec() != QDialog::Accepted) return;
     if (programSession_->UseLibraryProgram(*programDialogs_, library.ChosenId())) editProgramButton_->setEnabled(true);
@@ -727,7 +731,7 @@ void MainWindow::OpenLibrary() {
 
 void MainWindow::CloseProgram() {
     programSession_->Close(*programDialogs_);
-    if (!ProgramInUse) editProgramButton_->setEnabled(false);
+    if (!state_.Run.ProgramInUse) editProgramButton_->setEnabled(false);
 }
 
 void MainWindow::EditProgram() {
@@ -790,7 +794,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // would otherwise keep the application alive with nothing to end it by).
     controller_->Stop();
     std::string error;
-    if (!SaveSettings(&error))
+    if (!SaveSettings(state_.Settings, &error))
         Message(QCoreApplication::translate("sonavis::MainWindow", "Не удалось сохранить настройки.").toStdString() +
                     "\n\n" + error,
                 QCoreApplication::translate("sonavis::MainWindow", "Ошибка").toStdString());
@@ -846,16 +850,16 @@ void MainWindow::SetProgramName(const std::string& utf8) {
 void MainWindow::ShowAppliedProgram(const AppliedProgramStep& step) {
     programEditor_->ShowPosition();
     if (step.freq) ShowFreq();
-    if (step.audioEffect) soundEffectBox_->setCurrentIndex(Settings.AudioEffect);
-    if (step.videoEffect) visualEffectBox_->setCurrentIndex(Settings.VideoEffect);
-    if (step.backSound) backgroundSoundBox_->setCurrentIndex(Settings.BackSound);
+    if (step.audioEffect) soundEffectBox_->setCurrentIndex(state_.Settings.AudioEffect);
+    if (step.videoEffect) visualEffectBox_->setCurrentIndex(state_.Settings.VideoEffect);
+    if (step.backSound) backgroundSoundBox_->setCurrentIndex(state_.Settings.BackSound);
 }
 
 std::vector<std::unique_ptr<RunWorker>> MainWindow::StartWorkers(uint64_t run, std::shared_ptr<SessionClock> clock) {
     std::vector<std::unique_ptr<RunWorker>> workers;
-    workers.push_back(std::make_unique<StimulationSoundThread>(run, makeOutput_, clock));
-    workers.push_back(std::make_unique<VideoThread>(run, *fullScreen_, clock));
-    workers.push_back(std::make_unique<BackgroundSoundThread>(run, makeOutput_));
+    workers.push_back(std::make_unique<StimulationSoundThread>(state_, run, makeOutput_, clock));
+    workers.push_back(std::make_unique<VideoThread>(state_, run, *fullScreen_, clock));
+    workers.push_back(std::make_unique<BackgroundSoundThread>(state_, run, makeOutput_));
     return workers;
 }
 

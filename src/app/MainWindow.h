@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/WaveOutput.h"
+#include "core/AppState.h"
 #include "core/RunController.h"
 
 class QAction;
@@ -70,11 +71,12 @@ class MainWindow final : public QWidget, private RunControllerView {
     Q_OBJECT
 
 public:
-    // `programFile`: a program named on the command line, or empty. `makeOutput`: the
-    // sound outputs of runs (the sound server unless a test says otherwise). `messages`:
-    // empty for message boxes.
-    explicit MainWindow(const std::string& programFile = {}, WaveOutputFactory makeOutput = MakeServerOutput,
-                        MessageSink messages = {});
+    // `state`: the settings, the program and the run the window shows and drives; it
+    // outlives the window. `programFile`: a program named on the command line, or empty.
+    // `makeOutput`: the sound outputs of runs (the sound server unless a test says
+    // otherwise). `messages`: empty for message boxes.
+    explicit MainWindow(AppState& state, const std::string& programFile = {},
+                        WaveOutputFactory makeOutput = MakeServerOutput, MessageSink messages = {});
     ~MainWindow() override;
 
     void ShowFreq();
@@ -158,6 +160,7 @@ private:
     bool placed_ = false;
     bool typingFreq_ = false;
     int32_t freqBeforeTyping_ = 0;
+    AppState& state_;
     MessageSink messages_;
     std::vector<std::function<void()>> whenShown_;
     WaveOutputFactory makeOutput_;

@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "app/MainWindow.h"
+#include "core/AppState.h"
 #include "core/Language.h"
-#include "core/Settings.h"
 #include "core/SettingsStore.h"
 
 int main(int argc, char** argv) {
@@ -13,11 +13,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Sonavis"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.lorvant.Sonavis"));
     // The language is chosen before the first window exists: its texts are read once.
-    sonavis::LoadSettings();
-    sonavis::InstallTranslations(app, sonavis::ChosenLanguage(sonavis::Settings.Language));
+    // What the windows show and drive, owned here for as long as they live.
+    sonavis::AppState state;
+    sonavis::LoadSettings(state.Settings);
+    sonavis::InstallTranslations(app, sonavis::ChosenLanguage(state.Settings.Language));
     QApplication::setOrganizationName(QStringLiteral("Lorvant"));
     const QStringList arguments = QApplication::arguments();
-    sonavis::MainWindow window(arguments.size() > 1 ? arguments.at(1).toStdString() : std::string());
+    sonavis::MainWindow window(state, arguments.size() > 1 ? arguments.at(1).toStdString() : std::string());
     window.show();
     return QApplication::exec();
 }

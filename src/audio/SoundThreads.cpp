@@ -35,7 +35,8 @@ uint32_t StimulationRequestBytes(const PcmFormat& format) {
     return frames * format.BlockAlign();
 }
 
-SoundWorker::SoundWorker(uint64_t run, WaveOutputFactory makeOutput) : run_(run), makeOutput_(std::move(makeOutput)) {}
+SoundWorker::SoundWorker(const AppState& state, uint64_t run, WaveOutputFactory makeOutput)
+    : state_(state), run_(run), makeOutput_(std::move(makeOutput)) {}
 
 SoundWorker::~SoundWorker() {
     Join();
@@ -73,15 +74,15 @@ void SoundWorker::OutputFailed(const WaveOutput& output) {
     SetFailure(output.LastError(), output.Lost() ? WorkerFailure::SoundLost : WorkerFailure::SoundUnavailable);
 }
 
-StimulationSoundThread::StimulationSoundThread(uint64_t run, WaveOutputFactory makeOutput,
+StimulationSoundThread::StimulationSoundThread(const AppState& state, uint64_t run, WaveOutputFactory makeOutput,
                                                std::shared_ptr<SessionClock> clock)
-    : SoundWorker(run, std::move(makeOutput)), clock_(std::move(clock)) {
+    : SoundWorker(state, run, std::move(makeOutput)), clock_(std::move(clock)) {
     Start("sonavis-audio");
 }
 
 void StimulationSoundThread::Execute() {
     SynthState state;
-    state.Format = PcmFormatFromSettings();
+    state.Format = PcmFormatFromSettings(state_.Settings);
     std::unique_ptr<WaveOutput> output = makeOutput_();
     if (!state.Format.Playable() || BufferFrames(state.Format) * state.Format.BlockAlign() != AudioBufferSize) {
         SetFailure("cannot play " + std::to_string(state.Format.BitsPerSample) + "-bit sound with " +
@@ -91,29 +92,29 @@ void StimulationSoundThread::Execute() {
     }
     const auto running = [this] { return Running(); };
     // No sound for this run when the device will not open; video and background go on.
-    if (!output->Open(Settings.AudioDevice, state.Format, "Sonavis: stimulation", StimulationRequestBytes(state.Format),
-                      running)) {
+    if (!output->Open(state_.Settings.AudioDevice, state.Format, "Sonavis: stimulation",
+                      StimulationRequestBytes(state.Format), running)) {
         if (Running()) OutputFailed(*output);
         return;
     }
     state.NoiseSeed = TakeNoiseSeed();
-    ResetSampleClock(state, ProgramPosition);
+    ResetSampleClock(state, state_.Run.ProgramPosition);
     PhaseTrack* phases = clock_ ? &clock_->Phases() : nullptr;
     if (phases) phases->Begin(state.Format.SamplesPerSec);
 
     // The sound rises from the stream's first frame (a run resumed after a pause too) and
     // falls to silence before a timed run's end.
-    const int64_t endMs = RunEndMs();
-    const StreamFade fade =
-        FadeForRun(state.Format.SamplesPerSec, endMs < 0 ? -1 : std::max<int64_t>(0, endMs - ElapsedMs()));
+    const int64_t endMs = RunEndMs(state_);
+    const StreamFade fade = FadeForRun(state_.Settings, state.Format.SamplesPerSec,
+                                       endMs < 0 ? -1 : std::max<int64_t>(0, endMs - ElapsedMs(state_.Run)));
     uint64_t streamFrame = 0;
 
     // Each piece is rendered just before it is queued.
     const uint32_t block = state.Format.BlockAlign();
-    const SoundSource source = [&state, phases, block, &fade, &streamFrame](uint8_t* data, uint32_t bytes) {
-        state.MixGain = CurrentLevels().stimulationGain;
+    const SoundSource source = [this, &state, phases, block, &fade, &streamFrame](uint8_t* data, uint32_t bytes) {
+        state.MixGain = CurrentLevels(state_.Settings).stimulationGain;
         const uint32_t frames = bytes / block;
-        RenderFrames(state, SynthInputFromSettings(), data, frames);
+        RenderFrames(state, SynthInputFromSettings(state_), data, frames);
         if (phases) TellPhases(state, *phases);
         fade.Apply(state.Format, data, streamFrame, frames);
         streamFrame += frames;
@@ -130,18 +131,18 @@ void StimulationSoundThread::Execute() {
     KeepNoiseSeed(state.NoiseSeed);
 }
 
-BackgroundSoundThread::BackgroundSoundThread(uint64_t run, WaveOutputFactory makeOutput)
-    : SoundWorker(run, std::move(makeOutput)) {
+BackgroundSoundThread::BackgroundSoundThread(const AppState& state, uint64_t run, WaveOutputFactory makeOutput)
+    : SoundWorker(state, run, std::move(makeOutput)) {
     Start("sonavis-background");
 }
 
 void BackgroundSoundThread::Execute() {
     do {
-        const int chosen = Settings.BackSound;
-        const auto sameCycle = [this, chosen] { return Running() && Settings.BackSound == chosen; };
+        const int chosen = state_.Settings.BackSound;
+        const auto sameCycle = [this, chosen] { return Running() && state_.Settings.BackSound == chosen; };
         std::unique_ptr<BackgroundSource> source;
         try {
-            source = std::make_unique<BackgroundSource>(chosen, Settings.BS_WAV_FileName.Get());
+            source = std::make_unique<BackgroundSource>(chosen, state_.Settings.BS_WAV_FileName.Get());
         } catch (const std::exception& error) {
             SetFailure(error.what(), WorkerFailure::BackgroundUnreadable); // the run goes on without background sound
             return;
@@ -151,12 +152,13 @@ void BackgroundSoundThread::Execute() {
         const uint32_t buffer = source->WholeFramesBufferSize();
         const uint32_t bytes = BuffersPerWrite(source->Format(), buffer) * buffer;
         std::unique_ptr<WaveOutput> output = makeOutput_();
-        bool playing = output->Open(Settings.AudioDevice, source->Format(), "Sonavis: background", bytes, sameCycle);
+        bool playing =
+            output->Open(state_.Settings.AudioDevice, source->Format(), "Sonavis: background", bytes, sameCycle);
         // The volume as heard beside the stimulation (core/MixLevels.h).
         std::atomic<uint8_t> volume{0};
         if (playing) {
-            const SoundSource fill = [&source, &volume](uint8_t* data, uint32_t size) {
-                volume.store(CurrentLevels().backgroundVolume, std::memory_order_relaxed);
+            const SoundSource fill = [this, &source, &volume](uint8_t* data, uint32_t size) {
+                volume.store(CurrentLevels(state_.Settings).backgroundVolume, std::memory_order_relaxed);
                 source->Fill(data, volume, size);
             };
             playing = output->Stream(fill, bytes, sameCycle);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "audio/WaveOutput.h"
+#include "core/AppState.h"
 #include "core/RunWorker.h"
 #include "core/SessionClock.h"
 #include "core/Status.h"
@@ -31,14 +32,16 @@ public:
     std::string Failure() const;
 
 protected:
-    SoundWorker(uint64_t run, WaveOutputFactory makeOutput);
+    // `state` outlives the worker: it reads the settings, the program and the run there.
+    SoundWorker(const AppState& state, uint64_t run, WaveOutputFactory makeOutput);
     // Called by the derived constructor once it is fully built.
     void Start(const char* threadName);
     virtual void Execute() = 0;
-    bool Running() const { return RunGoesOn(run_); }
+    bool Running() const { return RunGoesOn(state_.Run, run_); }
     void SetFailure(std::string what, WorkerFailure::Kind kind);
     void OutputFailed(const WaveOutput& output);
 
+    const AppState& state_;
     const uint64_t run_;
     const WaveOutputFactory makeOutput_;
 
@@ -57,13 +60,14 @@ uint32_t BuffersPerWrite(const PcmFormat& format, uint32_t bufferBytes);
 // frames. With up to two of them queued, a change is heard within about 140 ms.
 uint32_t StimulationRequestBytes(const PcmFormat& format);
 
-// The stimulation sound, in the format of Settings as they are when the thread starts.
+// The stimulation sound, in the format of the settings as they are when the thread starts.
 // On a sound server it is rendered as the server asks for it (StimulationRequestBytes,
 // two queued), and `clock` (where given) learns what is heard when and the phase of
 // every frame rendered; other outputs take 24576-byte buffers, two in flight.
 class StimulationSoundThread final : public SoundWorker {
 public:
-    StimulationSoundThread(uint64_t run, WaveOutputFactory makeOutput, std::shared_ptr<SessionClock> clock = {});
+    StimulationSoundThread(const AppState& state, uint64_t run, WaveOutputFactory makeOutput,
+                           std::shared_ptr<SessionClock> clock = {});
     ~StimulationSoundThread() override { Join(); }
 
 private:
@@ -77,7 +81,7 @@ private:
 // changes.
 class BackgroundSoundThread final : public SoundWorker {
 public:
-    BackgroundSoundThread(uint64_t run, WaveOutputFactory makeOutput);
+    BackgroundSoundThread(const AppState& state, uint64_t run, WaveOutputFactory makeOutput);
     ~BackgroundSoundThread() override { Join(); }
 
 private:

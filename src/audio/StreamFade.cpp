@@ -37,12 +37,12 @@ void StreamFade::Apply(const PcmFormat& format, uint8_t* data, uint64_t first, u
     }
 }
 
-StreamFade FadeForRun(uint32_t samplesPerSec, int64_t leftMs) {
+StreamFade FadeForRun(const SettingsRecord& settings, uint32_t samplesPerSec, int64_t leftMs) {
     // Covers the stream's start and the server's buffer, which the run's clock does not wait for.
     constexpr int64_t kEarlyMs = 300;
     StreamFade fade;
-    fade.inFrames = uint64_t{Settings.FadeInSeconds.load(std::memory_order_relaxed)} * samplesPerSec;
-    fade.outFrames = uint64_t{Settings.FadeOutSeconds.load(std::memory_order_relaxed)} * samplesPerSec;
+    fade.inFrames = uint64_t{settings.FadeInSeconds.load(std::memory_order_relaxed)} * samplesPerSec;
+    fade.outFrames = uint64_t{settings.FadeOutSeconds.load(std::memory_order_relaxed)} * samplesPerSec;
     if (leftMs >= 0 && fade.outFrames > 0)
         fade.endFrame = std::max<int64_t>(0, leftMs - kEarlyMs) * int64_t{samplesPerSec} / 1000;
     return fade;

@@ -9,6 +9,8 @@
 
 namespace sonavis {
 
+struct SettingsRecord;
+
 // 0 at 0, 1 at 1, with level slopes at both ends: 0.5 - 0.5 cos(pi x), x clamped to [0, 1].
 double RaisedCosine(double x);
 
@@ -30,6 +32,6 @@ struct StreamFade {
 // The fall ends a little before that end: the stream's first frame plays a moment after
 // its start and each frame is rendered ahead of its playing, and the run ends on the
 // clock.
-StreamFade FadeForRun(uint32_t samplesPerSec, int64_t leftMs);
+StreamFade FadeForRun(const SettingsRecord& settings, uint32_t samplesPerSec, int64_t leftMs);
 
 } // namespace sonavis

@@ -7,11 +7,15 @@
 
 namespace sonavis {
 
+struct SettingsRecord;
+
+struct AppState;
+
 // The sound's values in the settings record as they stand.
-SoundSettingsValues SoundValuesFromSettings();
+SoundSettingsValues SoundValuesFromSettings(const SettingsRecord& settings);
 // The effect and values in the settings, with the program's snapshot while ProgramInUse.
-SynthInput SynthInputFromSettings();
+SynthInput SynthInputFromSettings(const AppState& state);
 // The sample format the settings ask for.
-PcmFormat PcmFormatFromSettings();
+PcmFormat PcmFormatFromSettings(const SettingsRecord& settings);
 
 } // namespace sonavis

@@ -18,6 +18,7 @@
 #include "cli/PlayRunView.h"
 #include "cli/Progress.h"
 #include "cli/SoundOptions.h"
+#include "core/AppState.h"
 #include "core/ProgramApplication.h"
 #include "core/RunController.h"
 #include "core/Settings.h"
@@ -91,8 +92,9 @@ int RenderCommand(const QStringList& arguments) {
                       "background sound."))
         return 0;
     const OutputFile out = ChooseOutputFile(parser);
-    const SoundOptions options = ApplySoundOptions(parser);
-    PreferOutputRate(out, parser);
+    AppState state;
+    const SoundOptions options = ApplySoundOptions(state, parser);
+    PreferOutputRate(state.Settings, out, parser);
     struct sigaction removal {};
     removal.sa_handler = RemoveTemporaryAndEnd;
     removal.sa_flags = SA_RESETHAND;
@@ -107,7 +109,7 @@ int RenderCommand(const QStringList& arguments) {
             throw CliError("the background sound's format cannot be played");
         const uint64_t frames = FramesToRender(options, format, BackBufferSize / format.BlockAlign());
         RenderFrames(out, format, BackBufferSize, frames,
-                     [&source](uint8_t* buffer) { source.Fill(buffer, Settings.BackSoundVolume); });
+                     [&source, &state](uint8_t* buffer) { source.Fill(buffer, state.Settings.BackSoundVolume); });
         return 0;
     }
 
@@ -117,14 +119,14 @@ int RenderCommand(const QStringList& arguments) {
     session.type = out.type;
     session.quality = out.quality;
     session.startMs = options.startMs;
-    session.format = PcmFormatFromSettings();
+    session.format = PcmFormatFromSettings(state.Settings);
     session.frames = FramesToRender(options, session.format, BufferFrames(session.format));
-    session.sound = SynthInputFromSettings();
+    session.sound = SynthInputFromSettings(state);
     session.followProgramEffect = session.sound.Program && !options.effectGiven;
     if (options.background) {
         session.background = *options.background;
         session.backgroundFile = options.backgroundFile;
-        session.backgroundVolume = Settings.BackSoundVolume;
+        session.backgroundVolume = state.Settings.BackSoundVolume;
         session.followProgramBackgroundVolume = session.sound.Program && !parser.isSet(QStringLiteral("bg-volume"));
     }
     SessionExport render;
@@ -144,16 +146,17 @@ int PlayCommand(const QStringList& arguments) {
     AddSoundOptions(parser);
     if (!ParseCommand(parser, arguments, "Plays a session through the sound server until --seconds pass or Ctrl-C."))
         return 0;
-    const SoundOptions options = ApplySoundOptions(parser);
+    AppState state;
+    const SoundOptions options = ApplySoundOptions(state, parser);
     if (parser.isSet(QStringLiteral("device"))) {
         bool ok = false;
         const int device = parser.value(QStringLiteral("device")).toInt(&ok);
         if (!ok || device < 0 || device > 255) throw CliError("--device takes a device number from 'devices'");
-        Settings.AudioDevice = static_cast<uint8_t>(device);
+        state.Settings.AudioDevice = static_cast<uint8_t>(device);
     }
     if (options.buffers) throw CliError("play takes --seconds, not --buffers");
-    if (options.seconds && std::llround(*options.seconds * Settings.nSamplesPerSec) == 0)
-        throw CliError(NoFrameMessage(*options.seconds, Settings.nSamplesPerSec));
+    if (options.seconds && std::llround(*options.seconds * state.Settings.nSamplesPerSec) == 0)
+        throw CliError(NoFrameMessage(*options.seconds, state.Settings.nSamplesPerSec));
 
     // SIGINT and SIGTERM are taken by this thread alone, as events it sleeps for: the
     // threads made from here on inherit the blocked mask.
@@ -166,8 +169,8 @@ int PlayCommand(const QStringList& arguments) {
 
     // The run as the main window runs it, through the same controller: asked for by
     // writing the status, carried out by the control tick.
-    PlayRunView view;
-    RunController controller(view);
+    PlayRunView view(state);
+    RunController controller(state, view);
     // As render does: an effect or a background given beside --program plays, and
     // --bg-volume holds its volume, whatever the program's curves say.
     KeptSettings kept;
@@ -175,9 +178,9 @@ int PlayCommand(const QStringList& arguments) {
     kept.backSound = options.background.has_value();
     kept.backSoundVolume = parser.isSet(QStringLiteral("bg-volume"));
     controller.KeepSettings(kept);
-    ProgramPosition = options.startMs;
-    RunStart = RunStartForPosition(NowDateTime(), options.startMs);
-    RunStatus = RunState::Starting;
+    state.Run.ProgramPosition = options.startMs;
+    state.Run.RunStart = RunStartForPosition(NowDateTime(), options.startMs);
+    state.Run.RunStatus = RunState::Starting;
     controller.Tick();
 
     const bool terminal = StderrIsTerminal();
@@ -187,9 +190,10 @@ int PlayCommand(const QStringList& arguments) {
                                    std::chrono::duration<double>(limit > 0 ? limit : 1e9));
     // The control tick where a program or a terminal needs it; otherwise a slow look at
     // whether the sound still plays.
-    const auto tick = ProgramInUse || terminal ? std::chrono::milliseconds(200) : std::chrono::milliseconds(1000);
+    const auto tick =
+        state.Run.ProgramInUse || terminal ? std::chrono::milliseconds(200) : std::chrono::milliseconds(1000);
     int interruption = 0;
-    while (RunStatus == RunState::Started) {
+    while (state.Run.RunStatus == RunState::Started) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= end) break;
         // A failed stimulation sound ends the session; so does having no sound at all.

@@ -12,10 +12,10 @@
 namespace sonavis::cli {
 namespace {
 
-void SaveTo(const std::string& path) {
-    CurrentProgram.FileName = path;
+void SaveTo(ProgramModel& model, const std::string& path) {
+    model.Header.FileName = path;
     try {
-        SaveProgram();
+        SaveProgram(model);
     } catch (const ProgramFileError& error) {
         throw CliError(error.what());
     }
@@ -52,8 +52,9 @@ int LibraryCommand(const QStringList& arguments) {
                        (nearest.empty() ? "; 'sonavis-cli library' lists them" : "; did you mean '" + nearest + "'?"));
     }
     const std::string path = RequireOption(parser, "o", "the output file");
-    if (!LoadLibraryProgram(program->Id)) throw CliError("the library program '" + key + "' cannot be read");
-    SaveTo(path);
+    ProgramModel model;
+    if (!LoadLibraryProgram(model, program->Id)) throw CliError("the library program '" + key + "' cannot be read");
+    SaveTo(model, path);
     return 0;
 }
 
@@ -77,8 +78,9 @@ int ImportCommand(const QStringList& arguments) {
     }
     for (const std::string& line : program.Report)
         std::fprintf(stderr, "%s: %s\n", in.c_str(), line.c_str());
-    UseImportedProgram(program);
-    SaveTo(out);
+    ProgramModel model;
+    UseImportedProgram(model, program);
+    SaveTo(model, out);
     return 0;
 }
 

@@ -38,8 +38,8 @@ OutputFile ChooseOutputFile(const QCommandLineParser& parser) {
     return file;
 }
 
-void PreferOutputRate(const OutputFile& file, const QCommandLineParser& parser) {
-    if (file.type == SoundFileType::Opus && !parser.isSet(QStringLiteral("rate"))) Settings.nSamplesPerSec = 48000;
+void PreferOutputRate(SettingsRecord& settings, const OutputFile& file, const QCommandLineParser& parser) {
+    if (file.type == SoundFileType::Opus && !parser.isSet(QStringLiteral("rate"))) settings.nSamplesPerSec = 48000;
 }
 
 void CheckWritable(const OutputFile& file, const PcmFormat& format) {

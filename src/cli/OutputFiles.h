@@ -8,6 +8,7 @@
 
 #include "audio/PcmFormat.h"
 #include "audio/SoundFileWriter.h"
+#include "core/Settings.h"
 
 namespace sonavis::cli {
 
@@ -23,7 +24,7 @@ void AddOutputOptions(QCommandLineParser& parser);
 OutputFile ChooseOutputFile(const QCommandLineParser& parser);
 // Opus holds 48 kHz but not 44.1: unless --rate is given, an Opus render is made at
 // 48000 Hz.
-void PreferOutputRate(const OutputFile& file, const QCommandLineParser& parser);
+void PreferOutputRate(SettingsRecord& settings, const OutputFile& file, const QCommandLineParser& parser);
 // A CliError when this build cannot write the file in `format`.
 void CheckWritable(const OutputFile& file, const PcmFormat& format);
 

@@ -18,8 +18,8 @@ private:
 } // namespace
 
 std::vector<std::unique_ptr<RunWorker>> PlayRunView::StartWorkers(uint64_t run, std::shared_ptr<SessionClock> clock) {
-    stimulation_ = std::make_shared<StimulationSoundThread>(run, MakeServerOutput, std::move(clock));
-    background_ = std::make_shared<BackgroundSoundThread>(run, MakeServerOutput);
+    stimulation_ = std::make_shared<StimulationSoundThread>(state_, run, MakeServerOutput, std::move(clock));
+    background_ = std::make_shared<BackgroundSoundThread>(state_, run, MakeServerOutput);
     std::vector<std::unique_ptr<RunWorker>> workers;
     workers.push_back(std::make_unique<SharedWorker>(stimulation_));
     workers.push_back(std::make_unique<SharedWorker>(background_));

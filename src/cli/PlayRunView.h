@@ -15,6 +15,9 @@ namespace sonavis::cli {
 
 class PlayRunView final : public RunControllerView {
 public:
+    // The workers read `state`, which outlives the view.
+    explicit PlayRunView(const AppState& state) : state_(state) {}
+
     void SetStartCaption(const char*) override {}
     void SetFullScreenVisible(bool) override {}
     void SetProgramName(const std::string&) override {}
@@ -34,6 +37,7 @@ public:
     std::string Failure() const;
 
 private:
+    const AppState& state_;
     std::shared_ptr<StimulationSoundThread> stimulation_;
     std::shared_ptr<BackgroundSoundThread> background_;
 };

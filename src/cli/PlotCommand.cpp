@@ -28,14 +28,14 @@ QSize PictureSize(const QCommandLineParser& parser, bool grid) {
     return QSize(width, height);
 }
 
-void Draw(QPainter& painter, const QSize& size, int parameter) {
+void Draw(const ProgramModel& model, QPainter& painter, const QSize& size, int parameter) {
     if (parameter >= 0) {
-        DrawParameter(painter, QRect(QPoint(0, 0), size), parameter, Parameters[parameter], CurrentProgram.Long);
+        DrawParameter(painter, QRect(QPoint(0, 0), size), parameter, model.Parameters[parameter], model.Header.Long);
         return;
     }
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
     for (int p = 0; p < kParameterCount; ++p)
-        DrawParameter(painter, GridCell(p, size.width(), size.height()), p, Parameters[p], CurrentProgram.Long);
+        DrawParameter(painter, GridCell(p, size.width(), size.height()), p, model.Parameters[p], model.Header.Long);
 }
 
 } // namespace
@@ -68,7 +68,8 @@ int PlotCommand(const QStringList& arguments) {
                            parser.value(QStringLiteral("parameter")).toStdString() + "')");
     }
     const QSize size = PictureSize(parser, parameter < 0);
-    LoadProgramFile(in);
+    ProgramModel model;
+    LoadProgramFile(model, in);
 
     QByteArray bytes;
     if (svg) {
@@ -79,13 +80,13 @@ int PlotCommand(const QStringList& arguments) {
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setTitle(QStringLiteral("Sonavis program"));
         QPainter painter(&generator);
-        Draw(painter, size, parameter);
+        Draw(model, painter, size, parameter);
         painter.end();
     } else {
         QImage image(size, QImage::Format_RGB32);
         {
             QPainter painter(&image);
-            Draw(painter, size, parameter);
+            Draw(model, painter, size, parameter);
         }
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

@@ -11,11 +11,11 @@
 
 namespace sonavis::cli {
 
-void LoadProgramFile(const std::string& path) {
-    NewProgram();
+void LoadProgramFile(ProgramModel& model, const std::string& path) {
+    NewProgram(model);
     int outOfRange = 0;
     try {
-        if (!LoadProgram(path, &outOfRange))
+        if (!LoadProgram(model, path, &outOfRange))
             throw CliError(path + ": not a Sonavis program file (" + kUnknownFormatMessage + ")");
     } catch (const ProgramFileError& error) {
         throw CliError(error.what());
@@ -31,10 +31,10 @@ void ReportOutOfRange(const std::string& path, int count) {
 
 namespace {
 
-void SaveProgramFile(const std::string& path) {
-    CurrentProgram.FileName = path;
+void SaveProgramFile(ProgramModel& model, const std::string& path) {
+    model.Header.FileName = path;
     try {
-        SaveProgram();
+        SaveProgram(model);
     } catch (const ProgramFileError& error) {
         throw CliError(error.what());
     }
@@ -74,22 +74,22 @@ std::string ShownTime(uint32_t ms) {
     return std::to_string(ms) + " ms (" + MinutesSeconds(ms) + ")";
 }
 
-void PrintTable() {
+void PrintTable(const ProgramModel& model) {
     const auto line = [](const char* label, const std::string& value) {
         std::printf("%-13s %s\n", label, value.c_str());
     };
-    line("File:", Shown(CurrentProgram.FileName));
-    line("Name:", Shown(Utf8FromCp1251(CurrentProgram.Name)));
-    line("Date:", Shown(Utf8FromCp1251(CurrentProgram.Date)));
-    line("Author:", Shown(Utf8FromCp1251(CurrentProgram.Author)));
-    std::string description = Shown(Utf8FromCp1251(CurrentProgram.Description));
+    line("File:", Shown(model.Header.FileName));
+    line("Name:", Shown(Utf8FromCp1251(model.Header.Name)));
+    line("Date:", Shown(Utf8FromCp1251(model.Header.Date)));
+    line("Author:", Shown(Utf8FromCp1251(model.Header.Author)));
+    std::string description = Shown(Utf8FromCp1251(model.Header.Description));
     for (std::size_t at = 0; (at = description.find("\r\n", at)) != std::string::npos;)
         description.replace(at, 2, "\n              ");
     line("Description:", description);
-    line("Length:", std::to_string(CurrentProgram.Long) + " s (" + MinutesSeconds(CurrentProgram.Long * 1000ll) + ")");
-    line("Repeating:", CurrentProgram.Repeating ? "yes" : "no");
+    line("Length:", std::to_string(model.Header.Long) + " s (" + MinutesSeconds(model.Header.Long * 1000ll) + ")");
+    line("Repeating:", model.Header.Repeating ? "yes" : "no");
     std::printf("\n");
-    for (const ProgramParameter& parameter : Parameters) {
+    for (const ProgramParameter& parameter : model.Parameters) {
         const std::string units = parameter.Units.Empty() ? "" : " " + Utf8FromCp1251(parameter.Units);
         std::printf("%s\n  start %s%s, end %s%s, %zu break point%s\n", Shown(Utf8FromCp1251(parameter.Name)).c_str(),
                     ShownValue(parameter, parameter.StartValue).c_str(), units.c_str(),
@@ -109,11 +109,12 @@ int InfoCommand(const QStringList& arguments) {
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the program as JSON."));
     parser.addOption(json);
     if (!ParseCommand(parser, arguments, "Shows a stimulation program's header and parameter curves.")) return 0;
-    LoadProgramFile(RequirePositional(parser, 0, "the program file"));
+    ProgramModel model;
+    LoadProgramFile(model, RequirePositional(parser, 0, "the program file"));
     if (parser.isSet(json))
-        std::fputs(ProgramToJson().c_str(), stdout);
+        std::fputs(ProgramToJson(model).c_str(), stdout);
     else
-        PrintTable();
+        PrintTable(model);
     return 0;
 }
 
@@ -123,8 +124,8 @@ int NewCommand(const QStringList& arguments) {
                                         QStringLiteral("FILE.snv")));
     if (!ParseCommand(parser, arguments, "Writes the default stimulation program.")) return 0;
     const std::string path = RequireOption(parser, "o", "the output file");
-    NewProgram();
-    SaveProgramFile(path);
+    ProgramModel model;
+    SaveProgramFile(model, path);
     return 0;
 }
 
@@ -137,19 +138,20 @@ int ConvertCommand(const QStringList& arguments) {
         return 0;
     const std::string in = RequirePositional(parser, 0, "the input file");
     const std::string out = RequirePositional(parser, 1, "the output file");
+    ProgramModel model;
     if (EndsWith(in, ".snv") && EndsWith(out, ".json")) {
-        LoadProgramFile(in);
-        WriteWholeFile(out, ProgramToJson());
+        LoadProgramFile(model, in);
+        WriteWholeFile(out, ProgramToJson(model));
     } else if (EndsWith(in, ".json") && EndsWith(out, ".snv")) {
         const std::string text = ReadWholeFile(in);
         int outOfRange = 0;
         try {
-            ProgramFromJson(text, &outOfRange);
+            ProgramFromJson(model, text, &outOfRange);
         } catch (const ProgramJsonError& error) {
             throw CliError(in + ": " + error.what());
         }
         ReportOutOfRange(in, outOfRange);
-        SaveProgramFile(out);
+        SaveProgramFile(model, out);
     } else {
         throw CliError("convert takes a .snv and a .json file, one of each (got " + in + " and " + out + ")");
     }

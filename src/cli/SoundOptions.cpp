@@ -10,6 +10,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Hertz.h"
 #include "cli/ProgramCommands.h"
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/EffectKinds.h"
@@ -81,36 +82,36 @@ void AddSoundOptions(QCommandLineParser& parser) {
     parser.addOption(Option("buffers", "Length in whole buffers.", "N"));
 }
 
-SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
+SoundOptions ApplySoundOptions(AppState& state, const QCommandLineParser& parser) {
     SoundOptions options;
     options.effectGiven = parser.isSet(QStringLiteral("effect"));
     for (const char* name : {"effect", "freq", "volume", "rate", "bits", "channels", "carrier", "am-carrier",
                              "iso-carrier", "iso-duty", "iso-edge", "fm-base", "fm-offset", "program", "start-ms"})
         options.stimulationGiven = options.stimulationGiven || parser.isSet(QString::fromLatin1(name));
-    Store(parser, "effect", 0, 6, Settings.AudioEffect);
+    Store(parser, "effect", 0, 6, state.Settings.AudioEffect);
     if (parser.isSet(QStringLiteral("freq"))) {
         const std::string text = parser.value(QStringLiteral("freq")).toStdString();
         const std::optional<int> hundredths = ParseHertz(text);
         if (!hundredths)
             throw CliError("--freq takes hertz from 0.01 to 99.99 with two decimals at most, as 7.8 or 12 (got '" +
                            text + "')");
-        Settings.Freq = static_cast<uint16_t>(*hundredths);
+        state.Settings.Freq = static_cast<uint16_t>(*hundredths);
     }
-    Store(parser, "volume", 0, 100, Settings.Volume);
-    Store(parser, "rate", 1000, 384000, Settings.nSamplesPerSec);
+    Store(parser, "volume", 0, 100, state.Settings.Volume);
+    Store(parser, "rate", 1000, 384000, state.Settings.nSamplesPerSec);
     if (auto bits = Number(parser, "bits", 8, 32)) {
         if (*bits % 8 != 0) throw CliError("--bits takes 8, 16, 24 or 32");
-        Settings.BitsPerSample = static_cast<uint8_t>(*bits);
+        state.Settings.BitsPerSample = static_cast<uint8_t>(*bits);
     }
-    Store(parser, "channels", 1, 2, Settings.nChannels);
-    Store(parser, "carrier", 1, 65535, Settings.BinauralBeatsSettings.CarriedFrequency);
-    Store(parser, "am-carrier", 1, 65535, Settings.AmplitudeModulationSettings.CarriedFrequency);
-    Store(parser, "iso-carrier", 1, 65535, Settings.IsochronicTonesSettings.CarriedFrequency);
-    Store(parser, "iso-duty", 10, 90, Settings.IsochronicTonesSettings.Duty);
-    Store(parser, "iso-edge", 0, 25, Settings.IsochronicTonesSettings.Edge);
-    Store(parser, "fm-base", 1, 65535, Settings.FreqModulationSettings.BaseFrequency);
-    Store(parser, "fm-offset", 1, 65535, Settings.FreqModulationSettings.FrequencyOffset);
-    Store(parser, "bg-volume", 0, 100, Settings.BackSoundVolume);
+    Store(parser, "channels", 1, 2, state.Settings.nChannels);
+    Store(parser, "carrier", 1, 65535, state.Settings.BinauralBeatsSettings.CarriedFrequency);
+    Store(parser, "am-carrier", 1, 65535, state.Settings.AmplitudeModulationSettings.CarriedFrequency);
+    Store(parser, "iso-carrier", 1, 65535, state.Settings.IsochronicTonesSettings.CarriedFrequency);
+    Store(parser, "iso-duty", 10, 90, state.Settings.IsochronicTonesSettings.Duty);
+    Store(parser, "iso-edge", 0, 25, state.Settings.IsochronicTonesSettings.Edge);
+    Store(parser, "fm-base", 1, 65535, state.Settings.FreqModulationSettings.BaseFrequency);
+    Store(parser, "fm-offset", 1, 65535, state.Settings.FreqModulationSettings.FrequencyOffset);
+    Store(parser, "bg-volume", 0, 100, state.Settings.BackSoundVolume);
     if (auto start = Number(parser, "start-ms", 0, UINT32_MAX)) options.startMs = static_cast<uint32_t>(*start);
     if (auto buffers = Number(parser, "buffers", 1, 1000000)) options.buffers = static_cast<uint32_t>(*buffers);
 
@@ -147,16 +148,16 @@ SoundOptions ApplySoundOptions(const QCommandLineParser& parser) {
             }
             options.background = 1;
             options.backgroundFile = QFileInfo(value).absoluteFilePath().toStdString();
-            Settings.BS_WAV_FileName.Set(options.backgroundFile);
+            state.Settings.BS_WAV_FileName.Set(options.backgroundFile);
         }
-        Settings.BackSound = static_cast<uint8_t>(*options.background);
+        state.Settings.BackSound = static_cast<uint8_t>(*options.background);
     }
 
     if (parser.isSet(QStringLiteral("program"))) {
         const std::string path = parser.value(QStringLiteral("program")).toStdString();
-        LoadProgramFile(path);
+        LoadProgramFile(state.Program, path);
         options.programPath = path;
-        ProgramInUse = true;
+        state.Run.ProgramInUse = true;
     }
     return options;
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/AppState.h"
+
 namespace sonavis::cli {
 
 struct SoundOptions {
@@ -23,6 +25,6 @@ struct SoundOptions {
 void AddSoundOptions(QCommandLineParser& parser);
 // Checks the options and writes them into Settings (and loads the program, setting
 // ProgramInUse). Throws CliError naming the option that is wrong.
-SoundOptions ApplySoundOptions(const QCommandLineParser& parser);
+SoundOptions ApplySoundOptions(AppState& state, const QCommandLineParser& parser);
 
 } // namespace sonavis::cli

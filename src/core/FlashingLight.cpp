@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
@@ -16,11 +17,11 @@ bool ShowsLight(int32_t stored) {
 
 } // namespace
 
-bool RunMayShowLight() {
-    if (ProgramInUse) {
+bool RunMayShowLight(const AppState& state) {
+    if (state.Run.ProgramInUse) {
         const Cp1251Text& name = DefaultParameters()[kParamVideoEffect].Name;
         bool driven = false, shows = false;
-        for (const ProgramParameter& parameter : Parameters) {
+        for (const ProgramParameter& parameter : state.Program.Parameters) {
             if (parameter.Name != name) continue;
             driven = true;
             shows = shows || ShowsLight(parameter.StartValue) || ShowsLight(parameter.EndValue);
@@ -29,11 +30,11 @@ bool RunMayShowLight() {
         }
         if (driven) return shows;
     }
-    return Settings.VideoEffect.load(std::memory_order_relaxed) != 0;
+    return state.Settings.VideoEffect.load(std::memory_order_relaxed) != 0;
 }
 
-bool FlashingLightWarningRead() {
-    return Settings.FlashingLightWarningRead.load(std::memory_order_relaxed) != 0;
+bool FlashingLightWarningRead(const SettingsRecord& settings) {
+    return settings.FlashingLightWarningRead.load(std::memory_order_relaxed) != 0;
 }
 
 } // namespace sonavis

@@ -6,6 +6,10 @@
 
 namespace sonavis {
 
+struct SettingsRecord;
+
+struct AppState;
+
 inline constexpr const char* kFlashingLightCaption = QT_TRANSLATE_NOOP("sonavis::FlashingLight", "Меры безопасности");
 inline constexpr const char* kFlashingLightQuestion =
     QT_TRANSLATE_NOOP("sonavis::FlashingLight",
@@ -24,9 +28,9 @@ inline constexpr const char* kFlashingLightQuestion =
 
 // Whether a run started now may show a visual effect: the program in use, where it sets
 // the kind of visual effect, anywhere on its curve; else the chosen visual effect.
-bool RunMayShowLight();
+bool RunMayShowLight(const AppState& state);
 
 // Whether the warning has been answered "Да" before.
-bool FlashingLightWarningRead();
+bool FlashingLightWarningRead(const SettingsRecord& settings);
 
 } // namespace sonavis

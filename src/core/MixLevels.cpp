@@ -19,10 +19,10 @@ MixLevels LevelsFor(uint32_t stimulationVolume, uint32_t backgroundVolume, bool 
     return levels;
 }
 
-MixLevels CurrentLevels() {
+MixLevels CurrentLevels(const SettingsRecord& settings) {
     constexpr auto relaxed = std::memory_order_relaxed;
-    return LevelsFor(Settings.Volume.load(relaxed), Settings.BackSoundVolume.load(relaxed),
-                     Settings.AudioEffect.load(relaxed) != 0, Settings.BackSound.load(relaxed) != 0);
+    return LevelsFor(settings.Volume.load(relaxed), settings.BackSoundVolume.load(relaxed),
+                     settings.AudioEffect.load(relaxed) != 0, settings.BackSound.load(relaxed) != 0);
 }
 
 } // namespace sonavis

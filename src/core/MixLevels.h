@@ -8,6 +8,8 @@
 
 namespace sonavis {
 
+struct SettingsRecord;
+
 struct MixLevels {
     double stimulationGain = 1.0; // applied to the stimulation's samples
     uint8_t backgroundVolume = 0; // the background's volume in percent, as heard
@@ -22,6 +24,6 @@ MixLevels LevelsFor(uint32_t stimulationVolume, uint32_t backgroundVolume, bool 
 
 // The levels a run has now, from Settings: the stimulation plays unless its effect is
 // "none", the background unless it is "none".
-MixLevels CurrentLevels();
+MixLevels CurrentLevels(const SettingsRecord& settings);
 
 } // namespace sonavis

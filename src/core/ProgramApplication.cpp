@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
@@ -14,43 +15,43 @@ template <typename Field> void Store(Field& field, int32_t value) {
     field.store(static_cast<decltype(field.load())>(value), std::memory_order_relaxed);
 }
 
-void StoreParameter(int index, int32_t v, AppliedProgramStep& step) {
+void StoreParameter(SettingsRecord& settings, int index, int32_t v, AppliedProgramStep& step) {
     switch (index) {
     case kParamFreq:
-        Store(Settings.Freq, v), step.freq = true;
+        Store(settings.Freq, v), step.freq = true;
         break;
     case kParamVolume:
-        Store(Settings.Volume, v);
+        Store(settings.Volume, v);
         break;
     case kParamAudioEffect:
-        Store(Settings.AudioEffect, v), step.audioEffect = true;
+        Store(settings.AudioEffect, v), step.audioEffect = true;
         break;
     case kParamVideoEffect:
-        Store(Settings.VideoEffect, v), step.videoEffect = true;
+        Store(settings.VideoEffect, v), step.videoEffect = true;
         break;
     case kParamBackSound:
-        Store(Settings.BackSound, v), step.backSound = true;
+        Store(settings.BackSound, v), step.backSound = true;
         break;
     case kParamBinauralCarrier:
-        Store(Settings.BinauralBeatsSettings.CarriedFrequency, v);
+        Store(settings.BinauralBeatsSettings.CarriedFrequency, v);
         break;
     case kParamAMCarrier:
-        Store(Settings.AmplitudeModulationSettings.CarriedFrequency, v);
+        Store(settings.AmplitudeModulationSettings.CarriedFrequency, v);
         break;
     case kParamFMBase:
-        Store(Settings.FreqModulationSettings.BaseFrequency, v);
+        Store(settings.FreqModulationSettings.BaseFrequency, v);
         break;
     case kParamFMOffset:
-        Store(Settings.FreqModulationSettings.FrequencyOffset, v);
+        Store(settings.FreqModulationSettings.FrequencyOffset, v);
         break;
     case kParamCirclesInterval:
-        Store(Settings.MovingCirclesSettings.Interval, v);
+        Store(settings.MovingCirclesSettings.Interval, v);
         break;
     case kParamCirclesWidth:
-        Store(Settings.MovingCirclesSettings.Width, v);
+        Store(settings.MovingCirclesSettings.Width, v);
         break;
     case kParamBackSoundVolume:
-        Store(Settings.BackSoundVolume, v);
+        Store(settings.BackSoundVolume, v);
         break;
     default:
         break;
@@ -59,24 +60,24 @@ void StoreParameter(int index, int32_t v, AppliedProgramStep& step) {
 
 } // namespace
 
-AppliedProgramStep ApplyProgramStep(int64_t elapsedMs, KeptSettings kept) {
+AppliedProgramStep ApplyProgramStep(AppState& state, int64_t elapsedMs, KeptSettings kept) {
     AppliedProgramStep step;
-    const uint32_t length = CurrentProgram.Long * 1000u;
+    const uint32_t length = state.Program.Header.Long * 1000u;
     step.position = length == 0 ? 0 : static_cast<uint32_t>(elapsedMs % static_cast<int64_t>(length));
-    ProgramPosition = step.position;
+    state.Run.ProgramPosition = step.position;
     const auto& names = DefaultParameters();
     const auto t = static_cast<int32_t>(static_cast<uint32_t>(elapsedMs)); // the low 32 bits
-    for (std::size_t p = 0; p < Parameters.size(); ++p) {
+    for (std::size_t p = 0; p < state.Program.Parameters.size(); ++p) {
         for (int index = 0; index < kParameterCount; ++index) {
             const ProgramParameter& row = names[static_cast<std::size_t>(index)];
-            if (Parameters[p].Name != row.Name) continue;
+            if (state.Program.Parameters[p].Name != row.Name) continue;
             if ((index == kParamAudioEffect && kept.audioEffect) || (index == kParamBackSound && kept.backSound) ||
                 (index == kParamBackSoundVolume && kept.backSoundVolume))
                 continue;
             // Held to the parameter's range: the program's reader does so already, and
             // no value of another origin may reach a field beyond what it means.
-            const int32_t value = ParameterValueAt(Parameters[p], CurrentProgram.Long, t);
-            StoreParameter(index, std::clamp(value, row.MinValue, row.MaxValue), step);
+            const int32_t value = ParameterValueAt(state.Program.Parameters[p], state.Program.Header.Long, t);
+            StoreParameter(state.Settings, index, std::clamp(value, row.MinValue, row.MaxValue), step);
         }
     }
     return step;

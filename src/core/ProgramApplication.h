@@ -6,6 +6,8 @@
 
 namespace sonavis {
 
+struct AppState;
+
 // Which parameters were applied, so the window can refresh the controls showing them.
 struct AppliedProgramStep {
     uint32_t position = 0; // ms into the program
@@ -26,6 +28,6 @@ struct KeptSettings {
 // Sets ProgramPosition to `elapsedMs` modulo the program's length (0 for a program of
 // length 0) and writes the parameters' values at `elapsedMs` into Settings, each held
 // to its parameter's range, but those `kept`.
-AppliedProgramStep ApplyProgramStep(int64_t elapsedMs, KeptSettings kept = {});
+AppliedProgramStep ApplyProgramStep(AppState& state, int64_t elapsedMs, KeptSettings kept = {});
 
 } // namespace sonavis

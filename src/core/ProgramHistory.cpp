@@ -2,26 +2,26 @@
 
 #include <QCoreApplication>
 
-#include "programs/ProgramSnapshot.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis {
 
-ProgramState CaptureProgram() {
-    ProgramState state{CurrentProgram, Parameters};
+ProgramState CaptureProgram(const ProgramModel& model) {
+    ProgramState state{model.Header, model.Parameters};
     state.header.FileName.clear();
     return state;
 }
 
-void RestoreProgram(const ProgramState& state) {
-    std::string fileName = std::move(CurrentProgram.FileName);
-    CurrentProgram = state.header;
-    CurrentProgram.FileName = std::move(fileName);
-    Parameters = state.parameters;
-    PublishProgram();
+void RestoreProgram(ProgramModel& model, const ProgramState& state) {
+    std::string fileName = std::move(model.Header.FileName);
+    model.Header = state.header;
+    model.Header.FileName = std::move(fileName);
+    model.Parameters = state.parameters;
+    model.Publish();
 }
 
 void ProgramHistory::Record(ProgramState before, std::string name, MergeKey key) {
-    ProgramState after = CaptureProgram();
+    ProgramState after = CaptureProgram(model_);
     if (after == before) return;
     steps_.resize(done_); // an edit after an undo drops what could have been redone
     if (saved_ != kNowhere && saved_ > done_) saved_ = kNowhere; // the saved place went with them
@@ -71,14 +71,14 @@ std::string ProgramHistory::RedoName() const {
 
 bool ProgramHistory::Undo() {
     if (!CanUndo()) return false;
-    RestoreProgram(steps_[--done_].before);
+    RestoreProgram(model_, steps_[--done_].before);
     mergeOpen_ = false;
     return true;
 }
 
 bool ProgramHistory::Redo() {
     if (!CanRedo()) return false;
-    RestoreProgram(steps_[done_++].after);
+    RestoreProgram(model_, steps_[done_++].after);
     mergeOpen_ = false;
     return true;
 }

@@ -21,9 +21,9 @@ struct ProgramState {
     friend bool operator==(const ProgramState&, const ProgramState&) = default;
 };
 
-ProgramState CaptureProgram();
+ProgramState CaptureProgram(const ProgramModel& model);
 // Puts `state` into the model, keeps its FileName, and publishes the snapshot.
-void RestoreProgram(const ProgramState& state);
+void RestoreProgram(ProgramModel& model, const ProgramState& state);
 
 // The names of the editor's steps, as "Отменить: перемещение точки" shows them; the
 // history keeps them as given and UndoName and RedoName translate them.
@@ -42,6 +42,9 @@ inline constexpr const char* kRepeating = QT_TRANSLATE_NOOP("sonavis::edit_step"
 
 class ProgramHistory {
 public:
+    // The history of `model`, which outlives it.
+    explicit ProgramHistory(ProgramModel& model) : model_(model) {}
+
     // Kinds of edit whose steps run together while the user repeats them (typing into
     // one field); 0 never merges.
     using MergeKey = int;
@@ -72,6 +75,7 @@ public:
     bool Redo();
 
 private:
+    ProgramModel& model_;
     struct Step {
         ProgramState before;
         ProgramState after;

@@ -7,7 +7,7 @@
 #include "core/Status.h"
 #include "programs/ProgramEdits.h"
 #include "programs/ProgramFile.h"
-#include "programs/ProgramSnapshot.h"
+#include "programs/ProgramModel.h"
 #include "programs/import/ImportedProgram.h"
 #include "programs/library/ProgramLibrary.h"
 
@@ -30,16 +30,16 @@ std::string WithProgramExtension(const std::string& path) {
 }
 
 bool ProgramSession::ConfirmDropChanges(ProgramSessionView& view) {
-    return !ProgramModified || view.AskToDropChanges();
+    return !state_.Program.Modified || view.AskToDropChanges();
 }
 
 void ProgramSession::SetModified(bool modified) {
-    ProgramModified = modified;
+    state_.Program.Modified = modified;
     if (fileStateChanged) fileStateChanged();
 }
 
 bool ProgramSession::ConfirmQuit(ProgramSessionView& view) {
-    if (!ProgramModified) return true;
+    if (!state_.Program.Modified) return true;
     switch (view.AskToSaveChanges()) {
     case ProgramSessionView::SaveAnswer::Save:
         return Save(view, false); // a failed or cancelled save keeps the program open
@@ -53,24 +53,24 @@ bool ProgramSession::ConfirmQuit(ProgramSessionView& view) {
 
 void ProgramSession::Replace(Change change) {
     history_.Clear();
-    if (!ProgramModified) history_.MarkSaved();
+    if (!state_.Program.Modified) history_.MarkSaved();
     dragging_ = false;
-    ProgramPosition = 0;
+    state_.Run.ProgramPosition = 0;
     if (changed) changed(change);
 }
 
 void ProgramSession::NewProgramHere(ProgramSessionView& view) {
     if (!ConfirmDropChanges(view)) return;
-    NewProgram();
+    NewProgram(state_.Program);
     SetModified(false);
     Replace(Change::Replaced);
 }
 
 bool ProgramSession::NewProgramInUse(ProgramSessionView& view) {
-    if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
-    NewProgram();
+    if (state_.Run.RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
+    NewProgram(state_.Program);
     SetModified(false);
-    ProgramInUse = true;
+    state_.Run.ProgramInUse = true;
     Replace(Change::Replaced);
     return true;
 }
@@ -83,15 +83,15 @@ bool ProgramSession::Open(ProgramSessionView& view) {
 }
 
 bool ProgramSession::OpenInUse(ProgramSessionView& view) {
-    if (RunStatus != RunState::Stopped) return false;
+    if (state_.Run.RunStatus != RunState::Stopped) return false;
     return Open(view);
 }
 
 bool ProgramSession::UseLibraryProgram(ProgramSessionView& view, const std::string& id) {
-    if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
-    if (!LoadLibraryProgram(id)) return false;
+    if (state_.Run.RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
+    if (!LoadLibraryProgram(state_.Program, id)) return false;
     SetModified(false);
-    ProgramInUse = true;
+    state_.Run.ProgramInUse = true;
     Replace(Change::Replaced);
     return true;
 }
@@ -109,19 +109,19 @@ bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string&
                              ErrorCaption());
             return false;
         }
-        UseImportedProgram(imported);
-        ProgramInUse = true;
+        UseImportedProgram(state_.Program, imported);
+        state_.Run.ProgramInUse = true;
         SetModified(true);
         Replace(Change::Replaced);
         if (!imported.Report.empty()) view.ShowImportReport(imported.Report);
         return true;
     }
-    NewProgram();
+    NewProgram(state_.Program);
     try {
-        const bool read = LoadProgram(path);
+        const bool read = LoadProgram(state_.Program, path);
         SetModified(false);
         if (read)
-            ProgramInUse = true;
+            state_.Run.ProgramInUse = true;
         else
             view.ShowMessage(NotAProgramMessage(path), {});
         Replace(Change::Replaced);
@@ -130,23 +130,23 @@ bool ProgramSession::OpenChosenFile(ProgramSessionView& view, const std::string&
         // The model holds what was read; the controls show it rather than the program
         // that was there before.
         Replace(Change::Replaced);
-        view.ShowMessage(ProgramReadMessage(path, error, ProgramInUse), ErrorCaption());
+        view.ShowMessage(ProgramReadMessage(path, error, state_.Run.ProgramInUse), ErrorCaption());
         return false;
     }
 }
 
 bool ProgramSession::Save(ProgramSessionView& view, bool saveAs) {
-    const std::string previousName = CurrentProgram.FileName;
-    if (CurrentProgram.FileName.empty() || saveAs) {
+    const std::string previousName = state_.Program.Header.FileName;
+    if (state_.Program.Header.FileName.empty() || saveAs) {
         const std::string chosen = view.ChooseFileToSave();
         if (chosen.empty()) return false;
-        CurrentProgram.FileName = WithProgramExtension(chosen);
+        state_.Program.Header.FileName = WithProgramExtension(chosen);
     }
     try {
-        SaveProgram();
+        SaveProgram(state_.Program);
     } catch (const ProgramFileError& error) {
         // The file name stays the one whose file holds the program as last saved.
-        CurrentProgram.FileName = previousName;
+        state_.Program.Header.FileName = previousName;
         view.ShowMessage(
             QCoreApplication::translate("sonavis::ProgramSession", "Не удалось сохранить программу воздействия.")
                     .toStdString() +
@@ -154,33 +154,34 @@ bool ProgramSession::Save(ProgramSessionView& view, bool saveAs) {
             ErrorCaption());
         return false;
     }
-    PublishProgram();
+    state_.Program.Publish();
     SetModified(false);
     history_.MarkSaved();
     return true;
 }
 
 bool ProgramSession::Close(ProgramSessionView& view) {
-    if (RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
-    NewProgram();
+    if (state_.Run.RunStatus != RunState::Stopped || !ConfirmDropChanges(view)) return false;
+    NewProgram(state_.Program);
     SetModified(false);
-    ProgramInUse = false;
+    state_.Run.ProgramInUse = false;
     Replace(Change::Closed);
     return true;
 }
 
 void ProgramSession::Play() {
-    if (RunStatus != RunState::Stopped) return;
-    RunStart = RunStartForPosition(NowDateTime(), ProgramPosition);
-    RunStatus = RunState::Starting;
+    if (state_.Run.RunStatus != RunState::Stopped) return;
+    state_.Run.RunStart = RunStartForPosition(NowDateTime(), state_.Run.ProgramPosition);
+    state_.Run.RunStatus = RunState::Starting;
 }
 
 void ProgramSession::Stop() {
-    if (RunStatus == RunState::Started || RunStatus == RunState::Paused) RunStatus = RunState::Stopping;
+    if (state_.Run.RunStatus == RunState::Started || state_.Run.RunStatus == RunState::Paused)
+        state_.Run.RunStatus = RunState::Stopping;
 }
 
 void ProgramSession::Edit(const std::function<void()>& change, std::string name, ProgramHistory::MergeKey key) {
-    ProgramState before = CaptureProgram();
+    ProgramState before = CaptureProgram(state_.Program);
     change();
     SetModified(true);
     history_.Record(std::move(before), std::move(name), key);
@@ -189,7 +190,7 @@ void ProgramSession::Edit(const std::function<void()>& change, std::string name,
 void ProgramSession::BeginDrag() {
     SetModified(true);
     history_.CloseStep();
-    dragBefore_ = CaptureProgram();
+    dragBefore_ = CaptureProgram(state_.Program);
     dragging_ = true;
 }
 
@@ -201,10 +202,10 @@ void ProgramSession::EndDrag() {
 }
 
 bool ProgramSession::SetLength(uint32_t seconds) {
-    Edit([seconds] { SetProgramLong(seconds); }, edit_step::kLength, 'L');
+    Edit([this, seconds] { SetProgramLong(state_.Program, seconds); }, edit_step::kLength, 'L');
     const uint32_t end = seconds * 1000u;
-    if (ProgramPosition <= end) return false;
-    ProgramPosition = end;
+    if (state_.Run.ProgramPosition <= end) return false;
+    state_.Run.ProgramPosition = end;
     return true;
 }
 

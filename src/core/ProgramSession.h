@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AppState.h"
 #include "core/ProgramHistory.h"
 
 namespace sonavis {
@@ -52,6 +53,12 @@ std::string WithProgramExtension(const std::string& path);
 
 class ProgramSession {
 public:
+    // `state` outlives the session: its program is the one edited, its run the one the
+    // preview plays.
+    explicit ProgramSession(AppState& state) : state_(state), history_(state.Program) {}
+    AppState& State() { return state_; }
+    ProgramModel& Program() { return state_.Program; }
+
     enum class Change {
         Replaced, // another program: show it from position 0
         Closed,   // the program is no longer in use: the editor goes away
@@ -63,11 +70,11 @@ public:
     // file name: what a window's title shows.
     std::function<void()> fileStateChanged;
 
-    // The question, asked only while ProgramModified is set; true to go on.
+    // The question, asked only while the program's Modified is set; true to go on.
     bool ConfirmDropChanges(ProgramSessionView& view);
 
     // Before the program ends (its main window closes, the desktop session ends): while
-    // ProgramModified is set, offers to save; true when nothing unsaved is lost.
+    // the program's Modified is set, offers to save; true when nothing unsaved is lost.
     bool ConfirmQuit(ProgramSessionView& view);
 
     // The editor's "Новый": ProgramInUse keeps its value.
@@ -86,7 +93,7 @@ public:
     bool UseLibraryProgram(ProgramSessionView& view, const std::string& id);
     // "Сохранить" (asks for a path only for a program never saved) and "Сохранить
     // как.."; no question. Gives whether the file was written; on a failure the old
-    // file stays whole, the error is shown and ProgramModified stays set.
+    // file stays whole, the error is shown and the program's Modified stays set.
     bool Save(ProgramSessionView& view, bool saveAs);
     // The main window's "Закрыть программу воздействия": only while no run goes on.
     bool Close(ProgramSessionView& view);
@@ -95,7 +102,7 @@ public:
     void Play();
     void Stop();
 
-    // An edit of the model: `change` runs, ProgramModified is set and the history keeps
+    // An edit of the model: `change` runs, the program's Modified is set and the history keeps
     // one step named `name` (edits with the same non-zero key in a row make one step).
     void Edit(const std::function<void()>& change, std::string name, ProgramHistory::MergeKey key = 0);
     // A drag is one step, "перемещение точки": from the press on a marker to the release.
@@ -105,7 +112,7 @@ public:
     // Gives whether the position moved.
     bool SetLength(uint32_t seconds);
 
-    // ProgramModified is cleared when the step lands where the file was last saved or
+    // The program's Modified is cleared when the step lands where the file was last saved or
     // opened, and set anywhere else.
     bool Undo();
     bool Redo();
@@ -116,6 +123,7 @@ private:
     void SetModified(bool modified);
     void Replace(Change change);
 
+    AppState& state_;
     ProgramHistory history_;
     ProgramState dragBefore_;
     bool dragging_ = false;

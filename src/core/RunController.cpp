@@ -12,14 +12,16 @@
 
 namespace sonavis {
 
-RunController::RunController(RunControllerView& view, std::function<int64_t()> elapsedMs, std::function<double()> now)
-    : view_(view), elapsedMs_(elapsedMs ? std::move(elapsedMs) : [] { return ElapsedMs(); }),
+RunController::RunController(AppState& state, RunControllerView& view, std::function<int64_t()> elapsedMs,
+                             std::function<double()> now)
+    : state_(state), view_(view),
+      elapsedMs_(elapsedMs ? std::move(elapsedMs) : [this] { return ElapsedMs(state_.Run); }),
       now_(now ? std::move(now) : NowDateTime) {}
 
 RunController::~RunController() {
     // Whatever run goes on ends with the window; a new run number leaves every worker
     // without a run of its own.
-    ++RunNumber;
+    ++state_.Run.RunNumber;
     ReleaseEndedWorkers(true);
 }
 
@@ -43,39 +45,41 @@ std::string TroubleMessage(const WorkerFailure& failure) {
 }
 
 void RunController::StartOrStop() {
-    if (RunStatus == RunState::Stopped) {
-        ProgramPosition = 0;
-        RunStart = now_();
-        RunStatus = RunState::Starting;
-    } else if (RunStatus == RunState::Started || RunStatus == RunState::Paused) {
-        RunStatus = RunState::Stopping;
+    if (state_.Run.RunStatus == RunState::Stopped) {
+        state_.Run.ProgramPosition = 0;
+        state_.Run.RunStart = now_();
+        state_.Run.RunStatus = RunState::Starting;
+    } else if (state_.Run.RunStatus == RunState::Started || state_.Run.RunStatus == RunState::Paused) {
+        state_.Run.RunStatus = RunState::Stopping;
     }
     Tick();
 }
 
 void RunController::PauseOrResume() {
-    if (RunStatus == RunState::Started) {
+    if (state_.Run.RunStatus == RunState::Started) {
         pausedAtMs_ = std::max<int64_t>(0, elapsedMs_());
-        RunStatus = RunState::Paused; // every worker of the run ends
-    } else if (RunStatus == RunState::Paused) {
+        state_.Run.RunStatus = RunState::Paused; // every worker of the run ends
+    } else if (state_.Run.RunStatus == RunState::Paused) {
         // On from the same session time: the clocks of a start from a position.
-        const int64_t length = int64_t{CurrentProgram.Long} * 1000;
-        ProgramPosition = static_cast<uint32_t>(ProgramInUse && length > 0 ? pausedAtMs_ % length : pausedAtMs_);
-        RunStart = RunStartForPosition(now_(), static_cast<uint32_t>(pausedAtMs_));
-        RunStatus = RunState::Starting;
+        const int64_t length = int64_t{state_.Program.Header.Long} * 1000;
+        state_.Run.ProgramPosition =
+            static_cast<uint32_t>(state_.Run.ProgramInUse && length > 0 ? pausedAtMs_ % length : pausedAtMs_);
+        state_.Run.RunStart = RunStartForPosition(now_(), static_cast<uint32_t>(pausedAtMs_));
+        state_.Run.RunStatus = RunState::Starting;
     }
     Tick();
 }
 
 void RunController::Stop() {
-    if (RunStatus == RunState::Starting || RunStatus == RunState::Started || RunStatus == RunState::Paused)
-        RunStatus = RunState::Stopping;
+    if (state_.Run.RunStatus == RunState::Starting || state_.Run.RunStatus == RunState::Started ||
+        state_.Run.RunStatus == RunState::Paused)
+        state_.Run.RunStatus = RunState::Stopping;
     Tick();
 }
 
 void RunController::TellFirstTrouble() {
-    if (troubleTold_ || RunStatus != RunState::Started) return;
-    const uint64_t run = RunNumber;
+    if (troubleTold_ || state_.Run.RunStatus != RunState::Started) return;
+    const uint64_t run = state_.Run.RunNumber;
     for (const Worker& worker : workers_) {
         if (worker.run != run) continue;
         const std::string message = TroubleMessage(worker.worker->Trouble());
@@ -87,11 +91,11 @@ void RunController::TellFirstTrouble() {
 }
 
 bool RunController::LightAllowed() {
-    if (FlashingLightWarningRead()) return true;
+    if (FlashingLightWarningRead(state_.Settings)) return true;
     asking_ = true;
     const bool yes = view_.ConfirmFlashingLight();
     asking_ = false;
-    if (yes) Settings.FlashingLightWarningRead = 1;
+    if (yes) state_.Settings.FlashingLightWarningRead = 1;
     return yes;
 }
 
@@ -102,59 +106,60 @@ void RunController::Tick() {
     ReleaseEndedWorkers(false);
     // Every start goes through here (the start button, the editor's play button): a run
     // refused the warning never starts.
-    if (RunStatus == RunState::Starting && RunMayShowLight() && !LightAllowed()) RunStatus = RunState::Stopped;
-    if (RunStatus == RunState::Starting) {
+    if (state_.Run.RunStatus == RunState::Starting && RunMayShowLight(state_) && !LightAllowed())
+        state_.Run.RunStatus = RunState::Stopped;
+    if (state_.Run.RunStatus == RunState::Starting) {
         view_.SetStartCaption(kStopCaption);
         // A new run number first: workers of an earlier run that are still finishing
         // see it and end, whatever the status says.
-        const uint64_t run = ++RunNumber;
-        RunStatus = RunState::Started;
+        const uint64_t run = ++state_.Run.RunNumber;
+        state_.Run.RunStatus = RunState::Started;
         troubleTold_ = false;
         // The program's values from the first frame: a program that shows no light shows
         // none, whatever the main window had chosen.
-        if (ProgramInUse) ApplyProgramStep(elapsedMs_(), kept_);
-        clock_ = std::make_shared<SessionClock>(ProgramPosition.load());
+        if (state_.Run.ProgramInUse) ApplyProgramStep(state_, elapsedMs_(), kept_);
+        clock_ = std::make_shared<SessionClock>(state_.Run.ProgramPosition.load());
         for (auto& worker : view_.StartWorkers(run, clock_))
             workers_.push_back(Worker{run, std::move(worker)});
     }
-    if (RunStatus == RunState::Started) {
+    if (state_.Run.RunStatus == RunState::Started) {
         // Workers sleep until something happens: a new choice of background sound or of
         // visual effect is something.
-        const int chosen = Settings.BackSound * 256 + Settings.VideoEffect;
+        const int chosen = state_.Settings.BackSound * 256 + state_.Settings.VideoEffect;
         if (chosen != lastChoices_) {
             lastChoices_ = chosen;
             WakeRunWaits();
         }
         // A visual effect chosen during a run that began without one asks the warning
         // first; "Нет" ends the run before any light shows.
-        const bool light = Settings.VideoEffect != 0;
-        if (light && !LightAllowed()) RunStatus = RunState::Stopping;
-        view_.SetFullScreenVisible(light && RunStatus == RunState::Started);
-        const uint32_t length = Settings.Long;
-        if (length != 0 && elapsedMs_() > static_cast<int64_t>(length)) RunStatus = RunState::Stopping;
-        if (ProgramInUse) {
-            const uint32_t programEnd = CurrentProgram.Long * 1000u;
-            if (elapsedMs_() >= static_cast<int64_t>(programEnd) && !CurrentProgram.Repeating)
-                RunStatus = RunState::Stopping;
+        const bool light = state_.Settings.VideoEffect != 0;
+        if (light && !LightAllowed()) state_.Run.RunStatus = RunState::Stopping;
+        view_.SetFullScreenVisible(light && state_.Run.RunStatus == RunState::Started);
+        const uint32_t length = state_.Settings.Long;
+        if (length != 0 && elapsedMs_() > static_cast<int64_t>(length)) state_.Run.RunStatus = RunState::Stopping;
+        if (state_.Run.ProgramInUse) {
+            const uint32_t programEnd = state_.Program.Header.Long * 1000u;
+            if (elapsedMs_() >= static_cast<int64_t>(programEnd) && !state_.Program.Header.Repeating)
+                state_.Run.RunStatus = RunState::Stopping;
             // The curves of what is not sound (the kind of visual effect, the light's
             // frequency) and the position shown follow the session as it is heard.
-            view_.ShowAppliedProgram(ApplyProgramStep(ProgramMs(), kept_));
+            view_.ShowAppliedProgram(ApplyProgramStep(state_, ProgramMs(), kept_));
         }
     }
-    if (RunStatus == RunState::Stopping) {
+    if (state_.Run.RunStatus == RunState::Stopping) {
         view_.SetStartCaption(kStartCaption);
-        RunStatus = RunState::Stopped;
+        state_.Run.RunStatus = RunState::Stopped;
         view_.SetFullScreenVisible(false);
     }
-    view_.SetProgramName(ProgramInUse
-                             ? Utf8FromCp1251(CurrentProgram.Name)
+    view_.SetProgramName(state_.Run.ProgramInUse
+                             ? Utf8FromCp1251(state_.Program.Header.Name)
                              : QCoreApplication::translate("sonavis::RunController", kNoProgramCaption).toStdString());
 }
 
 RunTime RunController::Time() const {
     RunTime time;
-    const bool paused = RunStatus == RunState::Paused;
-    if (RunStatus != RunState::Started && !paused) return time;
+    const bool paused = state_.Run.RunStatus == RunState::Paused;
+    if (state_.Run.RunStatus != RunState::Started && !paused) return time;
     time.running = true;
     time.paused = paused;
     time.elapsedMs = paused ? pausedAtMs_ : std::max<int64_t>(0, elapsedMs_());
@@ -163,13 +168,13 @@ RunTime RunController::Time() const {
         const int64_t left = std::max<int64_t>(0, endMs - time.elapsedMs);
         time.remainingMs = time.remainingMs < 0 ? left : std::min(time.remainingMs, left);
     };
-    if (Settings.Long != 0) end(Settings.Long);
-    if (ProgramInUse) {
-        time.programLengthMs = int64_t{CurrentProgram.Long} * 1000;
+    if (state_.Settings.Long != 0) end(state_.Settings.Long);
+    if (state_.Run.ProgramInUse) {
+        time.programLengthMs = int64_t{state_.Program.Header.Long} * 1000;
         time.programMs = std::min<int64_t>(paused && time.programLengthMs > 0 ? pausedAtMs_ % time.programLengthMs
-                                                                              : int64_t{ProgramPosition},
+                                                                              : int64_t{state_.Run.ProgramPosition},
                                            time.programLengthMs);
-        if (!CurrentProgram.Repeating) end(time.programLengthMs);
+        if (!state_.Program.Header.Repeating) end(time.programLengthMs);
     }
     return time;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AppState.h"
 #include "core/ProgramApplication.h"
 #include "core/RunTime.h"
 #include "core/RunWorker.h"
@@ -56,7 +57,8 @@ class RunController {
 public:
     // `elapsedMs` and `now` are the clocks (ElapsedMs and NowDateTime by default);
     // tests set their own.
-    explicit RunController(RunControllerView& view, std::function<int64_t()> elapsedMs = {},
+    // `state` outlives the controller; its run record is the one the controller keeps.
+    explicit RunController(AppState& state, RunControllerView& view, std::function<int64_t()> elapsedMs = {},
                            std::function<double()> now = {});
     // Asks every worker to end and waits for them.
     ~RunController();
@@ -85,6 +87,7 @@ public:
     std::shared_ptr<const SessionClock> Clock() const { return clock_; }
 
 private:
+    AppState& state_;
     RunControllerView& view_;
     std::function<int64_t()> elapsedMs_;
     std::function<double()> now_;

@@ -5,17 +5,18 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
-#include "programs/ProgramSnapshot.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis {
 
-int64_t RunEndMs() {
+int64_t RunEndMs(const AppState& state) {
     int64_t end = -1;
-    if (const uint32_t length = Settings.Long.load(std::memory_order_relaxed); length != 0) end = length;
-    if (ProgramInUse.load(std::memory_order_relaxed)) {
-        const auto program = TakeProgramSnapshot();
+    if (const uint32_t length = state.Settings.Long.load(std::memory_order_relaxed); length != 0) end = length;
+    if (state.Run.ProgramInUse.load(std::memory_order_relaxed)) {
+        const auto program = state.Program.Snapshot();
         const int64_t programEnd = int64_t{program->Header.Long} * 1000;
         if (!program->Header.Repeating) end = end < 0 ? programEnd : std::min(end, programEnd);
     }

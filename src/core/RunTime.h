@@ -6,6 +6,8 @@
 
 namespace sonavis {
 
+struct AppState;
+
 struct RunTime {
     bool running = false; // started or paused
     bool paused = false;
@@ -18,7 +20,7 @@ struct RunTime {
 // The run time at which the current run ends on its own, whichever comes first (the
 // run length, a program that does not repeat), as the run controller ends it; -1 when
 // it has no end. Any thread.
-int64_t RunEndMs();
+int64_t RunEndMs(const AppState& state);
 
 // "m:ss", or "h:mm:ss" from an hour on; whole seconds, rounded down, never negative.
 std::string DurationText(int64_t ms);

@@ -4,13 +4,11 @@
 
 namespace sonavis {
 
-SettingsRecord Settings;
-
-void ResetSettings() {
+void ResetSettings(SettingsRecord& settings) {
     const SettingsRecord initial;
     for (const PersistedNumber& value : PersistedNumbers())
-        value.set(Settings, value.get(initial));
-    Settings.BS_WAV_FileName.Set({});
+        value.set(settings, value.get(initial));
+    settings.BS_WAV_FileName.Set({});
 }
 
 } // namespace sonavis

@@ -1,6 +1,7 @@
 #pragma once
-// The settings record: every value the user chooses, one instance for the process.
-// The main thread writes it; the worker threads of a run read it while it changes, so
+// The settings record: every value the user chooses. The application owns one
+// (AppState.h) and hands it by reference. The main thread writes it; the worker threads
+// of a run read it while it changes, so
 // every field a worker reads is an atomic of at most 32 bits (relaxed order is enough:
 // no field depends on another changing at the same moment), and the one text is handed
 // over under a lock.
@@ -84,9 +85,7 @@ struct SettingsRecord {
     std::atomic<uint8_t> Language{0};
 };
 
-extern SettingsRecord Settings;
-
 // Puts every field back to its initial value.
-void ResetSettings();
+void ResetSettings(SettingsRecord& settings);
 
 } // namespace sonavis

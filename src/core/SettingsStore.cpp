@@ -24,7 +24,7 @@ std::string SettingsFilePath() {
     return base + "/Lorvant/Sonavis.conf";
 }
 
-bool LoadSettings(std::string* problem) {
+bool LoadSettings(SettingsRecord& settings, std::string* problem) {
     const std::string path = SettingsFilePath();
     if (!QFileInfo::exists(QString::fromStdString(path))) return false;
     // Read whole, without blocking and within the bound: a FIFO or a device in the
@@ -48,11 +48,11 @@ bool LoadSettings(std::string* problem) {
                            .toStdString();
         return true;
     }
-    ParseSettings(bytes);
+    ParseSettings(settings, bytes);
     return true;
 }
 
-bool SaveSettings(std::string* error) {
+bool SaveSettings(const SettingsRecord& settings, std::string* error) {
     const std::string path = SettingsFilePath();
     std::string why;
     if (!QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath())) {
@@ -61,7 +61,7 @@ bool SaveSettings(std::string* error) {
     }
     // Composed in memory and written as every whole file is: nothing is drafted in a
     // temporary folder that a killed process would leave behind.
-    if (!SaveWholeFile(path, ComposeSettings(), why)) {
+    if (!SaveWholeFile(path, ComposeSettings(settings), why)) {
         if (error) *error = std::move(why);
         return false;
     }

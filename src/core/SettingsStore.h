@@ -5,6 +5,8 @@
 
 namespace sonavis {
 
+struct SettingsRecord;
+
 std::string SettingsFilePath();
 
 // Gives false when the settings file does not exist: the program's first start; nothing
@@ -14,10 +16,10 @@ std::string SettingsFilePath();
 // fields as they are; the others are cut to their field's width (SettingsText.h). A
 // FIFO, a device or a folder in the file's place, or a file beyond 64 MB, is not read:
 // `problem`, when given, then receives what to tell the user, in Russian.
-bool LoadSettings(std::string* problem = nullptr);
+bool LoadSettings(SettingsRecord& settings, std::string* problem = nullptr);
 
 // Writes every persisted value, replacing the file whole and synced to the disk. False,
 // with `error` naming the file, when it cannot be written; the old file is then as it was.
-bool SaveSettings(std::string* error = nullptr);
+bool SaveSettings(const SettingsRecord& settings, std::string* error = nullptr);
 
 } // namespace sonavis

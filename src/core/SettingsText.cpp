@@ -214,15 +214,15 @@ std::map<std::string, std::string> TopLevelValues(const std::string& text) {
 
 } // namespace
 
-std::string ComposeSettings() {
+std::string ComposeSettings(const SettingsRecord& settings) {
     std::string text = "[General]\n";
     for (const PersistedNumber& value : PersistedNumbers())
-        text += std::string(value.name) + "=" + std::to_string(value.get(Settings)) + "\n";
-    text += std::string(kFileNameValue) + "=" + EscapedText(Settings.BS_WAV_FileName.Get()) + "\n";
+        text += std::string(value.name) + "=" + std::to_string(value.get(settings)) + "\n";
+    text += std::string(kFileNameValue) + "=" + EscapedText(settings.BS_WAV_FileName.Get()) + "\n";
     return text;
 }
 
-void ParseSettings(const std::string& text) {
+void ParseSettings(SettingsRecord& settings, const std::string& text) {
     const std::map<std::string, std::string> values = TopLevelValues(text);
     const auto raw = [&values](const char* name) -> std::optional<QString> {
         const auto found = values.find(name);
@@ -232,10 +232,10 @@ void ParseSettings(const std::string& text) {
     for (const PersistedNumber& value : PersistedNumbers()) {
         const std::optional<QString> stored = raw(value.name);
         if (!stored) continue;
-        if (const std::optional<uint32_t> number = NumberOf(*stored)) value.set(Settings, *number);
+        if (const std::optional<uint32_t> number = NumberOf(*stored)) value.set(settings, *number);
     }
     if (const std::optional<QString> fileName = raw(kFileNameValue))
-        Settings.BS_WAV_FileName.Set(fileName->toStdString());
+        settings.BS_WAV_FileName.Set(fileName->toStdString());
 }
 
 } // namespace sonavis

@@ -7,12 +7,14 @@
 
 namespace sonavis {
 
+struct SettingsRecord;
+
 // Every persisted value of Settings as the settings file's text.
-std::string ComposeSettings();
+std::string ComposeSettings(const SettingsRecord& settings);
 
 // Takes the values of `text` into Settings. Values missing, or of the wrong type (not a
 // whole number that fits 32 bits, or not a text for the file name), leave their fields
 // as they are; the others are cut to their field's width. Any bytes at all are taken.
-void ParseSettings(const std::string& text);
+void ParseSettings(SettingsRecord& settings, const std::string& text);
 
 } // namespace sonavis

@@ -10,13 +10,6 @@
 
 namespace sonavis {
 
-RunValue<RunState> RunStatus{RunState::Stopped};
-std::atomic<bool> ProgramModified{false};
-std::atomic<bool> ProgramInUse{false};
-std::atomic<uint32_t> ProgramPosition{0};
-std::atomic<double> RunStart{0.0};
-RunValue<uint64_t> RunNumber{0};
-
 namespace {
 constexpr double kMsPerDay = 86400000.0;
 
@@ -29,7 +22,7 @@ struct RunWaits {
 };
 
 RunWaits& Waits() {
-    static RunWaits waits; // built on first use: RunStatus may change before main()
+    static RunWaits waits; // built on first use: a run record may change before main()
     return waits;
 }
 
@@ -95,14 +88,6 @@ const char* RunStatusName(RunState status) {
     return "stopped";
 }
 
-void ResetStatus() {
-    RunStatus = RunState::Stopped;
-    ProgramModified = false;
-    ProgramInUse = false;
-    ProgramPosition = 0;
-    RunStart = 0.0;
-}
-
 double NowDateTime() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     const int64_t utcMs = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
@@ -120,8 +105,8 @@ int64_t ElapsedMs(double now, double runStart) {
     return static_cast<int64_t>(std::trunc(std::fabs(now - runStart) * kMsPerDay));
 }
 
-int64_t ElapsedMs() {
-    return ElapsedMs(NowDateTime(), RunStart.load());
+int64_t ElapsedMs(const RunRecord& record) {
+    return ElapsedMs(NowDateTime(), record.RunStart.load());
 }
 
 double RunStartForPosition(double now, uint32_t positionMs) {

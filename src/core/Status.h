@@ -1,6 +1,6 @@
 #pragma once
 // Whether a run goes on, whether a program drives it, where it stands and when it
-// began. The main thread writes these; the workers of a run only read them.
+// began, and the wake that tells a run's workers to look at them again.
 #include <atomic>
 #include <chrono>
 #include <concepts>
@@ -67,33 +67,36 @@ private:
 // "stopped", "starting", "started", "stopping".
 const char* RunStatusName(RunState status);
 
-extern RunValue<RunState> RunStatus;
-extern std::atomic<bool> ProgramModified;
-extern std::atomic<bool> ProgramInUse;
-extern std::atomic<uint32_t> ProgramPosition; // ms
-// Local date-time in days since 30 December 1899, the fraction being the time of day.
-extern std::atomic<double> RunStart;
-
-// Which run is current: the controller counts it up before a run's workers start. A
-// worker keeps the number of its own run and ends as soon as it is no longer current,
-// so an old worker never plays beside a new run's, however quickly they follow.
-extern RunValue<uint64_t> RunNumber;
+// The run's shared values: the run controller writes them on the main thread (the
+// windows and the program session only ask, by writing RunStatus or, while no run goes
+// on, ProgramInUse and ProgramPosition); the workers of a run read them. The
+// application owns one (AppState.h) and hands it by reference; every field is atomic.
+struct RunRecord {
+    RunValue<RunState> RunStatus{RunState::Stopped};
+    // Which run is current: the controller counts it up before a run's workers start. A
+    // worker keeps the number of its own run and ends as soon as it is no longer
+    // current, so an old worker never plays beside a new run's, however quickly they
+    // follow.
+    RunValue<uint64_t> RunNumber{0};
+    std::atomic<bool> ProgramInUse{false};
+    std::atomic<uint32_t> ProgramPosition{0}; // ms
+    // Local date-time in days since 30 December 1899, the fraction being the time of day.
+    std::atomic<double> RunStart{0.0};
+};
 
 // True while `run` is current and "started".
-inline bool RunGoesOn(uint64_t run) {
-    return RunStatus.load(std::memory_order_acquire) == RunState::Started &&
-           RunNumber.load(std::memory_order_acquire) == run;
+inline bool RunGoesOn(const RunRecord& record, uint64_t run) {
+    return record.RunStatus.load(std::memory_order_acquire) == RunState::Started &&
+           record.RunNumber.load(std::memory_order_acquire) == run;
 }
-
-void ResetStatus();
 
 // The current local date-time in the form of RunStart, to the millisecond.
 double NowDateTime();
 
 // Whole milliseconds between `runStart` and `now`, cut towards zero, never negative.
 int64_t ElapsedMs(double now, double runStart);
-// The run time since RunStart by the clock.
-int64_t ElapsedMs();
+// The run time since the record's RunStart by the clock.
+int64_t ElapsedMs(const RunRecord& record);
 
 // The RunStart that makes ElapsedMs read `positionMs` at `now`.
 double RunStartForPosition(double now, uint32_t positionMs);

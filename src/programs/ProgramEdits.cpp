@@ -8,26 +8,26 @@
 #include "programs/Cp1251.h"
 #include "programs/EffectKinds.h"
 #include "programs/ProgramDate.h"
-#include "programs/ProgramSnapshot.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis {
 
-int32_t PointValue(int p, int point) {
-    const ProgramParameter& parameter = Parameters[p];
+int32_t PointValue(const ProgramModel& model, int p, int point) {
+    const ProgramParameter& parameter = model.Parameters[p];
     if (point == kStartPoint) return parameter.StartValue;
     if (point == kEndPoint) return parameter.EndValue;
     return parameter.BreakPoints[point].Value;
 }
 
-void SetPointValue(int p, int point, int32_t value) {
-    ProgramParameter& parameter = Parameters[p];
+void SetPointValue(ProgramModel& model, int p, int point, int32_t value) {
+    ProgramParameter& parameter = model.Parameters[p];
     if (point == kStartPoint)
         parameter.StartValue = value;
     else if (point == kEndPoint)
         parameter.EndValue = value;
     else if (point >= 0)
         parameter.BreakPoints[point].Value = value;
-    PublishProgram();
+    model.Publish();
 }
 
 namespace {
@@ -44,9 +44,9 @@ void MoveInTime(ProgramParameter& parameter, int j, const CurveScale& scale, int
 
 } // namespace
 
-bool DragPoint(int p, int point, const CurveScale& scale, int x, int y) {
+bool DragPoint(ProgramModel& model, int p, int point, const CurveScale& scale, int x, int y) {
     if (point == kNoPoint) return false;
-    ProgramParameter& parameter = Parameters[p];
+    ProgramParameter& parameter = model.Parameters[p];
     const int h = scale.ViewHeight();
     const bool xInside = x >= 0 && x <= scale.graphRight;
     if (!parameter.Discrete) {
@@ -57,7 +57,7 @@ bool DragPoint(int p, int point, const CurveScale& scale, int x, int y) {
             if (xInside) MoveInTime(parameter, point, scale, x);
             if (y >= 0 && y < h) parameter.BreakPoints[point].Value = YToValue(scale, y);
         }
-        PublishProgram();
+        model.Publish();
         return true;
     }
     // Outside the view a discrete drag changes nothing; its end value is never drawn
@@ -69,20 +69,20 @@ bool DragPoint(int p, int point, const CurveScale& scale, int x, int y) {
         MoveInTime(parameter, point, scale, x);
         parameter.BreakPoints[point].Value = YToValue(scale, y);
     }
-    PublishProgram();
+    model.Publish();
     return true;
 }
 
-void MergeEqualSteps(int p, int k) {
-    auto& points = Parameters[p].BreakPoints;
+void MergeEqualSteps(ProgramModel& model, int p, int k) {
+    auto& points = model.Parameters[p].BreakPoints;
     k = std::clamp(k, 0, static_cast<int>(points.size()));
     bool deleted = true;
     while (deleted) {
         deleted = false;
-        int32_t prev = k == 0 ? Parameters[p].StartValue : points[k - 1].Value;
+        int32_t prev = k == 0 ? model.Parameters[p].StartValue : points[k - 1].Value;
         for (int i = k; i < static_cast<int>(points.size()); ++i) {
             if (points[i].Value == prev) {
-                DeleteBreakPoint(p, i);
+                DeleteBreakPoint(model, p, i);
                 k = i;
                 deleted = true;
                 break;
@@ -90,18 +90,18 @@ void MergeEqualSteps(int p, int k) {
             prev = points[i].Value;
         }
     }
-    PublishProgram();
+    model.Publish();
 }
 
-void AddNode(int p, uint32_t timeMs, int32_t value) {
-    const ProgramParameter& parameter = Parameters[p];
+void AddNode(ProgramModel& model, int p, uint32_t timeMs, int32_t value) {
+    const ProgramParameter& parameter = model.Parameters[p];
     if (parameter.Discrete) {
-        AddBreakPoint(p, timeMs, value);
-        MergeEqualSteps(p, 0);
+        AddBreakPoint(model, p, timeMs, value);
+        MergeEqualSteps(model, p, 0);
         return;
     }
     int64_t loTime = 0, loValue = parameter.StartValue;
-    int64_t hiTime = CurrentProgram.Long * 1000u, hiValue = parameter.EndValue;
+    int64_t hiTime = model.Header.Long * 1000u, hiValue = parameter.EndValue;
     for (const BreakPoint& point : parameter.BreakPoints) {
         if (timeMs > point.Time) {
             loTime = point.Time;
@@ -114,67 +114,69 @@ void AddNode(int p, uint32_t timeMs, int32_t value) {
         }
     }
     // Both halves cut toward zero.
-    AddBreakPoint(p, static_cast<uint32_t>((loTime + hiTime) / 2), static_cast<int32_t>((loValue + hiValue) / 2));
+    AddBreakPoint(model, p, static_cast<uint32_t>((loTime + hiTime) / 2),
+                  static_cast<int32_t>((loValue + hiValue) / 2));
 }
 
-void DeleteNode(int p, int point) {
+void DeleteNode(ProgramModel& model, int p, int point) {
     if (point < 0) return;
-    DeleteBreakPoint(p, point);
-    if (Parameters[p].Discrete) MergeEqualSteps(p, point);
+    DeleteBreakPoint(model, p, point);
+    if (model.Parameters[p].Discrete) MergeEqualSteps(model, p, point);
 }
 
-void TrimBreakPoints(int p) {
-    auto& points = Parameters[p].BreakPoints;
-    const uint32_t length = CurrentProgram.Long * 1000u;
+void TrimBreakPoints(ProgramModel& model, int p) {
+    auto& points = model.Parameters[p].BreakPoints;
+    const uint32_t length = model.Header.Long * 1000u;
     bool trimmed = false;
     while (length != 0 && !points.empty() && points.back().Time >= length) {
         points.pop_back();
         trimmed = true;
     }
-    if (trimmed) PublishProgram();
+    if (trimmed) model.Publish();
 }
 
-CurveMenu MenuForRightClick(int p, const CurveScale& scale, int x, int y, bool onMarker, bool onBackground) {
+CurveMenu MenuForRightClick(const ProgramModel& model, int p, const CurveScale& scale, int x, int y, bool onMarker,
+                            bool onBackground) {
     CurveMenu menu;
     const int64_t time = XToTime(scale, x);
     menu.timeMs = static_cast<uint32_t>(std::min<int64_t>(time, UINT32_MAX));
-    if (!Parameters[p].Discrete) {
+    if (!model.Parameters[p].Discrete) {
         menu.add = !onMarker;
     } else if (onBackground) {
         menu.value = YToValue(scale, y);
         menu.add = true;
     }
     if (onMarker) {
-        menu.point = NearestBreakPoint(p, static_cast<int32_t>(std::min<int64_t>(time, INT32_MAX)));
+        menu.point = NearestBreakPoint(model, p, static_cast<int32_t>(std::min<int64_t>(time, INT32_MAX)));
         menu.edit = true;
         menu.remove = menu.point >= 0;
     }
     return menu;
 }
 
-void SetProgramName(const Cp1251Text& text) {
-    CurrentProgram.Name = text;
-    PublishProgram();
+void SetProgramName(ProgramModel& model, const Cp1251Text& text) {
+    model.Header.Name = text;
+    model.Publish();
 }
 
-void SetProgramAuthor(const Cp1251Text& text) {
-    CurrentProgram.Author = text;
-    PublishProgram();
+void SetProgramAuthor(ProgramModel& model, const Cp1251Text& text) {
+    model.Header.Author = text;
+    model.Publish();
 }
 
-void SetProgramDescription(const Cp1251Text& text) {
-    CurrentProgram.Description = text;
-    PublishProgram();
+void SetProgramDescription(ProgramModel& model, const Cp1251Text& text) {
+    model.Header.Description = text;
+    model.Publish();
 }
 
-void SetProgramRepeating(bool repeating) {
-    CurrentProgram.Repeating = repeating;
-    PublishProgram();
+void SetProgramRepeating(ProgramModel& model, bool repeating) {
+    model.Header.Repeating = repeating;
+    model.Publish();
 }
 
-void SetProgramDate(std::chrono::year_month_day date) {
-    CurrentProgram.Date = Cp1251FromUtf8(FormatProgramDate(date));
-    PublishProgram();
+void SetProgramDate(ProgramModel& model, std::chrono::year_month_day date) {
+    model.Header.Date = Cp1251FromUtf8(FormatProgramDate(date));
+    model.Publish();
 }
 
 uint32_t ProgramLengthFromText(const std::string& text) {
@@ -194,9 +196,9 @@ uint32_t ProgramLengthFromText(const std::string& text) {
     return static_cast<uint32_t>(std::clamp<int64_t>(value, kShortestProgram, kLongestProgram));
 }
 
-void SetProgramLong(uint32_t seconds) {
-    CurrentProgram.Long = seconds;
-    PublishProgram();
+void SetProgramLong(ProgramModel& model, uint32_t seconds) {
+    model.Header.Long = seconds;
+    model.Publish();
 }
 
 int DividerDecimals(int32_t divider) {

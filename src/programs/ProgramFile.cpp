@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 #include "programs/WholeFile.h"
 
 namespace sonavis {
@@ -82,24 +81,24 @@ void AppendString(std::string& out, const std::string& text) {
     out += text;
 }
 
-std::string EncodeProgram() {
+std::string EncodeProgram(const ProgramModel& model) {
     std::string out;
     AppendString(out, kProgramSignature);
     AppendString(out, "Name");
-    AppendString(out, CurrentProgram.Name.Bytes());
+    AppendString(out, model.Header.Name.Bytes());
     AppendString(out, "Date");
-    AppendString(out, CurrentProgram.Date.Bytes());
+    AppendString(out, model.Header.Date.Bytes());
     AppendString(out, "Author");
-    AppendString(out, CurrentProgram.Author.Bytes());
+    AppendString(out, model.Header.Author.Bytes());
     AppendString(out, "Description");
-    AppendString(out, CurrentProgram.Description.Bytes());
+    AppendString(out, model.Header.Description.Bytes());
     AppendString(out, "Long");
-    AppendString(out, std::to_string(CurrentProgram.Long));
+    AppendString(out, std::to_string(model.Header.Long));
     AppendString(out, "Repeating");
-    AppendString(out, CurrentProgram.Repeating ? "True" : "False");
+    AppendString(out, model.Header.Repeating ? "True" : "False");
     AppendString(out, "DynamicBlock");
-    AppendUInt32(out, static_cast<uint32_t>(Parameters.size()));
-    for (const ProgramParameter& parameter : Parameters) {
+    AppendUInt32(out, static_cast<uint32_t>(model.Parameters.size()));
+    for (const ProgramParameter& parameter : model.Parameters) {
         AppendString(out, parameter.Name.Bytes());
         AppendUInt32(out, static_cast<uint32_t>(parameter.StartValue));
         AppendUInt32(out, static_cast<uint32_t>(parameter.EndValue));
@@ -149,20 +148,20 @@ uint32_t ParseLongText(const std::string& text) {
     return static_cast<uint32_t>(value);
 }
 
-void SaveProgram() {
+void SaveProgram(const ProgramModel& model) {
     std::string error;
-    if (!SaveWholeFile(CurrentProgram.FileName, EncodeProgram(), error)) throw ProgramFileError(error);
+    if (!SaveWholeFile(model.Header.FileName, EncodeProgram(model), error)) throw ProgramFileError(error);
 }
 
-bool LoadProgram(const std::string& path, int* outOfRange) {
+bool LoadProgram(ProgramModel& model, const std::string& path, int* outOfRange) {
     // Read whole, without blocking and within the bound, before anything is taken in.
     std::string bytes, error;
     ReadProblem problem = ReadProblem::None;
     if (!ReadWholeFile(path, bytes, error, &problem)) throw ProgramFileError(error, ProblemOf(problem));
-    return LoadProgramBytes(bytes, path, outOfRange);
+    return LoadProgramBytes(model, bytes, path, outOfRange);
 }
 
-bool LoadProgramBytes(const std::string& bytes, const std::string& path, int* outOfRange) {
+bool LoadProgramBytes(ProgramModel& model, const std::string& bytes, const std::string& path, int* outOfRange) {
     FileReader reader(bytes, path);
 
     // A file that does not begin with the signature, however short, is no program file
@@ -181,17 +180,17 @@ bool LoadProgramBytes(const std::string& bytes, const std::string& path, int* ou
 
     // The program is read into copies: what a file cut short gave goes into the model,
     // a file beyond the bounds leaves it as it was.
-    ProgramHeader header = CurrentProgram;
-    std::vector<ProgramParameter> parameters = Parameters;
+    ProgramHeader header = model.Header;
+    std::vector<ProgramParameter> parameters = model.Parameters;
     int outside = 0;
     const auto takeIn = [&] {
         for (ProgramParameter& parameter : parameters)
             outside += HoldToRange(parameter);
-        CurrentProgram = std::move(header);
-        Parameters = std::move(parameters);
+        model.Header = std::move(header);
+        model.Parameters = std::move(parameters);
         if (outOfRange) *outOfRange = outside;
         // Readers on other threads see it once the load is over.
-        PublishProgram();
+        model.Publish();
     };
     try {
         header.FileName = path;

@@ -29,6 +29,8 @@
 
 namespace sonavis {
 
+class ProgramModel;
+
 inline constexpr const char* kProgramSignature = "http://www.lorvant.example/snv/";
 inline constexpr const char* kMakerWebSite = "http://www.lorvant.example/";
 // Shown by the windows (translated in this context) when LoadProgram gives false.
@@ -53,7 +55,7 @@ private:
 // Writes CurrentProgram and Parameters to CurrentProgram.FileName. The new contents go
 // to a temporary file in the same folder that replaces the target only once complete,
 // so a failed save leaves the old file as it was. Throws ProgramFileError.
-void SaveProgram();
+void SaveProgram(const ProgramModel& model);
 
 inline constexpr std::size_t kLargestDescription = 64u << 10;
 inline constexpr std::size_t kLargestProgramText = 1u << 10;
@@ -66,10 +68,11 @@ inline constexpr std::size_t kLargestProgramText = 1u << 10;
 // bounds is refused with the model unchanged. Every value is held to its parameter's
 // range (ProgramModel.h); `outOfRange`, when given, receives how many were outside.
 // Never allocates more than the file holds.
-bool LoadProgram(const std::string& path, int* outOfRange = nullptr);
+bool LoadProgram(ProgramModel& model, const std::string& path, int* outOfRange = nullptr);
 // The same on a file's bytes already read (a program built into the executable);
 // `path` becomes the model's FileName and names the file in errors.
-bool LoadProgramBytes(const std::string& bytes, const std::string& path, int* outOfRange = nullptr);
+bool LoadProgramBytes(ProgramModel& model, const std::string& bytes, const std::string& path,
+                      int* outOfRange = nullptr);
 
 // Reads the header's "Long" text as the file format always has: leading blanks, a sign,
 // decimal digits or hexadecimal after '$', 'x' or '0x'; stops at the first character

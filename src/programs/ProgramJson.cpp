@@ -11,7 +11,6 @@
 #include "programs/Cp1251.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 namespace {
@@ -102,17 +101,17 @@ constexpr int64_t kUInt32Max = UINT32_MAX;
 
 } // namespace
 
-std::string ProgramToJson() {
+std::string ProgramToJson(const ProgramModel& model) {
     std::string out = "{\n";
-    out += "  \"name\": " + Quoted(CurrentProgram.Name) + ",\n";
-    out += "  \"date\": " + Quoted(CurrentProgram.Date) + ",\n";
-    out += "  \"author\": " + Quoted(CurrentProgram.Author) + ",\n";
-    out += "  \"description\": " + Quoted(CurrentProgram.Description) + ",\n";
-    out += "  \"long\": " + std::to_string(CurrentProgram.Long) + ",\n";
-    out += std::string("  \"repeating\": ") + (CurrentProgram.Repeating ? "true" : "false") + ",\n";
+    out += "  \"name\": " + Quoted(model.Header.Name) + ",\n";
+    out += "  \"date\": " + Quoted(model.Header.Date) + ",\n";
+    out += "  \"author\": " + Quoted(model.Header.Author) + ",\n";
+    out += "  \"description\": " + Quoted(model.Header.Description) + ",\n";
+    out += "  \"long\": " + std::to_string(model.Header.Long) + ",\n";
+    out += std::string("  \"repeating\": ") + (model.Header.Repeating ? "true" : "false") + ",\n";
     out += "  \"parameters\": [";
-    for (std::size_t i = 0; i < Parameters.size(); ++i) {
-        const ProgramParameter& parameter = Parameters[i];
+    for (std::size_t i = 0; i < model.Parameters.size(); ++i) {
+        const ProgramParameter& parameter = model.Parameters[i];
         out += i == 0 ? "\n" : ",\n";
         out += "    {\"name\": " + Quoted(parameter.Name) + ", \"start\": " + std::to_string(parameter.StartValue) +
                ", \"end\": " + std::to_string(parameter.EndValue) + ", \"breakpoints\": [";
@@ -123,11 +122,11 @@ std::string ProgramToJson() {
         }
         out += "]}";
     }
-    out += Parameters.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    out += model.Parameters.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;
 }
 
-void ProgramFromJson(const std::string& json, int* outOfRange) {
+void ProgramFromJson(ProgramModel& model, const std::string& json, int* outOfRange) {
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -173,10 +172,10 @@ void ProgramFromJson(const std::string& json, int* outOfRange) {
         outside += HoldToRange(parameter);
     if (outOfRange) *outOfRange = outside;
 
-    NewProgram();
-    CurrentProgram = header;
-    Parameters = std::move(parameters);
-    PublishProgram();
+    NewProgram(model);
+    model.Header = header;
+    model.Parameters = std::move(parameters);
+    model.Publish();
 }
 
 } // namespace sonavis

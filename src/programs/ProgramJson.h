@@ -9,13 +9,15 @@
 
 namespace sonavis {
 
+class ProgramModel;
+
 class ProgramJsonError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // CurrentProgram and Parameters as JSON text.
-std::string ProgramToJson();
+std::string ProgramToJson(const ProgramModel& model);
 
 // Resets the model with NewProgram, then fills it from the JSON text. Every key of a
 // program is required; parameters are matched by name and may come in any order.
@@ -23,6 +25,6 @@ std::string ProgramToJson();
 // refused rather than changed, and so are texts beyond a program file's bounds
 // (ProgramFile.h). Every value is held to its parameter's range; `outOfRange`, when
 // given, receives how many were outside.
-void ProgramFromJson(const std::string& json, int* outOfRange = nullptr);
+void ProgramFromJson(ProgramModel& model, const std::string& json, int* outOfRange = nullptr);
 
 } // namespace sonavis

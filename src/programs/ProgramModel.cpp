@@ -8,12 +8,23 @@
 
 #include "programs/Cp1251.h"
 #include "programs/ProgramDate.h"
-#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 
-ProgramHeader CurrentProgram;
-std::vector<ProgramParameter> Parameters;
+ProgramModel::ProgramModel() {
+    NewProgram(*this);
+}
+
+void ProgramModel::Publish() {
+    auto fresh = std::make_shared<const ProgramSnapshot>(ProgramSnapshot{Header, Parameters});
+    std::lock_guard guard(publishLock_);
+    published_.swap(fresh);
+}
+
+std::shared_ptr<const ProgramSnapshot> ProgramModel::Snapshot() const {
+    std::lock_guard guard(publishLock_);
+    return published_;
+}
 
 namespace {
 
@@ -64,12 +75,12 @@ std::string ShownUnits(const ProgramParameter& parameter) {
     return QCoreApplication::translate("sonavis::ProgramModel", Utf8FromCp1251(parameter.Units).c_str()).toStdString();
 }
 
-void NewProgram() {
-    CurrentProgram = ProgramHeader{};
-    CurrentProgram.Name = DefaultProgramName();
-    CurrentProgram.Date = Cp1251FromUtf8(FormatProgramDate(LocalToday()));
-    Parameters = DefaultParameters();
-    PublishProgram();
+void NewProgram(ProgramModel& model) {
+    model.Header = ProgramHeader{};
+    model.Header.Name = DefaultProgramName();
+    model.Header.Date = Cp1251FromUtf8(FormatProgramDate(LocalToday()));
+    model.Parameters = DefaultParameters();
+    model.Publish();
 }
 
 int32_t RoundHalfEven(double value) {
@@ -128,8 +139,8 @@ int32_t ParameterValueAt(const ProgramParameter& parameter, uint32_t programLong
     return InterpolateRounded(pos, tl, vl, tr, vr);
 }
 
-int32_t ParameterValueAt(int p, int32_t timeMs) {
-    return ParameterValueAt(Parameters[p], CurrentProgram.Long, timeMs);
+int32_t ParameterValueAt(const ProgramModel& model, int p, int32_t timeMs) {
+    return ParameterValueAt(model.Parameters[p], model.Header.Long, timeMs);
 }
 
 int NearestBreakPoint(const ProgramParameter& parameter, uint32_t programLongSec, int32_t timeMs) {
@@ -147,8 +158,8 @@ int NearestBreakPoint(const ProgramParameter& parameter, uint32_t programLongSec
     return result;
 }
 
-int NearestBreakPoint(int p, int32_t timeMs) {
-    return NearestBreakPoint(Parameters[p], CurrentProgram.Long, timeMs);
+int NearestBreakPoint(const ProgramModel& model, int p, int32_t timeMs) {
+    return NearestBreakPoint(model.Parameters[p], model.Header.Long, timeMs);
 }
 
 void SortBreakPoints(std::vector<BreakPoint>& points) {
@@ -157,21 +168,21 @@ void SortBreakPoints(std::vector<BreakPoint>& points) {
                      [](const BreakPoint& a, const BreakPoint& b) { return a.Time < b.Time; });
 }
 
-void SortBreakPoints(int p) {
-    SortBreakPoints(Parameters[p].BreakPoints);
-    PublishProgram();
+void SortBreakPoints(ProgramModel& model, int p) {
+    SortBreakPoints(model.Parameters[p].BreakPoints);
+    model.Publish();
 }
 
-void AddBreakPoint(int p, uint32_t time, int32_t value) {
-    Parameters[p].BreakPoints.push_back(BreakPoint{time, value});
-    SortBreakPoints(p);
+void AddBreakPoint(ProgramModel& model, int p, uint32_t time, int32_t value) {
+    model.Parameters[p].BreakPoints.push_back(BreakPoint{time, value});
+    SortBreakPoints(model, p);
 }
 
-void DeleteBreakPoint(int p, int j) {
-    auto& points = Parameters[p].BreakPoints;
+void DeleteBreakPoint(ProgramModel& model, int p, int j) {
+    auto& points = model.Parameters[p].BreakPoints;
     if (points.empty()) return;
     points.erase(points.begin() + j);
-    PublishProgram();
+    model.Publish();
 }
 
 int HoldToRange(ProgramParameter& parameter) {
@@ -194,8 +205,5 @@ int FindParameter(const std::vector<ProgramParameter>& parameters, const Cp1251T
         if (parameters[i].Name == name) found = static_cast<int>(i);
     return found;
 }
-
-// The process starts with the default program in memory, before any window exists.
-[[maybe_unused]] const bool kDefaultProgramReady = (NewProgram(), true);
 
 } // namespace sonavis

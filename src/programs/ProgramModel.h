@@ -1,8 +1,12 @@
 #pragma once
-// The one stimulation program of the process: its header, the twelve dynamic
-// parameters and the small operations on them. The main thread owns and changes the
-// model; the stimulation audio thread reads it only through ProgramSnapshot.h.
+// A stimulation program: its header, the twelve dynamic parameters and the small
+// operations on them. Its owner (the application's program, or a test's or a
+// command's) changes it on the main thread; other threads read only the immutable
+// snapshots it publishes.
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -60,9 +64,38 @@ enum ParameterIndex : int {
     kParameterCount
 };
 
-// Main thread only.
-extern ProgramHeader CurrentProgram;
-extern std::vector<ProgramParameter> Parameters;
+// A consistent copy of a program for threads other than the main one.
+struct ProgramSnapshot {
+    ProgramHeader Header;
+    std::vector<ProgramParameter> Parameters;
+};
+
+// The program one owner edits, and the copy it last published. The fields belong to
+// the main thread; after changing them, the writer calls Publish (the operations below
+// do it themselves), and a reader on another thread takes Snapshot() once (say, once per
+// audio buffer) and keeps it as long as it likes, never seeing a half-changed array.
+class ProgramModel {
+public:
+    // The default program, published (NewProgram).
+    ProgramModel();
+    ProgramModel(const ProgramModel&) = delete;
+    ProgramModel& operator=(const ProgramModel&) = delete;
+
+    ProgramHeader Header;
+    std::vector<ProgramParameter> Parameters;
+    // Changed since it was last saved or opened ("changed" in the editor's title).
+    std::atomic<bool> Modified{false};
+
+    // Main thread: makes the fields as they are now what Snapshot gives.
+    void Publish();
+    // Any thread; never null.
+    std::shared_ptr<const ProgramSnapshot> Snapshot() const;
+
+private:
+    // Held only to swap or copy the pointer.
+    mutable std::mutex publishLock_;
+    std::shared_ptr<const ProgramSnapshot> published_ = std::make_shared<const ProgramSnapshot>();
+};
 
 // The built-in table, as NewProgram lays it down.
 const std::vector<ProgramParameter>& DefaultParameters();
@@ -75,12 +108,13 @@ Cp1251Text DefaultProgramName();
 std::string ShownParameterName(const ProgramParameter& parameter);
 std::string ShownUnits(const ProgramParameter& parameter);
 
-void NewProgram();
-int32_t ParameterValueAt(int p, int32_t timeMs);
-void AddBreakPoint(int p, uint32_t time, int32_t value);
-void DeleteBreakPoint(int p, int j);
-void SortBreakPoints(int p);
-int NearestBreakPoint(int p, int32_t timeMs);
+// Lays down a new program: the default name, today's date, the built-in table.
+void NewProgram(ProgramModel& model);
+int32_t ParameterValueAt(const ProgramModel& model, int p, int32_t timeMs);
+void AddBreakPoint(ProgramModel& model, int p, uint32_t time, int32_t value);
+void DeleteBreakPoint(ProgramModel& model, int p, int j);
+void SortBreakPoints(ProgramModel& model, int p);
+int NearestBreakPoint(const ProgramModel& model, int p, int32_t timeMs);
 
 // The same curve rules on any parameter, for snapshots and tests. A program of length
 // 0 has no curve to follow: every time gives StartValue.

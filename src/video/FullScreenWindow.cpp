@@ -56,7 +56,7 @@ void Ring(double cx, double cy, double radius, double penWidth) {
 
 } // namespace
 
-FullScreenWindow::FullScreenWindow() {
+FullScreenWindow::FullScreenWindow(RunRecord& run) : run_(run) {
     setObjectName(QStringLiteral("fullScreenWindow"));
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setTitle(QStringLiteral("FullScreenForm"));
@@ -212,11 +212,11 @@ std::chrono::nanoseconds FullScreenWindow::FrameSpacing() const {
 
 void FullScreenWindow::keyPressEvent(QKeyEvent* event) {
     // Letters, digits, space, Enter, Esc, Backspace: any key that produces a character.
-    if (!event->text().isEmpty()) RunStatus = RunState::Stopping;
+    if (!event->text().isEmpty()) run_.RunStatus = RunState::Stopping;
 }
 
 void FullScreenWindow::mousePressEvent(QMouseEvent*) {
-    RunStatus = RunState::Stopping;
+    run_.RunStatus = RunState::Stopping;
 }
 
 void FullScreenWindow::resizeEvent(QResizeEvent*) {

@@ -20,9 +20,12 @@ class QOpenGLContext;
 
 namespace sonavis {
 
+struct RunRecord;
+
 class FullScreenWindow final : public QWindow, public FrameTarget {
 public:
-    FullScreenWindow();
+    // A key or a click asks `run` (which outlives the window) to stop.
+    explicit FullScreenWindow(RunRecord& run);
     ~FullScreenWindow() override;
 
     // Main thread: what the run controller asks for.
@@ -53,6 +56,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    RunRecord& run_;
     void BeginShowing();
     void EndShowing();
     void PaintBackground();

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 
@@ -32,9 +32,9 @@ double LightPhase::CyclesAt(const SessionClock& clock, double seconds, const Fre
     return lastCycles_;
 }
 
-double StimulationHertzAt(double seconds) {
-    if (ProgramInUse.load(std::memory_order_relaxed)) {
-        const std::shared_ptr<const ProgramSnapshot> program = TakeProgramSnapshot();
+double StimulationHertzAt(const AppState& state, double seconds) {
+    if (state.Run.ProgramInUse.load(std::memory_order_relaxed)) {
+        const std::shared_ptr<const ProgramSnapshot> program = state.Program.Snapshot();
         const int freq = FindParameter(program->Parameters, DefaultParameters()[kParamFreq].Name);
         if (freq >= 0) {
             const auto ms = static_cast<int64_t>(std::floor(seconds * 1000));
@@ -42,7 +42,7 @@ double StimulationHertzAt(double seconds) {
                    100.0;
         }
     }
-    return Settings.Freq.load(std::memory_order_relaxed) / 100.0;
+    return state.Settings.Freq.load(std::memory_order_relaxed) / 100.0;
 }
 
 } // namespace sonavis

@@ -11,6 +11,8 @@
 
 namespace sonavis {
 
+struct AppState;
+
 class LightPhase {
 public:
     // The stimulation frequency in hertz at a session time (seconds into the program).
@@ -27,6 +29,6 @@ private:
 
 // The stimulation frequency of the run in hertz at a session time: the program's curve
 // while a program drives the run, else the setting.
-double StimulationHertzAt(double seconds);
+double StimulationHertzAt(const AppState& state, double seconds);
 
 } // namespace sonavis

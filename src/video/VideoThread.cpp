@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "video/LightPhase.h"
@@ -12,9 +13,10 @@
 
 namespace sonavis {
 
-VideoThread::VideoThread(uint64_t run, FrameTarget& target, std::shared_ptr<const SessionClock> clock)
-    : run_(run), target_(target),
-      clock_(clock ? std::move(clock) : std::make_shared<const SessionClock>(ProgramPosition.load())) {
+VideoThread::VideoThread(const AppState& state, uint64_t run, FrameTarget& target,
+                         std::shared_ptr<const SessionClock> clock)
+    : state_(state), run_(run), target_(target),
+      clock_(clock ? std::move(clock) : std::make_shared<const SessionClock>(state.Run.ProgramPosition.load())) {
     thread_ = std::thread([this] {
         pthread_setname_np(pthread_self(), "sonavis-video"); // what top -H and debuggers show
         Execute();
@@ -32,13 +34,13 @@ void VideoThread::Execute() {
     LightPhase light;
     constexpr auto relaxed = std::memory_order_relaxed;
     // Read once, as the sound reads it when its stream starts.
-    const double fadeInSeconds = Settings.FadeInSeconds.load(relaxed);
-    const auto stopped = [this] { return !RunGoesOn(run_); };
+    const double fadeInSeconds = state_.Settings.FadeInSeconds.load(relaxed);
+    const auto stopped = [this] { return !RunGoesOn(state_.Run, run_); };
     // When the last frame was presented: a swap that waits for the display returns at a
     // refresh, so the refreshes fall on this grid; one that does not wait shows the frame
     // at once, and the next is drawn a period later, again on the grid.
     Clock::time_point presented = Clock::now();
-    while (RunGoesOn(run_)) {
+    while (RunGoesOn(state_.Run, run_)) {
         const uint64_t changes = RunChangesSoFar();
         const Clock::time_point frameStart = Clock::now();
         const auto period = std::max<Clock::duration>(target_.RefreshPeriod(), std::chrono::milliseconds(1));
@@ -47,22 +49,23 @@ void VideoThread::Execute() {
         // scanned half-way through it): it shows the session at the middle of that time.
         const Clock::time_point onScreen = presented + refreshes * period + period / 2;
         const double seconds = clock_->SecondsAt(onScreen);
-        const double cycles = light.CyclesAt(*clock_, seconds, StimulationHertzAt);
+        const double cycles =
+            light.CyclesAt(*clock_, seconds, [this](double at) { return StimulationHertzAt(state_, at); });
         int width = 0, height = 0;
         target_.Size(width, height);
-        const int32_t freq = Settings.Freq.load(relaxed);
-        const int effect = Settings.VideoEffect.load(relaxed);
+        const int32_t freq = state_.Settings.Freq.load(relaxed);
+        const int effect = state_.Settings.VideoEffect.load(relaxed);
         // Faster than the screen can show: steady, as the light stands at phase 0 (grey
         // 127, the second colour, the circles at rest); the sound goes on as set.
         const bool held = BeyondScreenLimit(freq, target_.RefreshRate());
         target_.ShowHeldLight(held && effect != 0 ? freq : 0);
         // The contrast rises with the sound from the run's (or its resumption's) start.
         const double contrast = FadeInContrast(seconds - clock_->StartSeconds(), fadeInSeconds);
-        const FramePicture picture =
-            DescribeFrameAt(effect, held ? 0.0 : cycles, Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
-                            Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
-                            Settings.MovingCirclesSettings.Interval.load(relaxed),
-                            Settings.MovingCirclesSettings.Width.load(relaxed), width, height, contrast);
+        const FramePicture picture = DescribeFrameAt(
+            effect, held ? 0.0 : cycles, state_.Settings.DiscretStroboscopeSettings.Color1.load(relaxed),
+            state_.Settings.DiscretStroboscopeSettings.Color2.load(relaxed),
+            state_.Settings.MovingCirclesSettings.Interval.load(relaxed),
+            state_.Settings.MovingCirclesSettings.Width.load(relaxed), width, height, contrast);
         const bool drawn = picture.draw && target_.DrawFrame(picture, width, height);
         if (drawn) frames_.fetch_add(1, relaxed);
         // Nothing to draw (no visual effect, or the window not shown yet): until the run
@@ -73,8 +76,9 @@ void VideoThread::Execute() {
             continue;
         }
         presented = now;
-        const Clock::time_point next = std::max(now + std::chrono::milliseconds(Settings.TimeInterval.load(relaxed)),
-                                                frameStart + target_.FrameSpacing());
+        const Clock::time_point next =
+            std::max(now + std::chrono::milliseconds(state_.Settings.TimeInterval.load(relaxed)),
+                     frameStart + target_.FrameSpacing());
         WaitForRunChange(next, stopped);
     }
     target_.ThreadEnds();

@@ -17,6 +17,8 @@
 
 namespace sonavis {
 
+struct AppState;
+
 // Where frames go. Called only on the video thread, except where said.
 class FrameTarget {
 public:
@@ -48,7 +50,9 @@ public:
 class VideoThread final : public RunWorker {
 public:
     // Without a clock of the run's, the thread keeps one on the monotonic clock.
-    VideoThread(uint64_t run, FrameTarget& target, std::shared_ptr<const SessionClock> clock = {});
+    // `state` outlives the thread: it reads the settings, the program and the run there.
+    VideoThread(const AppState& state, uint64_t run, FrameTarget& target,
+                std::shared_ptr<const SessionClock> clock = {});
     ~VideoThread() override;
     bool Finished() const override { return finished_.load(std::memory_order_acquire); }
     uint64_t FramesDrawn() const { return frames_.load(std::memory_order_relaxed); }
@@ -56,6 +60,7 @@ public:
 private:
     void Execute();
 
+    const AppState& state_;
     const uint64_t run_;
     FrameTarget& target_;
     const std::shared_ptr<const SessionClock> clock_;

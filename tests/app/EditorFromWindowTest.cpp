@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "EditorTestSupport.h"
+#include "OwnedState.h"
 #include "TestDisplay.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
@@ -25,15 +26,17 @@ using namespace sonavis::test;
 
 namespace {
 
-TEST(EditorFromWindow, DragAPointSaveAndReadTheFileBack) {
+class EditorFromWindow : public OwnedStateTest {};
+
+TEST_F(EditorFromWindow, DragAPointSaveAndReadTheFileBack) {
     if (!OnTestDisplay()) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     QTemporaryDir dir;
 
-    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+    MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("newProgramButton")), Qt::LeftButton);
@@ -67,8 +70,8 @@ TEST(EditorFromWindow, DragAPointSaveAndReadTheFileBack) {
     EXPECT_EQ(seen, std::vector<std::string>{"saveDialog"});
     EXPECT_FALSE(ProgramModified);
 
-    NewProgram();
-    ASSERT_TRUE(LoadProgram((path + QStringLiteral(".snv")).toStdString()));
+    NewProgram(app.Program);
+    ASSERT_TRUE(LoadProgram(app.Program, (path + QStringLiteral(".snv")).toStdString()));
     EXPECT_EQ(Parameters[kParamFreq].StartValue, 3000);
     EXPECT_EQ(Parameters[kParamFreq].EndValue, 780);
     editor->close();

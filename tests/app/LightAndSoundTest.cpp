@@ -31,13 +31,13 @@
 #include <vector>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "TheFullScreenWindow.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 
 extern char** environ;
 
@@ -245,7 +245,7 @@ Fit BestFit(const std::vector<std::pair<double, double>>& samples, double from, 
     return best;
 }
 
-class LightAndSound : public ::testing::Test {
+class LightAndSound : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         if (gFramebuffer.empty() || !std::getenv("PULSE_SERVER"))
@@ -253,12 +253,12 @@ protected:
         std::filesystem::remove(SettingsFilePath());
         ResetSettings();
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
         ProgramInUse = false;
     }
     void TearDown() override {
         ProgramInUse = false;
-        NewProgram();
+        NewProgram(app.Program);
     }
 };
 
@@ -277,11 +277,11 @@ TEST_F(LightAndSound, FollowOneSummedPhaseTogether) {
         {"a program rising from 1 to 3 Hz over 10 s", true, [](double t) { return t + t * t / 10; }, 0},
     };
     for (const auto& c : sessions) {
-        MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+        MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ResetSettings();
-        NewProgram();
+        NewProgram(app.Program);
         Settings.FlashingLightWarningRead = 1; // the safety question has its own test
         // Light and sound measured at full contrast and level from the first frame.
         Settings.FadeInSeconds = 0;
@@ -358,7 +358,7 @@ TEST_F(LightAndSound, FollowOneSummedPhaseTogether) {
 // How soon the sound starts after "Начать" and how soon a change made in the window is
 // heard, at the sink's monitor: printed as figures; asserted only that both are heard.
 TEST_F(LightAndSound, StartAndChangeAreHeard) {
-    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+    MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     Settings.VideoEffect = 0;

@@ -21,6 +21,7 @@
 #include <fstream>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "TestDisplay.h"
 #include "app/KeyRepeatGuard.h"
 #include "app/MainWindow.h"
@@ -36,16 +37,16 @@ using namespace sonavis;
 
 namespace {
 
-class MainWindowInput : public ::testing::Test {
+class MainWindowInput : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
         Settings.FlashingLightWarningRead = 1; // the safety question has its own test
         ResetStatus();
-        NewProgram();
-        SaveSettings(); // not a first start: no greeting
+        NewProgram(app.Program);
+        SaveSettings(app.Settings); // not a first start: no greeting
         window_ = std::make_unique<sonavis::MainWindow>(
-            std::string(),
+            app, std::string(),
             [] {
                 return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
             },
@@ -283,16 +284,20 @@ TEST(QtTranslations, StandardButtonsSpeakRussian) {
 
 // A damaged program named on the command line: said in Russian, naming the file, in a
 // box over the main window once it is on the screen.
-TEST(MainWindowStartUp, ADamagedProgramIsExplainedOverTheWindow) {
+class MainWindowStartUp : public OwnedStateTest {};
+
+TEST_F(MainWindowStartUp, ADamagedProgramIsExplainedOverTheWindow) {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("cut.snv")).toStdString();
     std::ofstream(path, std::ios::binary) << std::string("\x1f\0\0\0http://www.lorvant.example/snv/\x04\0", 37);
     ResetSettings();
-    SaveSettings();
+    SaveSettings(app.Settings);
     QString text;
     QRect box, main;
     {
-        sonavis::MainWindow window(path, [] { return MakeFileOutput(FileOutputOptions{"", true, nullptr, false}); });
+        sonavis::MainWindow window(app, path, [] {
+            return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
+        });
         window.show();
         QTimer::singleShot(100, [&] {
             if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -312,13 +317,13 @@ TEST(MainWindowStartUp, ADamagedProgramIsExplainedOverTheWindow) {
 }
 
 // The first start's greeting stands over the main window, which is centred on the screen.
-TEST(MainWindowStartUp, TheGreetingStandsOverTheCentredWindow) {
+TEST_F(MainWindowStartUp, TheGreetingStandsOverTheCentredWindow) {
     ResetSettings();
     std::filesystem::remove(SettingsFilePath()); // a first start
     QString text;
     QRect box, main;
     {
-        sonavis::MainWindow window(std::string(), [] {
+        sonavis::MainWindow window(app, std::string(), [] {
             return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
         });
         window.show();
@@ -345,17 +350,19 @@ TEST(MainWindowStartUp, TheGreetingStandsOverTheCentredWindow) {
 
 // On a dark palette the list texts and the program's name take lighter tones of the
 // design's navy and maroon, readable at 4.5:1 at least.
-TEST(MainWindowColours, ReadableOnADarkPalette) {
+class MainWindowColours : public OwnedStateTest {};
+
+TEST_F(MainWindowColours, ReadableOnADarkPalette) {
     const QPalette saved = QApplication::palette();
     QPalette dark;
     for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
         dark.setColor(role, QColor(0x2B, 0x2B, 0x2B));
     QApplication::setPalette(dark);
     ResetSettings();
-    SaveSettings();
+    SaveSettings(app.Settings);
     {
         sonavis::MainWindow window(
-            std::string(),
+            app, std::string(),
             [] {
                 return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
             },

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "EditorTestSupport.h"
+#include "OwnedState.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
 #include "core/Settings.h"
@@ -24,23 +25,22 @@
 #include "programs/ProgramEdits.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 
 using namespace sonavis;
 using namespace sonavis::test;
 
 namespace {
 
-class MainWindowPrograms : public ::testing::Test {
+class MainWindowPrograms : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         std::filesystem::remove(SettingsFilePath());
         ResetSettings();
         Settings.FlashingLightWarningRead = 1; // the safety question has its own test
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
         window = std::make_unique<MainWindow>(
-            std::string(),
+            app, std::string(),
             [] {
                 return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
             },
@@ -85,7 +85,7 @@ TEST_F(MainWindowPrograms, CreateEditAndCloseTheProgramInUse) {
     EXPECT_EQ(editor->windowModality(), Qt::NonModal);
     // "Создать новую" while the editor is an ordinary window brings it up with the new
     // program.
-    SetProgramAuthor(Cp1251FromUtf8("x"));
+    SetProgramAuthor(app.Program, Cp1251FromUtf8("x"));
     ProgramModified = true;
     EXPECT_EQ(Click("newProgramButton", Press(QMessageBox::Yes)), std::vector<std::string>{"dropChangesQuestion"});
     EXPECT_TRUE(CurrentProgram.Author.Empty());
@@ -104,11 +104,11 @@ TEST_F(MainWindowPrograms, TheQuestionComesOnceOnEveryPathAndNoKeepsEverything) 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("p.snv"));
     CurrentProgram.FileName = file.toStdString();
-    SaveProgram();
+    SaveProgram(app.Program);
     for (const char* button : {"newProgramButton", "openProgramButton", "closeProgramButton"}) {
-        NewProgram();
+        NewProgram(app.Program);
         ProgramInUse = true;
-        SetProgramAuthor(Cp1251FromUtf8("mine"));
+        SetProgramAuthor(app.Program, Cp1251FromUtf8("mine"));
         ProgramModified = true;
         const auto before = TakeProgramSnapshot();
         EXPECT_EQ(Click(button, Press(QMessageBox::No)), std::vector<std::string>{"dropChangesQuestion"}) << button;
@@ -145,7 +145,7 @@ TEST_F(MainWindowPrograms, TheDescriptionWindowShowsTheProgramInUse) {
     EXPECT_TRUE(shownText().startsWith(QStringLiteral("     На данный момент программа воздействия не используется.")));
     ProgramInUse = true;
     EXPECT_TRUE(shownText().isEmpty()); // an empty description shows as such
-    SetProgramDescription(Cp1251FromUtf8("первая\r\nвторая"));
+    SetProgramDescription(app.Program, Cp1251FromUtf8("первая\r\nвторая"));
     EXPECT_EQ(shownText(), QStringLiteral("первая\nвторая"));
     Click("closeProgramButton", Press(QMessageBox::No));
     EXPECT_TRUE(shownText().contains(QStringLiteral("http://www.lorvant.example/")));
@@ -182,8 +182,8 @@ TEST_F(MainWindowPrograms, PreviewFromThePositionWithTheLineFollowing) {
     const uint32_t stoppedAt = ProgramPosition;
     EXPECT_EQ(trackBar->value(), static_cast<int>(stoppedAt));
     play->click(); // and on from there
-    EXPECT_GE(ElapsedMs(), stoppedAt);
-    EXPECT_LT(ElapsedMs(), stoppedAt + 1000);
+    EXPECT_GE(ElapsedMs(app.Run), stoppedAt);
+    EXPECT_LT(ElapsedMs(app.Run), stoppedAt + 1000);
     window->Tick();
     stop->click();
     window->Tick();

@@ -21,6 +21,7 @@
 #include <fstream>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "app/DesktopRegistration.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
@@ -43,13 +44,13 @@ WaveOutputFactory Quiet() {
     return [] { return MakeFileOutput(FileOutputOptions{"", true, nullptr, false}); };
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         std::filesystem::remove(SettingsFilePath());
         ResetSettings();
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
     }
     void TearDown() override {
         window_.reset();
@@ -57,7 +58,7 @@ protected:
         ResetStatus();
     }
     sonavis::MainWindow& Open(const std::string& programFile = {}) {
-        window_ = std::make_unique<sonavis::MainWindow>(programFile, Quiet(), Record());
+        window_ = std::make_unique<sonavis::MainWindow>(app, programFile, Quiet(), Record());
         return *window_;
     }
     // Keeps the text of the last message instead of showing a box.
@@ -163,8 +164,8 @@ TEST_F(MainWindow, AProgramNamedOnTheCommandLine) {
     const std::string path = dir.filePath(QStringLiteral("p.snv")).toStdString();
     CurrentProgram.FileName = path;
     CurrentProgram.Name = Cp1251FromUtf8("Evening");
-    SaveProgram();
-    NewProgram();
+    SaveProgram(app.Program);
+    NewProgram(app.Program);
     sonavis::MainWindow& w = Open(path);
     EXPECT_TRUE(ProgramInUse);
     w.Tick();
@@ -172,10 +173,10 @@ TEST_F(MainWindow, AProgramNamedOnTheCommandLine) {
     window_.reset();
 
     ProgramInUse = false;
-    NewProgram();
+    NewProgram(app.Program);
     const std::string bad = dir.filePath(QStringLiteral("bad.snv")).toStdString();
     std::ofstream(bad) << std::string("\x04\0\0\0abcd", 8);
-    window_ = std::make_unique<sonavis::MainWindow>(bad, Quiet(), Record());
+    window_ = std::make_unique<sonavis::MainWindow>(app, bad, Quiet(), Record());
     EXPECT_FALSE(ProgramInUse);
     EXPECT_EQ(lastMessage, NotAProgramMessage(bad));
     window_->Tick();
@@ -189,7 +190,7 @@ TEST_F(MainWindow, ClosingSavesTheSettings) {
     w.close();
     ASSERT_TRUE(std::filesystem::exists(SettingsFilePath()));
     ResetSettings();
-    EXPECT_TRUE(LoadSettings());
+    EXPECT_TRUE(LoadSettings(app.Settings));
     EXPECT_EQ(Settings.Long, 180000u);
 }
 
@@ -216,7 +217,7 @@ MessageSink Intercept(std::vector<ShownMessage>& messages) {
 
 // Files meant to break the window at its start: a FIFO once kept it from ever showing.
 TEST_F(MainWindow, HostileFilesAtTheStartGiveOneMessageEach) {
-    SaveSettings(); // not the first start: no greeting among the messages
+    SaveSettings(app.Settings); // not the first start: no greeting among the messages
     QTemporaryDir dir;
     const std::string fifo = dir.filePath(QStringLiteral("fifo.snv")).toStdString();
     const std::string device = dir.filePath(QStringLiteral("device.snv")).toStdString();
@@ -225,8 +226,8 @@ TEST_F(MainWindow, HostileFilesAtTheStartGiveOneMessageEach) {
     std::filesystem::create_symlink("/dev/zero", device);
     {
         CurrentProgram.FileName = big;
-        SaveProgram();
-        NewProgram();
+        SaveProgram(app.Program);
+        NewProgram(app.Program);
         std::filesystem::resize_file(big, (64u << 20) + 1); // sparse
     }
     const struct {
@@ -235,7 +236,7 @@ TEST_F(MainWindow, HostileFilesAtTheStartGiveOneMessageEach) {
     } cases[] = {{fifo, "не обычный файл"}, {device, "не обычный файл"}, {big, "больше 64 МБ"}};
     for (const auto& c : cases) {
         std::vector<ShownMessage> messages;
-        window_ = std::make_unique<sonavis::MainWindow>(c.path, Quiet(), Intercept(messages));
+        window_ = std::make_unique<sonavis::MainWindow>(app, c.path, Quiet(), Intercept(messages));
         ASSERT_EQ(messages.size(), 1u) << c.path;
         EXPECT_NE(messages[0].text.find(c.path), std::string::npos) << messages[0].text;
         EXPECT_NE(messages[0].text.find(c.says), std::string::npos) << messages[0].text;
@@ -249,7 +250,7 @@ TEST_F(MainWindow, HostileFilesAtTheStartGiveOneMessageEach) {
     Settings.Freq = 1234; // what a hung read would have left
     ResetSettings();
     std::vector<ShownMessage> messages;
-    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    window_ = std::make_unique<sonavis::MainWindow>(app, std::string(), Quiet(), Intercept(messages));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.find("начальные настройки"), std::string::npos) << messages[0].text;
     EXPECT_EQ(Settings.Freq, 780);
@@ -259,7 +260,7 @@ TEST_F(MainWindow, HostileFilesAtTheStartGiveOneMessageEach) {
 
 TEST_F(MainWindow, TheFirstStartGreetsAndThenOpensTheHelp) {
     std::vector<ShownMessage> messages;
-    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    window_ = std::make_unique<sonavis::MainWindow>(app, std::string(), Quiet(), Intercept(messages));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Сонавис");
     EXPECT_EQ(messages[0].text, kFirstStartGreeting);
@@ -273,9 +274,9 @@ TEST_F(MainWindow, TheFirstStartGreetsAndThenOpensTheHelp) {
 }
 
 TEST_F(MainWindow, ALaterStartShowsNeitherGreetingNorHelpAndRegistersWithTheDesktop) {
-    SaveSettings(); // the main window has been closed once
+    SaveSettings(app.Settings); // the main window has been closed once
     std::vector<ShownMessage> messages;
-    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    window_ = std::make_unique<sonavis::MainWindow>(app, std::string(), Quiet(), Intercept(messages));
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(ShownHelpWindows().empty());
 
@@ -285,7 +286,7 @@ TEST_F(MainWindow, ALaterStartShowsNeitherGreetingNorHelpAndRegistersWithTheDesk
 }
 
 TEST_F(MainWindow, TheHelpButtonOpensOneHelpWindowAndBringsItBack) {
-    SaveSettings();
+    SaveSettings(app.Settings);
     sonavis::MainWindow& w = Open();
     QTest::mouseClick(Child<QToolButton>(w, "helpButton"), Qt::LeftButton);
     auto help = ShownHelpWindows();
@@ -306,9 +307,9 @@ TEST_F(MainWindow, TheHelpButtonOpensOneHelpWindowAndBringsItBack) {
 }
 
 TEST_F(MainWindow, TheAboutBoxNamesVersionAddressesAndMaker) {
-    SaveSettings();
+    SaveSettings(app.Settings);
     std::vector<ShownMessage> messages;
-    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    window_ = std::make_unique<sonavis::MainWindow>(app, std::string(), Quiet(), Intercept(messages));
     QTest::mouseClick(Child<QToolButton>(*window_, "aboutButton"), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "О программе");
@@ -329,9 +330,9 @@ TEST_F(MainWindow, TheLanguageChosenIsKeptForTheNextStartAndNothingElseChanges) 
     Settings.Language = kLanguageRussian;
     Settings.Freq = 1234;
     Settings.AudioEffect = 3;
-    SaveSettings();
+    SaveSettings(app.Settings);
     std::vector<ShownMessage> messages;
-    window_ = std::make_unique<sonavis::MainWindow>(std::string(), Quiet(), Intercept(messages));
+    window_ = std::make_unique<sonavis::MainWindow>(app, std::string(), Quiet(), Intercept(messages));
     auto* menu = Child<QMenu>(*window_, "languageMenu");
     EXPECT_EQ(menu->title(), QStringLiteral("Язык"));
     EXPECT_EQ(Child<QToolButton>(*window_, "languageButton")->toolTip(), QStringLiteral("Язык"));
@@ -365,7 +366,7 @@ TEST_F(MainWindow, TheLanguageChosenIsKeptForTheNextStartAndNothingElseChanges) 
         EXPECT_EQ(messages[0].text, "Язык сменится при следующем запуске.");
         // Saved at once, beside the other settings as they were.
         ResetSettings();
-        ASSERT_TRUE(LoadSettings());
+        ASSERT_TRUE(LoadSettings(app.Settings));
         EXPECT_EQ(Settings.Language, c.stored) << c.item;
         EXPECT_EQ(Settings.Freq, 1234);
         EXPECT_EQ(Settings.AudioEffect, 3);

@@ -18,6 +18,7 @@
 
 #include "DesktopStandIns.h"
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "app/MainWindow.h"
 #include "app/MediaPlayer.h"
 #include "audio/FileOutput.h"
@@ -36,7 +37,7 @@ const QString kService = QStringLiteral("org.mpris.MediaPlayer2.sonavis");
 const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
-class MediaKeys : public ::testing::Test {
+class MediaKeys : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no dbus-daemon";
@@ -48,11 +49,11 @@ protected:
         Settings.AudioEffect = 1;
         Settings.Freq = 780;
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
         bus_ = std::make_unique<QDBusConnection>(StandInBus(QStringLiteral("desktop")));
         ASSERT_TRUE(bus_->isConnected());
         window_ = std::make_unique<MainWindow>(
-            std::string(),
+            app, std::string(),
             [] {
                 return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
             },

@@ -14,6 +14,7 @@
 
 #include "FindChild.h"
 #include "MonitorCapture.h"
+#include "OwnedState.h"
 #include "TestDisplay.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
@@ -34,7 +35,9 @@ bool Until(const std::function<bool()>& done) {
 // A pause fades the sound out as a stop does: a 50 Hz carrier at full volume moves by
 // under 1 % of full scale from one sample to the next, so a larger step is a click.
 // "Продолжить" brings the sound back and the time shown goes on from where it stood.
-TEST(PauseFromWindow, APauseFadesOutWithoutAClickHoldsTheTimeAndResumes) {
+class PauseFromWindow : public OwnedStateTest {};
+
+TEST_F(PauseFromWindow, APauseFadesOutWithoutAClickHoldsTheTimeAndResumes) {
     if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     ResetSettings();
     Settings.FlashingLightWarningRead = 1;
@@ -47,12 +50,12 @@ TEST(PauseFromWindow, APauseFadesOutWithoutAClickHoldsTheTimeAndResumes) {
     Settings.FadeInSeconds = 0;
     Settings.FadeOutSeconds = 0;
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     MonitorRecorder recorder;
     ASSERT_TRUE(recorder.Started());
     std::size_t pausedAt = 0;
     {
-        MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+        MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
         window.show();
         auto* start = Child<QPushButton>(window, "startButton");
         auto* pause = Child<QPushButton>(window, "pauseButton");

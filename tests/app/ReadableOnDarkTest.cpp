@@ -21,6 +21,7 @@
 #include <map>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
 #include "core/Settings.h"
@@ -108,13 +109,13 @@ QRect ButtonPictureArea(QPushButton* button) {
     return QRect(left, (button->height() - icon.height()) / 2, icon.width(), icon.height());
 }
 
-class ReadableOnDark : public ::testing::Test {
+class ReadableOnDark : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
         ResetStatus();
-        NewProgram();
-        SaveSettings(); // not a first start: no greeting
+        NewProgram(app.Program);
+        SaveSettings(app.Settings); // not a first start: no greeting
         palette_ = QApplication::palette();
         style_ = QApplication::style()->name();
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -139,7 +140,7 @@ TEST_F(ReadableOnDark, EveryFixedColourStandsOutOnLightAndDarkPalettes) {
     for (const auto& p : palettes) {
         QApplication::setPalette(p.palette);
         sonavis::MainWindow window(
-            std::string(),
+            app, std::string(),
             [] {
                 return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
             },

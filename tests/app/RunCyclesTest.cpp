@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "OwnedState.h"
 #include "audio/FileOutput.h"
 #include "audio/SoundThreads.h"
 #include "core/RunController.h"
@@ -33,6 +34,8 @@ public:
 };
 
 struct RealWorkersView final : RunControllerView {
+    explicit RealWorkersView(const AppState& state) : app(state) {}
+    const AppState& app; // what the workers read
     NullTarget target;
     void SetStartCaption(const char*) override {}
     void SetFullScreenVisible(bool) override {}
@@ -43,26 +46,28 @@ struct RealWorkersView final : RunControllerView {
     std::vector<std::unique_ptr<RunWorker>> StartWorkers(uint64_t run, std::shared_ptr<SessionClock> clock) override {
         const WaveOutputFactory paced = [] { return MakeFileOutput(FileOutputOptions{"", true, nullptr, false}); };
         std::vector<std::unique_ptr<RunWorker>> workers;
-        workers.push_back(std::make_unique<StimulationSoundThread>(run, paced, clock));
-        workers.push_back(std::make_unique<VideoThread>(run, target, clock));
-        workers.push_back(std::make_unique<BackgroundSoundThread>(run, paced));
+        workers.push_back(std::make_unique<StimulationSoundThread>(app, run, paced, clock));
+        workers.push_back(std::make_unique<VideoThread>(app, run, target, clock));
+        workers.push_back(std::make_unique<BackgroundSoundThread>(app, run, paced));
         return workers;
     }
 };
 
-TEST(RunCycles, AHundredStartsAndStopsWithTheRealWorkers) {
+class RunCycles : public OwnedStateTest {};
+
+TEST_F(RunCycles, AHundredStartsAndStopsWithTheRealWorkers) {
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     ProgramInUse = true; // the sound follows the program while the main thread changes it
     Settings.BackSound = 3;
-    RealWorkersView view;
+    RealWorkersView view(app);
     {
-        RunController controller(view);
+        RunController controller(app, view);
         for (int cycle = 0; cycle < 100; ++cycle) {
             controller.StartOrStop();
-            AddBreakPoint(kParamFreq, static_cast<uint32_t>(cycle * 1000), 100 + cycle);
+            AddBreakPoint(app.Program, kParamFreq, static_cast<uint32_t>(cycle * 1000), 100 + cycle);
             Settings.Volume = static_cast<uint8_t>(cycle);
             if (cycle % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             controller.Tick();

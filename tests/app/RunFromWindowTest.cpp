@@ -24,6 +24,7 @@
 
 #include "FindChild.h"
 #include "MonitorCapture.h"
+#include "OwnedState.h"
 #include "TestDisplay.h"
 #include "TheFullScreenWindow.h"
 #include "ThrowawayPulse.h"
@@ -63,19 +64,21 @@ bool AllRed(const QImage& image) {
     return true;
 }
 
-TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
+class RunFromWindow : public OwnedStateTest {};
+
+TEST_F(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
     if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     Settings.VideoEffect = 2;                              // two colours
     Settings.DiscretStroboscopeSettings.Color1 = 0x0000FF; // red
     Settings.DiscretStroboscopeSettings.Color2 = 0xFF0000; // blue
     Settings.Freq = 10;                                    // 0.1 Hz: red for the first 5 s
 
-    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+    MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(TheFullScreenWindow().OpenGLAvailable()) << "no OpenGL on this display server";
@@ -130,7 +133,7 @@ TEST(RunFromWindow, StartSeeHearStopWithAKeyAndKeepTheSettings) {
 // Closing the main window during a run (close box, Alt+F4, logout) ends the run and the
 // program, also beside a sound server that no longer answers: once the run went on with
 // the full-screen window and the process never ended.
-TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
+TEST_F(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
     if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     const QByteArray sharedServer = qgetenv("PULSE_SERVER");
     for (const bool frozen : {false, true}) {
@@ -143,11 +146,11 @@ TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
         ResetSettings();
         Settings.FlashingLightWarningRead = 1; // the safety question has its own test
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
         Settings.VideoEffect = 1;
         std::vector<std::string> messages;
         {
-            MainWindow window({}, MakeServerOutput,
+            MainWindow window(app, {}, MakeServerOutput,
                               [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -178,7 +181,7 @@ TEST(RunFromWindow, ClosingTheWindowDuringARunEndsTheProgram) {
 
 // A sound server that freezes mid-run takes no more sound: the window says so once, in
 // the words it uses for a lost server, and the run goes on without sound.
-TEST(RunFromWindow, AServerThatStopsAnsweringIsToldOnce) {
+TEST_F(RunFromWindow, AServerThatStopsAnsweringIsToldOnce) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     const QByteArray sharedServer = qgetenv("PULSE_SERVER");
@@ -187,12 +190,12 @@ TEST(RunFromWindow, AServerThatStopsAnsweringIsToldOnce) {
     qputenv("PULSE_SERVER", server.Server().toUtf8());
     ResetSettings();
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     Settings.VideoEffect = 0;
     Settings.BackSound = 2;
     std::vector<std::string> messages;
     {
-        MainWindow window({}, MakeServerOutput,
+        MainWindow window(app, {}, MakeServerOutput,
                           [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -217,19 +220,19 @@ TEST(RunFromWindow, AServerThatStopsAnsweringIsToldOnce) {
 // A new run right after a stop: its video thread must not draw before the last one has
 // let go of the full-screen window's OpenGL context (Qt aborts the program otherwise).
 // A pause of 255 ms after each frame keeps the old thread holding it through the start.
-TEST(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
+TEST_F(RunFromWindow, StopThenStartAtOnceKeepsOneDrawingThread) {
     if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     Settings.AudioEffect = 0;
     Settings.VideoEffect = 2;
     Settings.DiscretStroboscopeSettings.Color1 = 0x0000FF; // red
     Settings.DiscretStroboscopeSettings.Color2 = 0x0000FF;
     Settings.Freq = 10;
     Settings.TimeInterval = 255;
-    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+    MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* start = Child<QPushButton>(window, "startButton");
@@ -274,16 +277,16 @@ void RunEventLoop(int ms) {
 // the video thread with nothing to draw, Qt's own) wakes is a figure, printed for the
 // note (about 27 a second on X, 28-30 on Wayland), never a check here: a loaded machine
 // moves it. What is checked is that the run plays and stops as asked.
-TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
+TEST_F(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
     if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath()); // what earlier windows kept
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     Settings.VideoEffect = 0;
     Settings.BackSound = 2;
-    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+    MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
@@ -306,17 +309,17 @@ TEST(RunFromWindow, ARunWithoutVisualsWakesTheMachineRarely) {
 // (a virtual X server) or the compositor's frame callbacks pace it (Wayland, where the
 // video thread's own floor would let twice as many through): the video thread is no busy
 // loop. (What it costs a core is a figure of the bench, not a test's.)
-TEST(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
+TEST_F(RunFromWindow, FramesArePacedAtTheRefreshWithoutAPause) {
     if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     std::filesystem::remove(SettingsFilePath());
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the safety question has its own test
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     Settings.AudioEffect = 0;
     Settings.VideoEffect = 3; // moving circles: the most drawing
     Settings.TimeInterval = 0;
-    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+    MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "TheFullScreenWindow.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
@@ -51,7 +52,9 @@ std::vector<QColor> Samples(int count, int everyMs) {
     return samples;
 }
 
-TEST(ScreenLimitFromWindow, FortyFiveHertzOnASixtyHertzScreenHoldsSteadyAndTheWindowSaysSo) {
+class ScreenLimitFromWindow : public OwnedStateTest {};
+
+TEST_F(ScreenLimitFromWindow, FortyFiveHertzOnASixtyHertzScreenHoldsSteadyAndTheWindowSaysSo) {
     // X only: it looks at the screen every 40 ms, and the Wayland compositor's screenshot
     // takes about half a second, too slow to see a 5 Hz flicker.
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "run under the test X server";
@@ -59,13 +62,13 @@ TEST(ScreenLimitFromWindow, FortyFiveHertzOnASixtyHertzScreenHoldsSteadyAndTheWi
     ResetSettings();
     Settings.FlashingLightWarningRead = 1; // the question has its own test
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     Settings.VideoEffect = 2;                              // the discrete stroboscope
     Settings.DiscretStroboscopeSettings.Color1 = 0xFFFFFF; // white
     Settings.DiscretStroboscopeSettings.Color2 = 0xFF0000; // blue
     Settings.Freq = 4500;
     MainWindow window(
-        {},
+        app, {},
         [] {
             return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
         },

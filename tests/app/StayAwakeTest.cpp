@@ -10,6 +10,7 @@
 
 #include "DesktopStandIns.h"
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "app/MainWindow.h"
 #include "app/StayAwake.h"
 #include "audio/FileOutput.h"
@@ -28,7 +29,7 @@ const QString kLogind = QStringLiteral("org.freedesktop.login1");
 const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
 
 // The services on a connection of their own; each test names the ones its desktop has.
-class Desktop : public ::testing::Test {
+class Desktop : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no dbus-daemon";
@@ -123,10 +124,10 @@ TEST_F(Desktop, TheStartButtonHoldsTheDesktopUntilTheRunEnds) {
     Settings.FlashingLightWarningRead = 1;
     Settings.VideoEffect = 0; // no full-screen window offscreen
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     {
         MainWindow window(
-            {},
+            app, {},
             [] {
                 return MakeFileOutput(FileOutputOptions{"", true, nullptr, false});
             },

@@ -19,6 +19,7 @@
 
 #include "EditorTestSupport.h"
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "TestDisplay.h"
 #include "TheFullScreenWindow.h"
 #include "app/MainWindow.h"
@@ -38,14 +39,16 @@ bool OnTestServers() {
     return OnTestDisplay() && std::getenv("PULSE_SERVER");
 }
 
-void FreshState() {
+void FreshState(AppState& app) {
     std::filesystem::remove(SettingsFilePath());
-    ResetSettings();
-    ResetStatus();
-    NewProgram();
-    ProgramModified = false;
-    Settings.VideoEffect = 1;
-    Settings.FlashingLightWarningRead = 1; // the safety question has its own test
+    ResetSettings(app.Settings);
+    app.Run.RunStatus = RunState::Stopped;
+    app.Run.ProgramInUse = false;
+    app.Run.ProgramPosition = 0;
+    NewProgram(app.Program);
+    app.Program.Modified = false;
+    app.Settings.VideoEffect = 1;
+    app.Settings.FlashingLightWarningRead = 1; // the safety question has its own test
 }
 
 QWidget* TheEditor() {
@@ -57,7 +60,9 @@ QWidget* TheEditor() {
 enum class From { MainWindow, ModalEditor, OrdinaryEditor };
 enum class By { Key, Click };
 
-TEST(StopFromAnyWindow, ATypingKeyOrAClickOnTheLightEndsTheRun) {
+class StopFromAnyWindow : public OwnedStateTest {};
+
+TEST_F(StopFromAnyWindow, ATypingKeyOrAClickOnTheLightEndsTheRun) {
     if (!OnTestServers()) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     const struct {
         const char* what;
@@ -73,8 +78,8 @@ TEST(StopFromAnyWindow, ATypingKeyOrAClickOnTheLightEndsTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshState();
-        MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+        FreshState(app);
+        MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QWidget* editor = nullptr;
@@ -124,10 +129,10 @@ TEST(StopFromAnyWindow, ATypingKeyOrAClickOnTheLightEndsTheRun) {
     }
 }
 
-TEST(StopFromAnyWindow, KeysThatTypeNothingLeaveTheRunGoing) {
+TEST_F(StopFromAnyWindow, KeysThatTypeNothingLeaveTheRunGoing) {
     if (!OnTestServers()) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
-    FreshState();
-    MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+    FreshState(app);
+    MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(Child<QPushButton>(window, "startButton"), Qt::LeftButton);
@@ -144,7 +149,9 @@ TEST(StopFromAnyWindow, KeysThatTypeNothingLeaveTheRunGoing) {
 
 // Closing the main window with unsaved changes to the program: each answer of the
 // question, and what becomes of the window and the file.
-TEST(CloseWithUnsavedProgram, OffersToSaveAndCancelKeepsTheWindowOpen) {
+class CloseWithUnsavedProgram : public OwnedStateTest {};
+
+TEST_F(CloseWithUnsavedProgram, OffersToSaveAndCancelKeepsTheWindowOpen) {
     if (!OnTestServers()) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.snv"));
@@ -160,16 +167,16 @@ TEST(CloseWithUnsavedProgram, OffersToSaveAndCancelKeepsTheWindowOpen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshState();
+        FreshState(app);
         QFile::remove(path);
-        MainWindow window({}, MakeServerOutput, [](const std::string&, const std::string&) {});
+        MainWindow window(app, {}, MakeServerOutput, [](const std::string&, const std::string&) {});
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         // A new program, renamed in the editor, the editor closed.
         QTest::mouseClick(Child<QToolButton>(window, "newProgramButton"), Qt::LeftButton);
         QWidget* editor = TheEditor();
         ASSERT_NE(editor, nullptr);
-        SetProgramName(Cp1251FromUtf8("Mine"));
+        SetProgramName(app.Program, Cp1251FromUtf8("Mine"));
         ProgramModified = true;
         editor->close();
 

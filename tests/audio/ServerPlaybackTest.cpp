@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "MonitorCapture.h"
+#include "OwnedState.h"
 #include "audio/SoundThreads.h"
 #include "audio/WavWriter.h"
 #include "audio/WaveOutput.h"
@@ -25,7 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ServerPlayback : public ::testing::Test {
+class ServerPlayback : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
@@ -48,8 +49,8 @@ protected:
         {
             const uint64_t run = ++RunNumber;
             RunStatus = RunState::Started;
-            StimulationSoundThread stimulation(run, MakeServerOutput);
-            BackgroundSoundThread background(run, MakeServerOutput);
+            StimulationSoundThread stimulation(app, run, MakeServerOutput);
+            BackgroundSoundThread background(app, run, MakeServerOutput);
             EXPECT_TRUE(recorder.WaitForSound(frames, 20s)) << "the sound did not reach the output";
             RunStatus = RunState::Stopping;
             stimulation.Join();
@@ -104,7 +105,7 @@ TEST_F(ServerPlayback, AStopFadesOutWithoutAClickAndSoon) {
         {
             const uint64_t run = ++RunNumber;
             RunStatus = RunState::Started;
-            StimulationSoundThread stimulation(run, MakeServerOutput);
+            StimulationSoundThread stimulation(app, run, MakeServerOutput);
             ASSERT_TRUE(recorder.WaitForSound(44100 + 4410 * attempt, 20s)) << "the sound did not reach the output";
             requestedAt = recorder.Poll(0);
             RunStatus = RunState::Stopping;
@@ -159,9 +160,9 @@ TEST_F(ServerPlayback, ATimedRunFadesInAndOutWithoutAClick) {
         const uint64_t run = ++RunNumber;
         RunStart = NowDateTime();
         RunStatus = RunState::Started;
-        StimulationSoundThread stimulation(run, MakeServerOutput);
+        StimulationSoundThread stimulation(app, run, MakeServerOutput);
         // The run ends on its time, as the run controller ends it.
-        while (ElapsedMs() <= static_cast<int64_t>(Settings.Long.load())) {
+        while (ElapsedMs(app.Run) <= static_cast<int64_t>(Settings.Long.load())) {
             recorder.Poll(10);
             ASSERT_EQ(stimulation.Failure(), "");
         }
@@ -269,7 +270,7 @@ TEST_F(ServerPlayback, AMissingDeviceGivesARunWithoutSoundAndAReason) {
     Settings.AudioDevice = 7;
     const uint64_t run = ++RunNumber;
     RunStatus = RunState::Started;
-    StimulationSoundThread stimulation(run, MakeServerOutput);
+    StimulationSoundThread stimulation(app, run, MakeServerOutput);
     stimulation.Join(); // ends by itself
     EXPECT_NE(stimulation.Failure().find("no output device 7"), std::string::npos) << stimulation.Failure();
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "OwnedState.h"
 #include "audio/BackgroundSounds.h"
 #include "audio/BackgroundSource.h"
 #include "audio/FileOutput.h"
@@ -47,7 +48,7 @@ bool EndsWithin(const SoundWorker& worker, std::chrono::seconds limit) {
     return worker.Finished();
 }
 
-class SoundThreads : public ::testing::Test {
+class SoundThreads : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
@@ -55,7 +56,7 @@ protected:
         Settings.FadeInSeconds = 0;
         Settings.FadeOutSeconds = 0;
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
     }
     void TearDown() override {
         RunStatus = RunState::Stopped;
@@ -74,7 +75,7 @@ TEST_F(SoundThreads, StimulationPlaysRenderedBuffersFromThePosition) {
     ProgramPosition = 120000;
     const uint32_t seed = TakeNoiseSeed();
     {
-        StimulationSoundThread thread(StartRun(), recorder.Factory());
+        StimulationSoundThread thread(app, StartRun(), recorder.Factory());
         std::this_thread::sleep_for(350ms);
         RunStatus = RunState::Stopping;
         ASSERT_TRUE(EndsWithin(thread, 20s));
@@ -91,7 +92,7 @@ TEST_F(SoundThreads, StimulationPlaysRenderedBuffersFromThePosition) {
     EXPECT_EQ(expected.SamplePosition, 5292000u);
     std::vector<uint8_t> buffer(AudioBufferSize);
     for (std::size_t at = 0; at < played.size(); at += AudioBufferSize) {
-        RenderBuffer(expected, SynthInputFromSettings(), buffer.data());
+        RenderBuffer(expected, SynthInputFromSettings(app), buffer.data());
         ASSERT_TRUE(std::equal(buffer.begin(), buffer.end(), played.begin() + static_cast<long>(at))) << at;
     }
 }
@@ -103,10 +104,10 @@ TEST_F(SoundThreads, AnOldRunsThreadEndsWhenANewRunStarts) {
     Settings.BitsPerSample = 8;
     Settings.nChannels = 1;
     Recorder recorder;
-    auto old = std::make_unique<StimulationSoundThread>(StartRun(), recorder.Factory());
+    auto old = std::make_unique<StimulationSoundThread>(app, StartRun(), recorder.Factory());
     std::this_thread::sleep_for(20ms);
     RunStatus = RunState::Stopping;
-    StimulationSoundThread next(StartRun(), recorder.Factory());
+    StimulationSoundThread next(app, StartRun(), recorder.Factory());
     EXPECT_TRUE(EndsWithin(*old, 20s));
     EXPECT_FALSE(next.Finished());
     RunStatus = RunState::Stopped;
@@ -116,7 +117,7 @@ TEST_F(SoundThreads, AnOldRunsThreadEndsWhenANewRunStarts) {
 TEST_F(SoundThreads, AMissingDeviceEndsTheThreadWithoutSound) {
     Recorder recorder;
     recorder.refuse = true;
-    StimulationSoundThread stimulation(StartRun(), recorder.Factory());
+    StimulationSoundThread stimulation(app, StartRun(), recorder.Factory());
     ASSERT_TRUE(EndsWithin(stimulation, 20s));
     EXPECT_NE(stimulation.Failure(), "");
 
@@ -126,20 +127,20 @@ TEST_F(SoundThreads, AMissingDeviceEndsTheThreadWithoutSound) {
         Settings.BitsPerSample = static_cast<uint8_t>(bits);
         Settings.nChannels = static_cast<uint8_t>(channels);
         Recorder healthy;
-        StimulationSoundThread odd(StartRun(), healthy.Factory());
+        StimulationSoundThread odd(app, StartRun(), healthy.Factory());
         ASSERT_TRUE(EndsWithin(odd, 20s));
         EXPECT_NE(odd.Failure().find("cannot play"), std::string::npos) << bits << " bits " << channels;
         SynthState state;
         state.Format = PcmFormat{static_cast<uint16_t>(channels), 44100, static_cast<uint16_t>(bits)};
         std::vector<uint8_t> buffer(AudioBufferSize, 0xAA);
-        RenderBuffer(state, SynthInputFromSettings(), buffer.data()); // silence, no crash
+        RenderBuffer(state, SynthInputFromSettings(app), buffer.data()); // silence, no crash
         EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xAA), 0);
     }
     Settings.BitsPerSample = 16;
     Settings.nChannels = 2;
 
     // The background thread waits for another choice instead.
-    BackgroundSoundThread background(StartRun(), recorder.Factory());
+    BackgroundSoundThread background(app, StartRun(), recorder.Factory());
     std::this_thread::sleep_for(30ms);
     EXPECT_FALSE(background.Finished());
     RunStatus = RunState::Stopped;
@@ -152,7 +153,7 @@ TEST_F(SoundThreads, BackgroundReopensInTheNewSoundsFormatWhenTheChoiceChanges) 
     Settings.AudioEffect = 0; // no stimulation to share the output: the sound as it stands
     Recorder recorder;
     {
-        BackgroundSoundThread thread(StartRun(), recorder.Factory());
+        BackgroundSoundThread thread(app, StartRun(), recorder.Factory());
         std::this_thread::sleep_for(100ms);
         Settings.BackSound = 0;
         WakeRunWaits(); // as the control tick does when the choice changes
@@ -174,8 +175,8 @@ TEST_F(SoundThreads, ManyQuickRunsLeaveNoThreadBehind) {
     recorder.paced = true;
     for (int cycle = 0; cycle < 30; ++cycle) {
         const uint64_t run = StartRun();
-        StimulationSoundThread stimulation(run, recorder.Factory());
-        BackgroundSoundThread background(run, recorder.Factory());
+        StimulationSoundThread stimulation(app, run, recorder.Factory());
+        BackgroundSoundThread background(app, run, recorder.Factory());
         if (cycle % 3 == 0) std::this_thread::sleep_for(2ms);
         RunStatus = RunState::Stopped;
         ASSERT_TRUE(EndsWithin(stimulation, 20s));

@@ -47,20 +47,19 @@ TEST(StreamFade, ScalesOnlyTheFadingFrames) {
 }
 
 TEST(StreamFade, TheSettingsChooseTheLengthsAndZeroTurnsThemOff) {
-    ResetSettings();
-    const StreamFade defaults = FadeForRun(44100, 60000);
+    SettingsRecord settings;
+    const StreamFade defaults = FadeForRun(settings, 44100, 60000);
     EXPECT_EQ(defaults.inFrames, 2u * 44100);
     EXPECT_EQ(defaults.outFrames, 5u * 44100);
     EXPECT_GT(defaults.endFrame, 59 * 44100);
     EXPECT_LE(defaults.endFrame, 60 * 44100);
-    EXPECT_EQ(FadeForRun(44100, -1).endFrame, -1); // a run without an end never fades out
-    Settings.FadeInSeconds = 0;
-    Settings.FadeOutSeconds = 0;
-    const StreamFade off = FadeForRun(44100, 60000);
+    EXPECT_EQ(FadeForRun(settings, 44100, -1).endFrame, -1); // a run without an end never fades out
+    settings.FadeInSeconds = 0;
+    settings.FadeOutSeconds = 0;
+    const StreamFade off = FadeForRun(settings, 44100, 60000);
     EXPECT_EQ(off.inFrames, 0u);
     EXPECT_EQ(off.endFrame, -1);
     EXPECT_DOUBLE_EQ(off.GainAt(0), 1.0);
-    ResetSettings();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "OwnedState.h"
 #include "core/ProgramFileMessages.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
@@ -16,20 +17,22 @@ namespace {
 
 std::string ReadError(const std::string& path) {
     try {
-        NewProgram();
-        LoadProgram(path);
+        ProgramModel model;
+        LoadProgram(model, path);
     } catch (const ProgramFileError& error) {
         return ProgramReadMessage(path, error, false);
     }
     return {};
 }
 
-TEST(ProgramFileMessages, SayWhatIsWrongInRussian) {
+class ProgramFileMessages : public OwnedStateTest {};
+
+TEST_F(ProgramFileMessages, SayWhatIsWrongInRussian) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    NewProgram();
+    NewProgram(app.Program);
     CurrentProgram.FileName = folder + "/whole.snv";
-    SaveProgram();
+    SaveProgram(app.Program);
     std::ifstream in(CurrentProgram.FileName, std::ios::binary);
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream(folder + "/cut.snv", std::ios::binary) << whole.substr(0, whole.size() / 2);
@@ -52,7 +55,7 @@ TEST(ProgramFileMessages, SayWhatIsWrongInRussian) {
 
 // "загружена" only when the part read is the program in use; a file without the
 // signature is said to be no program file.
-TEST(ProgramFileMessages, LoadedOnlyWhenSomethingIsInUse) {
+TEST_F(ProgramFileMessages, LoadedOnlyWhenSomethingIsInUse) {
     const ProgramFileError damaged("x", ProgramFileError::Problem::Damaged);
     EXPECT_NE(ProgramReadMessage("/p.snv", damaged, true).find("Прочитанная часть программы загружена."),
               std::string::npos);

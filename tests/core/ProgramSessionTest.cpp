@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../support/FullDisk.h"
+#include "OwnedState.h"
 #include "core/ProgramFileMessages.h"
 #include "core/ProgramSession.h"
 #include "core/Status.h"
@@ -14,7 +15,6 @@
 #include "programs/ProgramEdits.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 
 using namespace sonavis;
 
@@ -64,11 +64,11 @@ std::string Bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class Session : public ::testing::Test {
+class Session : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
         session.changed = [this](ProgramSession::Change change) { changes.push_back(change); };
     }
     void TearDown() override { ResetStatus(); }
@@ -77,12 +77,12 @@ protected:
     std::string SavedProgram(const char* name) {
         Parameters[kParamFreq].BreakPoints = {{300000, 600}};
         CurrentProgram.FileName = Path(name);
-        SaveProgram();
+        SaveProgram(app.Program);
         return Bytes(CurrentProgram.FileName);
     }
 
     QTemporaryDir dir;
-    ProgramSession session;
+    ProgramSession session{app};
     ScriptedView view;
     std::vector<ProgramSession::Change> changes;
 };
@@ -105,10 +105,11 @@ TEST_F(Session, QuittingOffersToSaveAndCancelKeepsEverything) {
         {"save, dialog cancelled", true, Answer::Save, "", false, false},
     };
     for (const auto& c : cases) {
-        NewProgram();
+        NewProgram(app.Program);
         ProgramModified = false;
         ProgramInUse = true;
-        if (c.modified) session.Edit([] { SetProgramAuthor(Cp1251FromUtf8("me")); }, edit_step::kAuthor);
+        if (c.modified)
+            session.Edit([this] { SetProgramAuthor(app.Program, Cp1251FromUtf8("me")); }, edit_step::kAuthor);
         view = ScriptedView{};
         view.saveAnswer = c.answer;
         view.paths = {std::string(*c.savePath ? Path(c.savePath) : "")};
@@ -134,11 +135,11 @@ TEST_F(Session, TheQuestionComesOnceOnEveryPathAndNoKeepsEverything) {
         {"close", [](ProgramSession& s, ScriptedView& v) { return s.Close(v); }},
     };
     for (const auto& c : commands) {
-        NewProgram();
+        NewProgram(app.Program);
         const std::string other = SavedProgram("other.snv");
         CurrentProgram.FileName = Path("mine.snv");
         ProgramInUse = true;
-        session.Edit([] { SetProgramAuthor(Cp1251FromUtf8("me")); }, edit_step::kAuthor);
+        session.Edit([this] { SetProgramAuthor(app.Program, Cp1251FromUtf8("me")); }, edit_step::kAuthor);
         const auto before = TakeProgramSnapshot();
         view = ScriptedView{};
         view.dropChanges = false;
@@ -193,7 +194,7 @@ TEST_F(Session, NewAndCloseSetWhatIsInUse) {
 
 TEST_F(Session, SaveAndOpenRoundTripByteForByte) {
     Parameters[kParamVolume].BreakPoints = {{1000, 5}, {2000, 7}};
-    SetProgramName(Cp1251FromUtf8("Утро"));
+    SetProgramName(app.Program, Cp1251FromUtf8("Утро"));
     ProgramModified = true;
     view.paths = {Path("typed")};
     ASSERT_TRUE(session.Save(view, false));
@@ -231,7 +232,7 @@ TEST_F(Session, CancelledDialogsChangeNothing) {
     EXPECT_FALSE(std::filesystem::exists(Path("kept.snv")));
     EXPECT_EQ(CurrentProgram.FileName, Path("kept.snv"));
     ProgramModified = false;
-    SetProgramAuthor(Cp1251FromUtf8("still here"));
+    SetProgramAuthor(app.Program, Cp1251FromUtf8("still here"));
     EXPECT_FALSE(session.Open(view));
     EXPECT_EQ(CurrentProgram.Author, Cp1251FromUtf8("still here"));
     EXPECT_TRUE(changes.empty());
@@ -241,7 +242,7 @@ TEST_F(Session, AFailedSaveKeepsTheOldFileAndSaysSo) {
     const std::string old = SavedProgram("old.snv");
     std::filesystem::create_directory(Path("folder.snv")); // cannot be written as a file
     ProgramModified = true;
-    SetProgramAuthor(Cp1251FromUtf8("new"));
+    SetProgramAuthor(app.Program, Cp1251FromUtf8("new"));
     view.paths = {Path("folder.snv")};
     EXPECT_FALSE(session.Save(view, true));
     EXPECT_TRUE(ProgramModified);
@@ -309,8 +310,8 @@ TEST_F(Session, PlayAndStopFromThePosition) {
     ProgramPosition = 120000;
     session.Play();
     EXPECT_EQ(RunStatus.load(), RunState::Starting);
-    EXPECT_GE(ElapsedMs(), 120000);
-    EXPECT_LT(ElapsedMs(), 130000);
+    EXPECT_GE(ElapsedMs(app.Run), 120000);
+    EXPECT_LT(ElapsedMs(app.Run), 130000);
     const double start = RunStart;
     session.Play(); // pressed again: nothing
     EXPECT_EQ(RunStart.load(), start);
@@ -337,17 +338,17 @@ TEST_F(Session, LengthChangesMoveThePositionToTheNewEnd) {
 
 TEST_F(Session, UndoAndRedoWholeEdits) {
     CurrentProgram.FileName = Path("kept.snv");
-    session.Edit([] { AddNode(kParamVolume, 300000, 0); }, edit_step::kAddPoint);
+    session.Edit([this] { AddNode(app.Program, kParamVolume, 300000, 0); }, edit_step::kAddPoint);
     session.BeginDrag();
     const CurveScale scale = ScaleFor(Parameters[kParamVolume], 600, 5, 589, 258);
     for (int y = 200; y > 100; y -= 10)
-        DragPoint(kParamVolume, 0, scale, 297, y);
+        DragPoint(app.Program, kParamVolume, 0, scale, 297, y);
     session.EndDrag();
     session.BeginDrag(); // a press without a move: no step
     session.EndDrag();
-    session.Edit([] { SetProgramName(Cp1251FromUtf8("a")); }, edit_step::kName, 'N');
-    session.Edit([] { SetProgramName(Cp1251FromUtf8("ab")); }, edit_step::kName, 'N');
-    session.Edit([] { DeleteNode(kParamVolume, 0); }, edit_step::kDeletePoint);
+    session.Edit([this] { SetProgramName(app.Program, Cp1251FromUtf8("a")); }, edit_step::kName, 'N');
+    session.Edit([this] { SetProgramName(app.Program, Cp1251FromUtf8("ab")); }, edit_step::kName, 'N');
+    session.Edit([this] { DeleteNode(app.Program, kParamVolume, 0); }, edit_step::kDeletePoint);
 
     EXPECT_TRUE(Parameters[kParamVolume].BreakPoints.empty());
     ASSERT_TRUE(session.Undo());
@@ -367,7 +368,7 @@ TEST_F(Session, UndoAndRedoWholeEdits) {
     ASSERT_TRUE(session.Redo());
     EXPECT_EQ(Parameters[kParamVolume].BreakPoints[0].Value, YToValue(scale, 110));
     // A new edit drops what could have been redone.
-    session.Edit([] { SetProgramAuthor(Cp1251FromUtf8("x")); }, edit_step::kAuthor);
+    session.Edit([this] { SetProgramAuthor(app.Program, Cp1251FromUtf8("x")); }, edit_step::kAuthor);
     EXPECT_FALSE(session.Redo());
     EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
     EXPECT_EQ(changes.size(), 6u);
@@ -381,7 +382,7 @@ TEST_F(Session, SavingOntoAFullDiskKeepsTheOldFileAndTheChanges) {
     const std::string path = disk.File("evening.snv").toStdString();
     Parameters[kParamFreq].BreakPoints = {{300000, 600}};
     CurrentProgram.FileName = path;
-    SaveProgram();
+    SaveProgram(app.Program);
     const std::string old = Bytes(path);
     ASSERT_FALSE(old.empty());
     disk.Fill();
@@ -412,21 +413,25 @@ TEST_F(Session, UndoBackToTheSavedProgramMarksItUnchanged) {
         {"eeoeu", "11010"},
     };
     for (const auto& c : cases) {
-        NewProgram();
+        NewProgram(app.Program);
         ProgramModified = false;
-        ProgramSession fresh;
+        ProgramSession fresh{app};
         int edits = 0;
         std::string modified;
         for (const char* step = c.steps; *step; ++step) {
             view = ScriptedView{};
             switch (*step) {
             case 'e':
-                fresh.Edit([n = ++edits] { SetProgramAuthor(Cp1251FromUtf8("author " + std::to_string(n))); },
-                           edit_step::kAuthor);
+                fresh.Edit(
+                    [this, n = ++edits] {
+                        SetProgramAuthor(app.Program, Cp1251FromUtf8("author " + std::to_string(n)));
+                    },
+                    edit_step::kAuthor);
                 break;
             case 't':
-                fresh.Edit([] { SetProgramName(Cp1251Text::FromBytes(CurrentProgram.Name.Bytes() + "x")); },
-                           edit_step::kName, 'N');
+                fresh.Edit(
+                    [this] { SetProgramName(app.Program, Cp1251Text::FromBytes(CurrentProgram.Name.Bytes() + "x")); },
+                    edit_step::kName, 'N');
                 break;
             case 'u':
                 fresh.Undo();
@@ -451,10 +456,10 @@ TEST_F(Session, UndoBackToTheSavedProgramMarksItUnchanged) {
 
 TEST_F(Session, EachStepHasItsName) {
     EXPECT_EQ(session.History().UndoName(), "");
-    session.Edit([] { AddNode(kParamVolume, 300000, 0); }, edit_step::kAddPoint);
+    session.Edit([this] { AddNode(app.Program, kParamVolume, 300000, 0); }, edit_step::kAddPoint);
     session.BeginDrag();
     const CurveScale scale = ScaleFor(Parameters[kParamVolume], 600, 5, 589, 258);
-    DragPoint(kParamVolume, 0, scale, 297, 100);
+    DragPoint(app.Program, kParamVolume, 0, scale, 297, 100);
     session.EndDrag();
     session.SetLength(30);
     EXPECT_EQ(session.History().UndoName(), "изменение длительности");

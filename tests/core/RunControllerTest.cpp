@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "OwnedState.h"
 #include "core/RunController.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -16,9 +17,9 @@ namespace {
 // A worker that behaves as every worker must: runs while its own run goes on.
 class FakeWorker final : public RunWorker {
 public:
-    explicit FakeWorker(uint64_t run)
-        : run_(run), thread_([this] {
-              while (RunGoesOn(run_))
+    FakeWorker(const RunRecord& record, uint64_t run)
+        : record_(record), run_(run), thread_([this] {
+              while (RunGoesOn(record_, run_))
                   std::this_thread::sleep_for(std::chrono::microseconds(200));
               finished_ = true;
           }) {}
@@ -26,6 +27,7 @@ public:
     bool Finished() const override { return finished_; }
 
 private:
+    const RunRecord& record_;
     uint64_t run_;
     std::atomic<bool> finished_{false};
     std::thread thread_;
@@ -43,6 +45,7 @@ private:
 };
 
 struct FakeView final : RunControllerView {
+    const RunRecord* record = nullptr; // the run its workers belong to
     std::string caption = kStartCaption;
     bool fullScreen = false;
     int fullScreenChanges = 0;
@@ -69,7 +72,7 @@ struct FakeView final : RunControllerView {
         ++workerSets;
         std::vector<std::unique_ptr<RunWorker>> workers;
         for (int i = 0; i < 3; ++i)
-            workers.push_back(std::make_unique<FakeWorker>(run));
+            workers.push_back(std::make_unique<FakeWorker>(*record, run));
         for (const WorkerFailure& failure : failures)
             workers.push_back(std::make_unique<FailedWorker>(failure));
         return workers;
@@ -77,12 +80,12 @@ struct FakeView final : RunControllerView {
     std::vector<WorkerFailure> failures; // workers that fail in every run
 };
 
-class Controller : public ::testing::Test {
+class Controller : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
     }
     void TearDown() override {
         controller_.reset();
@@ -90,8 +93,9 @@ protected:
         ResetStatus();
     }
     RunController& Make() {
+        view_.record = &app.Run;
         controller_ = std::make_unique<RunController>(
-            view_, [this] { return elapsed_; }, [] { return 46000.5; });
+            app, view_, [this] { return elapsed_; }, [] { return 46000.5; });
         return *controller_;
     }
 
@@ -217,7 +221,7 @@ TEST_F(Controller, APauseEndsTheWorkersAndHoldsTheTimeUntilItResumes) {
     const uint64_t run = RunNumber;
     c.PauseOrResume();
     EXPECT_EQ(RunStatus.load(), RunState::Paused);
-    EXPECT_FALSE(RunGoesOn(run)); // the workers end, as on a stop
+    EXPECT_FALSE(RunGoesOn(app.Run, run)); // the workers end, as on a stop
     EXPECT_EQ(view_.caption, kStopCaption);
     elapsed_ = 500000; // time passes while paused
     c.Tick();
@@ -336,7 +340,7 @@ TEST_F(Controller, TheLightWarningComesOnceBeforeTheFirstRunWithLight) {
     EXPECT_FALSE(view_.fullScreen);
     c.StartOrStop();
     // One that shows it later on asks before the start.
-    AddBreakPoint(kParamVideoEffect, 300000, 3);
+    AddBreakPoint(app.Program, kParamVideoEffect, 300000, 3);
     view_.answer = false;
     for (const bool fromEditor : {false, true}) {
         if (fromEditor) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "../support/FullDisk.h"
+#include "OwnedState.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsValues.h"
@@ -18,7 +19,7 @@ using namespace sonavis;
 
 namespace {
 
-class SettingsStore : public ::testing::Test {
+class SettingsStore : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
@@ -41,7 +42,7 @@ TEST_F(SettingsStore, LivesInTheUsersConfigFolder) {
 
 TEST_F(SettingsStore, FirstStartReadsNothingAndCreatesNothing) {
     Settings.Freq = 55;
-    EXPECT_FALSE(LoadSettings());
+    EXPECT_FALSE(LoadSettings(app.Settings));
     EXPECT_EQ(Settings.Freq, 55);
     EXPECT_FALSE(std::filesystem::exists(SettingsFilePath()));
 }
@@ -61,10 +62,10 @@ TEST_F(SettingsStore, SaveAndLoadGiveBackEveryField) {
     std::vector<uint32_t> saved;
     for (const PersistedNumber& value : PersistedNumbers())
         saved.push_back(value.get(Settings));
-    SaveSettings();
+    SaveSettings(app.Settings);
 
     ResetSettings();
-    EXPECT_TRUE(LoadSettings());
+    EXPECT_TRUE(LoadSettings(app.Settings));
     for (std::size_t i = 0; i < saved.size(); ++i)
         EXPECT_EQ(PersistedNumbers()[i].get(Settings), saved[i]) << PersistedNumbers()[i].name;
     EXPECT_EQ(Settings.BS_WAV_FileName.Get(), "/home/user/Звуки/rain, heavy=1.wav");
@@ -78,7 +79,7 @@ TEST_F(SettingsStore, LoadCutsToWidthAndSkipsWhatIsMissingOrWrong) {
               "Volume=seventy\n"            // wrong type: keeps 100
               "nSamplesPerSec=4294967296\n" // beyond 32 bits: keeps 44100
               "BS_WAV_FileName=\n");
-    EXPECT_TRUE(LoadSettings());
+    EXPECT_TRUE(LoadSettings(app.Settings));
     EXPECT_EQ(Settings.Freq, 1234);
     EXPECT_EQ(Settings.AudioEffect, 2);
     EXPECT_EQ(Settings.Long, 4294967295u);
@@ -91,7 +92,7 @@ TEST_F(SettingsStore, LoadCutsToWidthAndSkipsWhatIsMissingOrWrong) {
 
 TEST_F(SettingsStore, ADamagedFileStillCountsAsPresent) {
     WriteFile(std::string("\0\xFF\x01garbage[[[=\n", 14));
-    EXPECT_TRUE(LoadSettings());
+    EXPECT_TRUE(LoadSettings(app.Settings));
     EXPECT_EQ(Settings.Freq, 780);
 }
 
@@ -100,13 +101,13 @@ TEST_F(SettingsStore, SaveReplacesTheFileWhole) {
     struct stat before {};
     ASSERT_EQ(::stat(SettingsFilePath().c_str(), &before), 0);
     Settings.Freq = 999;
-    SaveSettings();
+    SaveSettings(app.Settings);
     // A new file renamed over the old one: a crash during the write leaves the old file.
     struct stat after {};
     ASSERT_EQ(::stat(SettingsFilePath().c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);
     ResetSettings();
-    EXPECT_TRUE(LoadSettings());
+    EXPECT_TRUE(LoadSettings(app.Settings));
     EXPECT_EQ(Settings.Freq, 999);
 }
 
@@ -115,72 +116,93 @@ TEST_F(SettingsStore, SaveReplacesTheFileWhole) {
 // a setting dropped from the store's list is caught.
 struct StoredSetting {
     const char* key;
-    void (*set)();
-    uint32_t (*get)();
+    void (*set)(SettingsRecord&);
+    uint32_t (*get)(const SettingsRecord&);
     uint32_t value;
 };
 const StoredSetting kStoredSettings[] = {
-    {"Freq", [] { Settings.Freq = 4321; }, [] { return static_cast<uint32_t>(Settings.Freq.load()); }, 4321},
-    {"Long", [] { Settings.Long = 5400000; }, [] { return Settings.Long.load(); }, 5400000},
-    {"AudioEffect", [] { Settings.AudioEffect = 5; }, [] { return uint32_t{Settings.AudioEffect.load()}; }, 5},
-    {"VideoEffect", [] { Settings.VideoEffect = 3; }, [] { return uint32_t{Settings.VideoEffect.load()}; }, 3},
-    {"BackSound", [] { Settings.BackSound = 12; }, [] { return uint32_t{Settings.BackSound.load()}; }, 12},
-    {"AudioDevice", [] { Settings.AudioDevice = 4; }, [] { return uint32_t{Settings.AudioDevice.load()}; }, 4},
-    {"nSamplesPerSec", [] { Settings.nSamplesPerSec = 22050; }, [] { return Settings.nSamplesPerSec.load(); }, 22050},
-    {"BitsPerSample", [] { Settings.BitsPerSample = 24; }, [] { return uint32_t{Settings.BitsPerSample.load()}; }, 24},
-    {"nChannels", [] { Settings.nChannels = 1; }, [] { return uint32_t{Settings.nChannels.load()}; }, 1},
-    {"Volume", [] { Settings.Volume = 37; }, [] { return uint32_t{Settings.Volume.load()}; }, 37},
-    {"BinauralBeatsSettings.CarriedFrequency", [] { Settings.BinauralBeatsSettings.CarriedFrequency = 440; },
-     [] { return uint32_t{Settings.BinauralBeatsSettings.CarriedFrequency.load()}; }, 440},
+    {"Freq", [](SettingsRecord& s) { s.Freq = 4321; },
+     [](const SettingsRecord& s) { return static_cast<uint32_t>(s.Freq.load()); }, 4321},
+    {"Long", [](SettingsRecord& s) { s.Long = 5400000; }, [](const SettingsRecord& s) { return s.Long.load(); },
+     5400000},
+    {"AudioEffect", [](SettingsRecord& s) { s.AudioEffect = 5; },
+     [](const SettingsRecord& s) { return uint32_t{s.AudioEffect.load()}; }, 5},
+    {"VideoEffect", [](SettingsRecord& s) { s.VideoEffect = 3; },
+     [](const SettingsRecord& s) { return uint32_t{s.VideoEffect.load()}; }, 3},
+    {"BackSound", [](SettingsRecord& s) { s.BackSound = 12; },
+     [](const SettingsRecord& s) { return uint32_t{s.BackSound.load()}; }, 12},
+    {"AudioDevice", [](SettingsRecord& s) { s.AudioDevice = 4; },
+     [](const SettingsRecord& s) { return uint32_t{s.AudioDevice.load()}; }, 4},
+    {"nSamplesPerSec", [](SettingsRecord& s) { s.nSamplesPerSec = 22050; },
+     [](const SettingsRecord& s) { return s.nSamplesPerSec.load(); }, 22050},
+    {"BitsPerSample", [](SettingsRecord& s) { s.BitsPerSample = 24; },
+     [](const SettingsRecord& s) { return uint32_t{s.BitsPerSample.load()}; }, 24},
+    {"nChannels", [](SettingsRecord& s) { s.nChannels = 1; },
+     [](const SettingsRecord& s) { return uint32_t{s.nChannels.load()}; }, 1},
+    {"Volume", [](SettingsRecord& s) { s.Volume = 37; },
+     [](const SettingsRecord& s) { return uint32_t{s.Volume.load()}; }, 37},
+    {"BinauralBeatsSettings.CarriedFrequency",
+     [](SettingsRecord& s) { s.BinauralBeatsSettings.CarriedFrequency = 440; },
+     [](const SettingsRecord& s) { return uint32_t{s.BinauralBeatsSettings.CarriedFrequency.load()}; }, 440},
     {"AmplitudeModulationSettings.CarriedFrequency",
-     [] { Settings.AmplitudeModulationSettings.CarriedFrequency = 2500; },
-     [] { return uint32_t{Settings.AmplitudeModulationSettings.CarriedFrequency.load()}; }, 2500},
-    {"TimeInterval", [] { Settings.TimeInterval = 17; }, [] { return uint32_t{Settings.TimeInterval.load()}; }, 17},
-    {"DiscretStroboscopeSettings.Color1", [] { Settings.DiscretStroboscopeSettings.Color1 = 0x123456; },
-     [] { return static_cast<uint32_t>(Settings.DiscretStroboscopeSettings.Color1.load()); }, 0x123456},
-    {"DiscretStroboscopeSettings.Color2", [] { Settings.DiscretStroboscopeSettings.Color2 = 0xABCDEF; },
-     [] { return static_cast<uint32_t>(Settings.DiscretStroboscopeSettings.Color2.load()); }, 0xABCDEF},
-    {"MovingCirclesSettings.Interval", [] { Settings.MovingCirclesSettings.Interval = 77; },
-     [] { return uint32_t{Settings.MovingCirclesSettings.Interval.load()}; }, 77},
-    {"MovingCirclesSettings.Width", [] { Settings.MovingCirclesSettings.Width = 9; },
-     [] { return uint32_t{Settings.MovingCirclesSettings.Width.load()}; }, 9},
-    {"FreqModulationSettings.BaseFrequency", [] { Settings.FreqModulationSettings.BaseFrequency = 650; },
-     [] { return uint32_t{Settings.FreqModulationSettings.BaseFrequency.load()}; }, 650},
-    {"FreqModulationSettings.FrequencyOffset", [] { Settings.FreqModulationSettings.FrequencyOffset = 123; },
-     [] { return uint32_t{Settings.FreqModulationSettings.FrequencyOffset.load()}; }, 123},
-    {"IsochronicTonesSettings.CarriedFrequency", [] { Settings.IsochronicTonesSettings.CarriedFrequency = 1234; },
-     [] { return uint32_t{Settings.IsochronicTonesSettings.CarriedFrequency.load()}; }, 1234},
-    {"IsochronicTonesSettings.Duty", [] { Settings.IsochronicTonesSettings.Duty = 70; },
-     [] { return uint32_t{Settings.IsochronicTonesSettings.Duty.load()}; }, 70},
-    {"IsochronicTonesSettings.Edge", [] { Settings.IsochronicTonesSettings.Edge = 20; },
-     [] { return uint32_t{Settings.IsochronicTonesSettings.Edge.load()}; }, 20},
-    {"BackSoundVolume", [] { Settings.BackSoundVolume = 81; }, [] { return uint32_t{Settings.BackSoundVolume.load()}; },
-     81},
-    {"FlashingLightWarningRead", [] { Settings.FlashingLightWarningRead = 1; },
-     [] { return uint32_t{Settings.FlashingLightWarningRead.load()}; }, 1},
-    {"FadeInSeconds", [] { Settings.FadeInSeconds = 7; }, [] { return uint32_t{Settings.FadeInSeconds.load()}; }, 7},
-    {"FadeOutSeconds", [] { Settings.FadeOutSeconds = 0; }, [] { return uint32_t{Settings.FadeOutSeconds.load()}; }, 0},
-    {"Language", [] { Settings.Language = 2; }, [] { return uint32_t{Settings.Language.load()}; }, 2},
+     [](SettingsRecord& s) { s.AmplitudeModulationSettings.CarriedFrequency = 2500; },
+     [](const SettingsRecord& s) { return uint32_t{s.AmplitudeModulationSettings.CarriedFrequency.load()}; }, 2500},
+    {"TimeInterval", [](SettingsRecord& s) { s.TimeInterval = 17; },
+     [](const SettingsRecord& s) { return uint32_t{s.TimeInterval.load()}; }, 17},
+    {"DiscretStroboscopeSettings.Color1", [](SettingsRecord& s) { s.DiscretStroboscopeSettings.Color1 = 0x123456; },
+     [](const SettingsRecord& s) { return static_cast<uint32_t>(s.DiscretStroboscopeSettings.Color1.load()); },
+     0x123456},
+    {"DiscretStroboscopeSettings.Color2", [](SettingsRecord& s) { s.DiscretStroboscopeSettings.Color2 = 0xABCDEF; },
+     [](const SettingsRecord& s) { return static_cast<uint32_t>(s.DiscretStroboscopeSettings.Color2.load()); },
+     0xABCDEF},
+    {"MovingCirclesSettings.Interval", [](SettingsRecord& s) { s.MovingCirclesSettings.Interval = 77; },
+     [](const SettingsRecord& s) { return uint32_t{s.MovingCirclesSettings.Interval.load()}; }, 77},
+    {"MovingCirclesSettings.Width", [](SettingsRecord& s) { s.MovingCirclesSettings.Width = 9; },
+     [](const SettingsRecord& s) { return uint32_t{s.MovingCirclesSettings.Width.load()}; }, 9},
+    {"FreqModulationSettings.BaseFrequency", [](SettingsRecord& s) { s.FreqModulationSettings.BaseFrequency = 650; },
+     [](const SettingsRecord& s) { return uint32_t{s.FreqModulationSettings.BaseFrequency.load()}; }, 650},
+    {"FreqModulationSettings.FrequencyOffset",
+     [](SettingsRecord& s) { s.FreqModulationSettings.FrequencyOffset = 123; },
+     [](const SettingsRecord& s) { return uint32_t{s.FreqModulationSettings.FrequencyOffset.load()}; }, 123},
+    {"IsochronicTonesSettings.CarriedFrequency",
+     [](SettingsRecord& s) { s.IsochronicTonesSettings.CarriedFrequency = 1234; },
+     [](const SettingsRecord& s) { return uint32_t{s.IsochronicTonesSettings.CarriedFrequency.load()}; }, 1234},
+    {"IsochronicTonesSettings.Duty", [](SettingsRecord& s) { s.IsochronicTonesSettings.Duty = 70; },
+     [](const SettingsRecord& s) { return uint32_t{s.IsochronicTonesSettings.Duty.load()}; }, 70},
+    {"IsochronicTonesSettings.Edge", [](SettingsRecord& s) { s.IsochronicTonesSettings.Edge = 20; },
+     [](const SettingsRecord& s) { return uint32_t{s.IsochronicTonesSettings.Edge.load()}; }, 20},
+    {"BackSoundVolume", [](SettingsRecord& s) { s.BackSoundVolume = 81; },
+     [](const SettingsRecord& s) { return uint32_t{s.BackSoundVolume.load()}; }, 81},
+    {"FlashingLightWarningRead", [](SettingsRecord& s) { s.FlashingLightWarningRead = 1; },
+     [](const SettingsRecord& s) { return uint32_t{s.FlashingLightWarningRead.load()}; }, 1},
+    {"FadeInSeconds", [](SettingsRecord& s) { s.FadeInSeconds = 7; },
+     [](const SettingsRecord& s) { return uint32_t{s.FadeInSeconds.load()}; }, 7},
+    {"FadeOutSeconds", [](SettingsRecord& s) { s.FadeOutSeconds = 0; },
+     [](const SettingsRecord& s) { return uint32_t{s.FadeOutSeconds.load()}; }, 0},
+    {"Language", [](SettingsRecord& s) { s.Language = 2; },
+     [](const SettingsRecord& s) { return uint32_t{s.Language.load()}; }, 2},
 };
 constexpr const char* kStoredFileName = "/home/user/Звуки/rain, heavy=1.wav";
 
 // The two halves, each run in a process of its own by the test below (skipped otherwise).
-TEST(SettingsStoreProcess, Save) {
+class SettingsStoreProcess : public OwnedStateTest {};
+
+TEST_F(SettingsStoreProcess, Save) {
     if (!std::getenv("SONAVIS_SETTINGS_ROLE")) GTEST_SKIP() << "a half of SettingsStore.EverySettingOutlivesTheProcess";
     ResetSettings();
     for (const StoredSetting& setting : kStoredSettings)
-        setting.set();
+        setting.set(Settings);
     Settings.BS_WAV_FileName.Set(kStoredFileName);
     std::string error;
-    ASSERT_TRUE(SaveSettings(&error)) << error;
+    ASSERT_TRUE(SaveSettings(app.Settings, &error)) << error;
 }
 
-TEST(SettingsStoreProcess, Load) {
+TEST_F(SettingsStoreProcess, Load) {
     if (!std::getenv("SONAVIS_SETTINGS_ROLE")) GTEST_SKIP() << "a half of SettingsStore.EverySettingOutlivesTheProcess";
     ResetSettings();
-    ASSERT_TRUE(LoadSettings());
+    ASSERT_TRUE(LoadSettings(app.Settings));
     for (const StoredSetting& setting : kStoredSettings)
-        EXPECT_EQ(setting.get(), setting.value) << setting.key;
+        EXPECT_EQ(setting.get(Settings), setting.value) << setting.key;
     EXPECT_EQ(Settings.BS_WAV_FileName.Get(), kStoredFileName);
 }
 
@@ -210,14 +232,14 @@ TEST_F(SettingsStore, AFullDiskKeepsTheOldSettingsAndSaysSo) {
     if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
     ::setenv("XDG_CONFIG_HOME", disk.Path().c_str(), 1);
     Settings.Freq = 1111;
-    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(SaveSettings(app.Settings));
     disk.Fill();
     Settings.Freq = 2222;
     std::string error;
-    EXPECT_FALSE(SaveSettings(&error));
+    EXPECT_FALSE(SaveSettings(app.Settings, &error));
     EXPECT_NE(error.find("Sonavis.conf"), std::string::npos) << error;
     ResetSettings();
-    EXPECT_TRUE(LoadSettings());
+    EXPECT_TRUE(LoadSettings(app.Settings));
     EXPECT_EQ(Settings.Freq, 1111);
 }
 
@@ -235,7 +257,7 @@ TEST_F(SettingsStore, WhatIsNoRegularFileLeavesTheInitialSettings) {
         if (what == "a folder") std::filesystem::create_directory(SettingsFilePath());
         ResetSettings();
         std::string problem;
-        EXPECT_TRUE(LoadSettings(&problem)) << kind; // a FIFO once hung here, in QSettings
+        EXPECT_TRUE(LoadSettings(app.Settings, &problem)) << kind; // a FIFO once hung here, in QSettings
         EXPECT_NE(problem.find(SettingsFilePath()), std::string::npos) << kind << ": " << problem;
         EXPECT_NE(problem.find("начальные настройки"), std::string::npos) << kind << ": " << problem;
         EXPECT_EQ(Settings.Freq, 780) << kind;
@@ -264,11 +286,11 @@ TEST_F(SettingsStore, TheFileNameReadsAsQSettingsWritesIt) {
             file.setValue(QStringLiteral("Freq"), 1234);
         }
         ResetSettings();
-        ASSERT_TRUE(LoadSettings());
+        ASSERT_TRUE(LoadSettings(app.Settings));
         EXPECT_EQ(Settings.BS_WAV_FileName.Get(), name);
         EXPECT_EQ(Settings.Freq, 1234);
 
-        ASSERT_TRUE(SaveSettings());
+        ASSERT_TRUE(SaveSettings(app.Settings));
         QSettings file(QString::fromStdString(SettingsFilePath()), QSettings::IniFormat);
         EXPECT_EQ(file.value(QString::fromLatin1(kFileNameValue)).toString().toStdString(), name);
     }
@@ -280,7 +302,7 @@ TEST_F(SettingsStore, ASaveLeavesNothingInTheTemporaryFolder) {
     const QByteArray previous = qgetenv("TMPDIR");
     ::setenv("TMPDIR", temporary.path().toUtf8().constData(), 1);
     Settings.Freq = 4321;
-    EXPECT_TRUE(SaveSettings());
+    EXPECT_TRUE(SaveSettings(app.Settings));
     if (previous.isEmpty())
         ::unsetenv("TMPDIR");
     else

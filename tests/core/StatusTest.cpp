@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "OwnedState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 
@@ -9,7 +10,9 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 
-TEST(Status, StartsStoppedWithTheInitialSettings) {
+class Status : public OwnedStateTest {};
+
+TEST_F(Status, StartsStoppedWithTheInitialSettings) {
     ResetStatus();
     ResetSettings();
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);

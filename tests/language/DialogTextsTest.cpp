@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "EditorTestSupport.h"
+#include "OwnedState.h"
 #include "ShownTexts.h"
 #include "core/Language.h"
 #include "core/ProgramSession.h"
@@ -181,7 +182,8 @@ void ReadModal(const std::function<void()>& action, const std::function<void(con
 template <typename Dialog> WindowCase SettingsDialog(const char* name, int page, std::vector<KeyText> keys) {
     return {name,
             [page](const auto& read) {
-                Dialog dialog;
+                AppState app; // what the windows show, owned by the case
+                Dialog dialog(app);
                 if constexpr (requires { dialog.ShowOnlyPage(page); })
                     dialog.ShowOnlyPage(page);
                 else
@@ -197,7 +199,8 @@ std::vector<WindowCase> Windows() {
     const KeyText cancel{"Отмена", "Cancel"};
     cases.push_back({"AudioSettings",
                      [](const auto& read) {
-                         AudioSettingsDialog dialog({"Built-in Audio Analog Stereo", "HDMI / DisplayPort"});
+                         AppState app; // what the windows show, owned by the case
+                         AudioSettingsDialog dialog(app, {"Built-in Audio Analog Stereo", "HDMI / DisplayPort"});
                          ShowAndRead(dialog, read);
                      },
                      {{"Настройки аудио", "Audio Settings"},
@@ -210,11 +213,12 @@ std::vector<WindowCase> Windows() {
                       cancel}});
     cases.push_back({"AudioSettingsBothSoundsLowered",
                      [](const auto& read) {
-                         Settings.AudioEffect = 1;
-                         Settings.BackSound = 8;
-                         Settings.BackSoundVolume = 65;
-                         Settings.Volume = 80;
-                         AudioSettingsDialog dialog({"Built-in Audio Analog Stereo"});
+                         AppState app; // what the windows show, owned by the case
+                         app.Settings.AudioEffect = 1;
+                         app.Settings.BackSound = 8;
+                         app.Settings.BackSoundVolume = 65;
+                         app.Settings.Volume = 80;
+                         AudioSettingsDialog dialog(app, {"Built-in Audio Analog Stereo"});
                          ShowAndRead(dialog, read);
                      },
                      {{"Громкость воздействия и фона вместе больше 100 %",
@@ -265,8 +269,9 @@ std::vector<WindowCase> Windows() {
         {visualTitle, {"Дискретный стробоскоп", "On/Off Strobe"}, {"Цвет 2", "Colour 2"}}));
     cases.push_back({"VisualEffectRedWarning",
                      [](const auto& read) {
-                         Settings.DiscretStroboscopeSettings.Color1 = 0x0000FF; // red, as 0x00BBGGRR
-                         VisualEffectDialog dialog;
+                         AppState app; // what the windows show, owned by the case
+                         app.Settings.DiscretStroboscopeSettings.Color1 = 0x0000FF; // red, as 0x00BBGGRR
+                         VisualEffectDialog dialog{app};
                          dialog.ShowOnlyPage(2);
                          ShowAndRead(dialog, read);
                      },
@@ -280,7 +285,8 @@ std::vector<WindowCase> Windows() {
 
     const auto editorPage = [](int page) {
         return [page](const auto& read) {
-            ProgramSession session;
+            AppState app; // what the windows show, owned by the case
+            ProgramSession session{app};
             ProgramEditorWindow editor(session);
             editor.findChild<QTabWidget*>(QStringLiteral("pageControl"))->setCurrentIndex(page);
             ShowAndRead(editor, read);
@@ -310,23 +316,29 @@ std::vector<WindowCase> Windows() {
                       {"Параметр:", "Parameter:"},
                       {"Запустить с текущей позиции", "Play from Current Position"},
                       {"Остановить", "Stop"}}});
-    cases.push_back({"ChoiceValue",
-                     [](const auto& read) {
-                         int32_t value = 1;
-                         ReadModal([&value] { ChoiceValueDialog::Ask(nullptr, Parameters[kParamAudioEffect], &value); },
-                                   read);
-                     },
-                     {{"Значение точки", "Point Value"}, {"Установить", "Set"}}});
-    cases.push_back({"NumericValue",
-                     [](const auto& read) {
-                         int32_t value = 780;
-                         ReadModal([&value] { NumericValueDialog::Ask(nullptr, Parameters[kParamFreq], &value); },
-                                   read);
-                     },
-                     {{"Значение точки", "Point Value"}, {"Установить", "Set"}}});
+    cases.push_back(
+        {"ChoiceValue",
+         [](const auto& read) {
+             AppState app; // what the windows show, owned by the case
+             int32_t value = 1;
+             ReadModal(
+                 [&value, &app] { ChoiceValueDialog::Ask(nullptr, app.Program.Parameters[kParamAudioEffect], &value); },
+                 read);
+         },
+         {{"Значение точки", "Point Value"}, {"Установить", "Set"}}});
+    cases.push_back(
+        {"NumericValue",
+         [](const auto& read) {
+             AppState app; // what the windows show, owned by the case
+             int32_t value = 780;
+             ReadModal([&value, &app] { NumericValueDialog::Ask(nullptr, app.Program.Parameters[kParamFreq], &value); },
+                       read);
+         },
+         {{"Значение точки", "Point Value"}, {"Установить", "Set"}}});
     cases.push_back(
         {"ProgramLibrary",
          [](const auto& read) {
+             AppState app; // what the windows show, owned by the case
              ProgramLibraryDialog dialog;
              dialog.show();
              ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -342,7 +354,8 @@ std::vector<WindowCase> Windows() {
           {"Использовать", "Use"}}});
     cases.push_back({"ProgramDescriptionOfNone",
                      [](const auto& read) {
-                         ProgramDescriptionWindow window;
+                         AppState app; // what the windows show, owned by the case
+                         ProgramDescriptionWindow window{app};
                          window.show();
                          ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
                          read({&window, {window.findChild<QPlainTextEdit*>(QStringLiteral("memo"))->toPlainText()}});
@@ -350,8 +363,9 @@ std::vector<WindowCase> Windows() {
                      {{"Описание программы воздействия", "Program Description"}}});
     cases.push_back({"ImportReport",
                      [](const auto& read) {
+                         AppState app; // what the windows show, owned by the case
                          QWidget owner;
-                         DialogSessionView view(&owner);
+                         DialogSessionView view(&owner, app.Program);
                          const ImportedProgram program =
                              ImportSbagen("-SE\nc: {\n}\na: 200+4/50 spin:300+4/10 mix/20\nb: 100/30 pink/200\n"
                                           "NOW a\n+00:10 b\n+00:20 c\n");
@@ -364,20 +378,23 @@ std::vector<WindowCase> Windows() {
                      {{"Что не перенесено из сеанса", "What Was Not Imported"}, {"Закрыть", "Close"}}});
     cases.push_back({"SaveChangesQuestion",
                      [](const auto& read) {
-                         DialogSessionView view(nullptr);
+                         AppState app; // what the windows show, owned by the case
+                         DialogSessionView view(nullptr, app.Program);
                          ReadModal([&view] { view.AskToSaveChanges(); }, read);
                      },
                      {{"Сохранить", "Save"}, {"Не сохранять", "Don't Save"}, cancel}});
     cases.push_back({"SessionMessage",
                      [](const auto& read) {
-                         DialogSessionView view(nullptr);
+                         AppState app; // what the windows show, owned by the case
+                         DialogSessionView view(nullptr, app.Program);
                          ReadModal([&view] { view.ShowMessage("night.snv", ""); }, read);
                      },
                      {{"Сонавис", "Sonavis"}}});
     cases.push_back({"SoundExportProgress",
                      [](const auto& read) {
+                         AppState app; // what the windows show, owned by the case
                          QTemporaryDir dir;
-                         CurrentProgram.Long = 3600;
+                         app.Program.Header.Long = 3600;
                          bool seen = false;
                          QTimer poll;
                          QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -391,29 +408,35 @@ std::vector<WindowCase> Windows() {
                          });
                          poll.start(10);
                          bool cancelled = false;
-                         ExportSessionSoundTo(nullptr, dir.filePath(QStringLiteral("long.flac")).toStdString(),
+                         ExportSessionSoundTo(app, nullptr, dir.filePath(QStringLiteral("long.flac")).toStdString(),
                                               &cancelled);
                          EXPECT_TRUE(seen && cancelled);
                      },
                      {{"Экспорт звука", "Export Sound"},
                       {"Экспорт звука в файл «long.flac»…", "Exporting sound to “long.flac”…"},
                       cancel}});
-    cases.push_back(
-        {"SoundExportDone",
-         [](const auto& read) {
-             QTemporaryDir dir;
-             CurrentProgram.Long = 10;
-             ReadModal<QMessageBox>(
-                 [&dir] { ExportSessionSoundAndSay(nullptr, dir.filePath(QStringLiteral("done.wav")).toStdString()); },
-                 read);
-         },
-         {{"Экспорт звука", "Export Sound"}, {"Экспорт звука закончен.", "Sound export finished."}}});
-    cases.push_back(
-        {"SoundExportToAFolderThatIsNotThere",
-         [](const auto& read) { ReadModal([] { ExportSessionSoundAndSay(nullptr, "/nonexistent/x.wav"); }, read); },
-         {{"Ошибка", "Error"}, {"Не удалось записать файл", "Could not write the file"}}});
+    cases.push_back({"SoundExportDone",
+                     [](const auto& read) {
+                         AppState app; // what the windows show, owned by the case
+                         QTemporaryDir dir;
+                         app.Program.Header.Long = 10;
+                         ReadModal<QMessageBox>(
+                             [&dir, &app] {
+                                 ExportSessionSoundAndSay(app, nullptr,
+                                                          dir.filePath(QStringLiteral("done.wav")).toStdString());
+                             },
+                             read);
+                     },
+                     {{"Экспорт звука", "Export Sound"}, {"Экспорт звука закончен.", "Sound export finished."}}});
+    cases.push_back({"SoundExportToAFolderThatIsNotThere",
+                     [](const auto& read) {
+                         AppState app; // what the windows show, owned by the case
+                         ReadModal([&app] { ExportSessionSoundAndSay(app, nullptr, "/nonexistent/x.wav"); }, read);
+                     },
+                     {{"Ошибка", "Error"}, {"Не удалось записать файл", "Could not write the file"}}});
     cases.push_back({"Help",
                      [](const auto& read) {
+                         AppState app; // what the windows show, owned by the case
                          HelpWindow window;
                          ShowAndRead(window, read);
                      },
@@ -425,19 +448,19 @@ std::vector<WindowCase> Windows() {
     return cases;
 }
 
-class WindowTexts : public ::testing::TestWithParam<WindowCase> {
+class WindowTexts : public ::testing::TestWithParam<WindowCase>, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
         ResetStatus();
         Settings.FlashingLightWarningRead = 1;
-        NewProgram();
+        NewProgram(app.Program);
         ProgramInUse = false;
     }
     void TearDown() override {
         ResetSettings();
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
     }
 };
 
@@ -535,14 +558,16 @@ TEST(ImporterMessages, InTheLanguageInstalled) {
 
 // The date picker of the editor's properties and its calendar speak the default locale,
 // which InstallTranslations makes the chosen language's: month names and all.
-TEST(DatePicker, SpeaksTheDefaultLocale) {
+class DatePicker : public OwnedStateTest {};
+
+TEST_F(DatePicker, SpeaksTheDefaultLocale) {
     const QLocale before;
     for (const QLocale::Language language : {QLocale::Russian, QLocale::English}) {
         const QLocale locale(language, language == QLocale::Russian ? QLocale::Russia : QLocale::UnitedStates);
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
-        NewProgram();
-        ProgramSession session;
+        NewProgram(app.Program);
+        ProgramSession session{app};
         ProgramEditorWindow editor(session);
         editor.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));

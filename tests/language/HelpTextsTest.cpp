@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "core/Language.h"
 #include "core/ProgramSession.h"
 #include "ui/editor/ProgramEditorWindow.h"
@@ -27,12 +28,14 @@ HelpLanguage InstalledHelp() {
     return {QStringLiteral(":/help/"), QStringLiteral("«"), QStringLiteral("»")};
 }
 
-TEST(HelpTexts, TheEditorsMenusAndPopupByTheirShownTexts) {
+class HelpTexts : public OwnedStateTest {};
+
+TEST_F(HelpTexts, TheEditorsMenusAndPopupByTheirShownTexts) {
     const HelpLanguage language = InstalledHelp();
     QFile file(language.folder + QStringLiteral("interface.html"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QString help = QString::fromUtf8(file.readAll()).simplified(); // a line break reads as a blank
-    ProgramSession session;
+    ProgramSession session{app};
     ProgramEditorWindow editor(session);
     for (const char* name : {"fileMenu", "editMenu", "popupMenu"}) {
         SCOPED_TRACE(name);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "ShownTexts.h"
 #include "app/MainWindow.h"
 #include "audio/FileOutput.h"
@@ -70,7 +71,7 @@ std::string Listed(const std::vector<ShownText>& texts) {
     return list;
 }
 
-class MainWindowTexts : public ::testing::Test {
+class MainWindowTexts : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         if (!WindowsInEnglish()) {
@@ -81,7 +82,7 @@ protected:
         std::filesystem::remove_all(SettingsFilePath());
         ResetSettings();
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
         Settings.FlashingLightWarningRead = 1;
         Settings.VideoEffect = 0; // no full-screen light over the window
         ASSERT_TRUE(folder_.isValid());
@@ -91,20 +92,20 @@ protected:
         std::filesystem::remove_all(SettingsFilePath());
         ResetSettings();
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
     }
     std::string Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)).toStdString(); }
     // A program file named kProgramName.
     std::string ProgramFile() {
-        NewProgram();
+        NewProgram(app.Program);
         CurrentProgram.Name = Cp1251FromUtf8(kProgramName);
         CurrentProgram.FileName = Path("evening.snv");
-        SaveProgram();
-        NewProgram();
+        SaveProgram(app.Program);
+        NewProgram(app.Program);
         return Path("evening.snv");
     }
     sonavis::MainWindow& Open(const std::string& programFile, MessageSink messages) {
-        window_ = std::make_unique<sonavis::MainWindow>(programFile, Quiet(), std::move(messages));
+        window_ = std::make_unique<sonavis::MainWindow>(app, programFile, Quiet(), std::move(messages));
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         return *window_;
@@ -134,7 +135,7 @@ TEST_F(MainWindowTexts, EveryStateOfTheWindowFitsAndSpeaksTheLanguage) {
         {"stopped", false, [](sonavis::MainWindow&) {}},
         {"a program in use", true, [](sonavis::MainWindow& window) { window.Tick(); }},
         {"running", true,
-         [](sonavis::MainWindow& window) {
+         [this](sonavis::MainWindow& window) {
              Settings.Long = 600000;
              window.StartOrStop();
          }},
@@ -146,7 +147,7 @@ TEST_F(MainWindowTexts, EveryStateOfTheWindowFitsAndSpeaksTheLanguage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SaveSettings(); // not the first start
+        SaveSettings(app.Settings); // not the first start
         std::vector<SinkMessage> messages;
         sonavis::MainWindow& window = Open(c.withProgram ? ProgramFile() : std::string(), Into(messages));
         c.to(window);
@@ -183,7 +184,7 @@ TEST_F(MainWindowTexts, EveryStateOfTheWindowFitsAndSpeaksTheLanguage) {
 }
 
 TEST_F(MainWindowTexts, TheStartAndPauseButtonsFollowTheRunInTheLanguage) {
-    SaveSettings();
+    SaveSettings(app.Settings);
     sonavis::MainWindow& window = Open({}, {});
     auto* start = Child<QPushButton>(window, "startButton");
     auto* pause = Child<QPushButton>(window, "pauseButton");
@@ -219,7 +220,7 @@ TEST_F(MainWindowTexts, TheMessagesSpeakTheLanguage) {
          "Здравствуйте\n\nСейчас будет запущена",
          "Hello\n\nThis program stimulates the brain"},
         {"about",
-         [] { SaveSettings(); },
+         [this] { SaveSettings(app.Settings); },
          {},
          [](sonavis::MainWindow& window) {
              QTest::mouseClick(Child<QToolButton>(window, "aboutButton"), Qt::LeftButton);
@@ -227,27 +228,27 @@ TEST_F(MainWindowTexts, TheMessagesSpeakTheLanguage) {
          "Сонавис 2.5\n\n",
          "Sonavis 2.5\n\n"},
         {"no sound stimulation",
-         [] { SaveSettings(); },
+         [this] { SaveSettings(app.Settings); },
          {},
-         [](sonavis::MainWindow& window) {
+         [this](sonavis::MainWindow& window) {
              Settings.AudioEffect = 0;
              window.OpenSoundEffectDialog();
          },
          "Метод аудиовоздействия не выбран",
          "No sound stimulation chosen"},
         {"no visual stimulation",
-         [] { SaveSettings(); },
+         [this] { SaveSettings(app.Settings); },
          {},
-         [](sonavis::MainWindow& window) {
+         [this](sonavis::MainWindow& window) {
              Settings.VideoEffect = 0;
              window.OpenVisualEffectDialog();
          },
          "Метод видеовоздействия не выбран",
          "No visual stimulation chosen"},
-        {"not a program", [] { SaveSettings(); }, notAProgram, [](sonavis::MainWindow&) {},
+        {"not a program", [this] { SaveSettings(app.Settings); }, notAProgram, [](sonavis::MainWindow&) {},
          "Файл имеет неизвестный формат\n\n«", "The file has an unknown format\n\n“", notAProgram},
-        {"a missing program", [] { SaveSettings(); }, missing, [](sonavis::MainWindow&) {}, "Файл «", "The file “",
-         missing},
+        {"a missing program", [this] { SaveSettings(app.Settings); }, missing, [](sonavis::MainWindow&) {}, "Файл «",
+         "The file “", missing},
         {"a settings file that is no file",
          [] { std::filesystem::create_directories(SettingsFilePath()); },
          {},
@@ -256,7 +257,7 @@ TEST_F(MainWindowTexts, TheMessagesSpeakTheLanguage) {
          "The settings file “",
          SettingsFilePath()},
         {"the language chosen",
-         [] { SaveSettings(); },
+         [this] { SaveSettings(app.Settings); },
          {},
          [](sonavis::MainWindow& window) { Child<QMenu>(window, "languageMenu")->actions().at(2)->trigger(); },
          "Язык сменится при следующем запуске.",
@@ -269,7 +270,7 @@ TEST_F(MainWindowTexts, TheMessagesSpeakTheLanguage) {
         Settings.FlashingLightWarningRead = 1;
         c.prepare();
         std::vector<SinkMessage> messages;
-        window_ = std::make_unique<sonavis::MainWindow>(c.programFile, Quiet(), Into(messages));
+        window_ = std::make_unique<sonavis::MainWindow>(app, c.programFile, Quiet(), Into(messages));
         c.act(*window_);
         ASSERT_EQ(messages.size(), 1u);
         const QString text = QString::fromStdString(messages[0].text);
@@ -308,7 +309,7 @@ TEST_F(MainWindowTexts, TheMessagesSpeakTheLanguage) {
 // The boxes the window shows itself: their texts fit, and Qt's own buttons speak the
 // language too.
 TEST_F(MainWindowTexts, TheWindowsBoxesAndTheirButtonsSpeakTheLanguage) {
-    SaveSettings();
+    SaveSettings(app.Settings);
     sonavis::MainWindow& window = Open({}, {}); // real message boxes
     struct Seen {
         QString title;
@@ -372,7 +373,9 @@ TEST_F(MainWindowTexts, TheWindowsBoxesAndTheirButtonsSpeakTheLanguage) {
 
 // The names the editor and the lists show follow the language; what files store, what
 // playback matches and what sonavis-cli prints stay the Russian originals.
-TEST(ShownNames, FollowTheLanguageWhileTheStoredOnesStayRussian) {
+class ShownNames : public OwnedStateTest {};
+
+TEST_F(ShownNames, FollowTheLanguageWhileTheStoredOnesStayRussian) {
     const std::vector<ProgramParameter>& table = DefaultParameters();
     EXPECT_EQ(Utf8FromCp1251(table[kParamFreq].Name), "Частота воздействия");
     EXPECT_EQ(Utf8FromCp1251(table[kParamCirclesWidth].Units), "Тч.");
@@ -405,15 +408,15 @@ TEST(ShownNames, FollowTheLanguageWhileTheStoredOnesStayRussian) {
     EXPECT_EQ(ShownParameterName(own), "Своё");
 
     // A new program is named in the language; the undo steps are named in it too.
-    NewProgram();
+    NewProgram(app.Program);
     EXPECT_EQ(QString::fromStdString(Utf8FromCp1251(CurrentProgram.Name)),
               Expected("Моя программа воздействия", "My stimulation program"));
-    ProgramHistory history;
-    const ProgramState before = CaptureProgram();
-    SetProgramLong(CurrentProgram.Long + 10);
+    ProgramHistory history{app.Program};
+    const ProgramState before = CaptureProgram(app.Program);
+    SetProgramLong(app.Program, CurrentProgram.Long + 10);
     history.Record(before, edit_step::kLength);
     EXPECT_EQ(QString::fromStdString(history.UndoName()), Expected("изменение длительности", "Change Duration"));
-    NewProgram();
+    NewProgram(app.Program);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What the curve view draws, read from its off-screen image.
 #include <gtest/gtest.h>
 
+#include "OwnedState.h"
 #include "paint/CurvePainter.h"
 #include "programs/CurveGeometry.h"
 #include "programs/ProgramModel.h"
@@ -14,9 +15,9 @@ struct Pixel {
     QRgb colour;
 };
 
-class CurvePainter : public ::testing::Test {
+class CurvePainter : public ::testing::Test, protected OwnedState {
 protected:
-    void SetUp() override { NewProgram(); }
+    void SetUp() override { NewProgram(app.Program); }
     static CurveScale View(const ProgramParameter& parameter) { return ScaleFor(parameter, 600, 5, 589, 258); }
 };
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "OwnedState.h"
 #include "programs/Cp1251.h"
 #include "programs/ProgramDate.h"
 #include "programs/ProgramEdits.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 
 using namespace sonavis;
 
@@ -12,25 +12,25 @@ namespace {
 
 using Points = std::vector<BreakPoint>;
 
-class ProgramEdits : public ::testing::Test {
+class ProgramEdits : public ::testing::Test, protected OwnedState {
 protected:
-    void SetUp() override { NewProgram(); }
+    void SetUp() override { NewProgram(app.Program); }
     // The curve view of 594 x 258 pixels for parameter `p`.
-    static CurveScale View(int p) { return ScaleFor(Parameters[p], CurrentProgram.Long, 5, 589, 258); }
+    CurveScale View(int p) { return ScaleFor(Parameters[p], CurrentProgram.Long, 5, 589, 258); }
     // The x whose time is `t` (within a pixel's time).
-    static int XAt(int p, int64_t t) { return TimeToX(View(p), t); }
-    static const ProgramParameter& Published(int p) { return TakeProgramSnapshot()->Parameters[p]; }
+    int XAt(int p, int64_t t) { return TimeToX(View(p), t); }
+    const ProgramParameter& Published(int p) { return TakeProgramSnapshot()->Parameters[p]; }
 };
 
 TEST_F(ProgramEdits, StartAndEndPointsMoveOnlyInValue) {
     const CurveScale view = View(kParamVolume);
-    EXPECT_TRUE(DragPoint(kParamVolume, kStartPoint, view, 300, 129));
+    EXPECT_TRUE(DragPoint(app.Program, kParamVolume, kStartPoint, view, 300, 129));
     EXPECT_EQ(Parameters[kParamVolume].StartValue, 50);
-    EXPECT_TRUE(DragPoint(kParamVolume, kStartPoint, view, 300, 258)); // the bottom row is allowed
+    EXPECT_TRUE(DragPoint(app.Program, kParamVolume, kStartPoint, view, 300, 258)); // the bottom row is allowed
     EXPECT_EQ(Parameters[kParamVolume].StartValue, 0);
-    EXPECT_TRUE(DragPoint(kParamVolume, kStartPoint, view, 300, -1)); // above the view: kept
+    EXPECT_TRUE(DragPoint(app.Program, kParamVolume, kStartPoint, view, 300, -1)); // above the view: kept
     EXPECT_EQ(Parameters[kParamVolume].StartValue, 0);
-    EXPECT_TRUE(DragPoint(kParamVolume, kEndPoint, view, -100, 0));
+    EXPECT_TRUE(DragPoint(app.Program, kParamVolume, kEndPoint, view, -100, 0));
     EXPECT_EQ(Parameters[kParamVolume].EndValue, 100);
     EXPECT_TRUE(Parameters[kParamVolume].BreakPoints.empty());
     EXPECT_EQ(Published(kParamVolume).EndValue, 100); // the sound sees the edit at once
@@ -56,7 +56,7 @@ TEST_F(ProgramEdits, BreakPointsStayStrictlyBetweenTheirNeighbours) {
     };
     for (const auto& c : cases) {
         const uint32_t before = Parameters[kParamVolume].BreakPoints[c.point].Time;
-        DragPoint(kParamVolume, c.point, view, c.x, 100);
+        DragPoint(app.Program, kParamVolume, c.point, view, c.x, 100);
         EXPECT_EQ(Parameters[kParamVolume].BreakPoints[c.point].Time,
                   c.moves ? static_cast<uint32_t>(XToTime(view, c.x)) : before)
             << c.point << " to x " << c.x;
@@ -65,10 +65,10 @@ TEST_F(ProgramEdits, BreakPointsStayStrictlyBetweenTheirNeighbours) {
     EXPECT_EQ(Parameters[kParamVolume].BreakPoints[1].Time, 598973u);
     // Right of the program end and above the view: neither time nor value moves.
     const BreakPoint before = Parameters[kParamVolume].BreakPoints[1];
-    DragPoint(kParamVolume, 1, view, 600, -3);
+    DragPoint(app.Program, kParamVolume, 1, view, 600, -3);
     EXPECT_EQ(Parameters[kParamVolume].BreakPoints[1], before);
     // Below the view's last row the time still follows, the value not.
-    DragPoint(kParamVolume, 1, view, XAt(kParamVolume, 500000), 258);
+    DragPoint(app.Program, kParamVolume, 1, view, XAt(kParamVolume, 500000), 258);
     EXPECT_EQ(Parameters[kParamVolume].BreakPoints[1].Value, before.Value);
     EXPECT_NE(Parameters[kParamVolume].BreakPoints[1].Time, before.Time);
 }
@@ -76,17 +76,17 @@ TEST_F(ProgramEdits, BreakPointsStayStrictlyBetweenTheirNeighbours) {
 TEST_F(ProgramEdits, DiscreteDragsOnlyInsideTheView) {
     Parameters[kParamAudioEffect].BreakPoints = {{200000, 3}};
     const CurveScale view = View(kParamAudioEffect);
-    EXPECT_TRUE(DragPoint(kParamAudioEffect, kStartPoint, view, 100, 22));
+    EXPECT_TRUE(DragPoint(app.Program, kParamAudioEffect, kStartPoint, view, 100, 22));
     EXPECT_EQ(Parameters[kParamAudioEffect].StartValue, 6);
-    EXPECT_FALSE(DragPoint(kParamAudioEffect, kStartPoint, view, 100, 258)); // below: nothing
-    EXPECT_FALSE(DragPoint(kParamAudioEffect, 0, view, 600, 100));           // right of the end
+    EXPECT_FALSE(DragPoint(app.Program, kParamAudioEffect, kStartPoint, view, 100, 258)); // below: nothing
+    EXPECT_FALSE(DragPoint(app.Program, kParamAudioEffect, 0, view, 600, 100));           // right of the end
     EXPECT_EQ(Parameters[kParamAudioEffect].BreakPoints[0], (BreakPoint{200000, 3}));
-    EXPECT_TRUE(DragPoint(kParamAudioEffect, 0, view, XAt(kParamAudioEffect, 300000), 236));
+    EXPECT_TRUE(DragPoint(app.Program, kParamAudioEffect, 0, view, XAt(kParamAudioEffect, 300000), 236));
     EXPECT_EQ(Parameters[kParamAudioEffect].BreakPoints[0].Value, 0);
     EXPECT_EQ(Parameters[kParamAudioEffect].EndValue, 1);
-    EXPECT_TRUE(DragPoint(kParamAudioEffect, kEndPoint, view, 300, 22)); // marks, moves nothing
+    EXPECT_TRUE(DragPoint(app.Program, kParamAudioEffect, kEndPoint, view, 300, 22)); // marks, moves nothing
     EXPECT_EQ(Parameters[kParamAudioEffect].EndValue, 1);
-    EXPECT_FALSE(DragPoint(kParamAudioEffect, kNoPoint, view, 300, 22));
+    EXPECT_FALSE(DragPoint(app.Program, kParamAudioEffect, kNoPoint, view, 300, 22));
 }
 
 TEST_F(ProgramEdits, AddingToAContinuousCurveHalvesTheStretchUnderTheClick) {
@@ -108,7 +108,7 @@ TEST_F(ProgramEdits, AddingToAContinuousCurveHalvesTheStretchUnderTheClick) {
         volume.StartValue = c.start;
         volume.EndValue = c.end;
         volume.BreakPoints = c.points;
-        AddNode(kParamVolume, c.click, 0);
+        AddNode(app.Program, kParamVolume, c.click, 0);
         Points expected = c.points;
         expected.push_back(c.added);
         SortBreakPoints(expected);
@@ -119,40 +119,40 @@ TEST_F(ProgramEdits, AddingToAContinuousCurveHalvesTheStretchUnderTheClick) {
 
 TEST_F(ProgramEdits, AddingAndDeletingStepsMergesEqualOnes) {
     ProgramParameter& effect = Parameters[kParamAudioEffect];
-    AddNode(kParamAudioEffect, 200000, 1); // the value in force already
+    AddNode(app.Program, kParamAudioEffect, 200000, 1); // the value in force already
     EXPECT_TRUE(effect.BreakPoints.empty());
-    AddNode(kParamAudioEffect, 200000, 3);
+    AddNode(app.Program, kParamAudioEffect, 200000, 3);
     EXPECT_EQ(effect.BreakPoints, (Points{{200000, 3}}));
-    AddNode(kParamAudioEffect, 100000, 3);
+    AddNode(app.Program, kParamAudioEffect, 100000, 3);
     EXPECT_EQ(effect.BreakPoints, (Points{{100000, 3}}));
 
     effect.BreakPoints = {{100000, 3}, {200000, 1}, {300000, 3}};
-    DeleteNode(kParamAudioEffect, 1);
+    DeleteNode(app.Program, kParamAudioEffect, 1);
     EXPECT_EQ(effect.BreakPoints, (Points{{100000, 3}}));
-    DeleteNode(kParamAudioEffect, kStartPoint);
+    DeleteNode(app.Program, kParamAudioEffect, kStartPoint);
     EXPECT_EQ(effect.BreakPoints, (Points{{100000, 3}}));
-    DeleteNode(kParamAudioEffect, 0);
+    DeleteNode(app.Program, kParamAudioEffect, 0);
     EXPECT_TRUE(effect.BreakPoints.empty());
     EXPECT_TRUE(Published(kParamAudioEffect).BreakPoints.empty());
 
     // A continuous curve keeps equal neighbours.
     Parameters[kParamVolume].BreakPoints = {{1000, 5}, {2000, 5}, {3000, 5}};
-    DeleteNode(kParamVolume, 1);
+    DeleteNode(app.Program, kParamVolume, 1);
     EXPECT_EQ(Parameters[kParamVolume].BreakPoints, (Points{{1000, 5}, {3000, 5}}));
 
     effect.StartValue = 2;
     effect.BreakPoints = {{1000, 2}, {2000, 2}, {3000, 4}, {4000, 4}, {5000, 1}};
-    MergeEqualSteps(kParamAudioEffect, 0);
+    MergeEqualSteps(app.Program, kParamAudioEffect, 0);
     EXPECT_EQ(effect.BreakPoints, (Points{{3000, 4}, {5000, 1}}));
 }
 
 TEST_F(ProgramEdits, TrimmingRemovesOnlyPointsAtOrBeyondTheEnd) {
     Parameters[kParamFreq].BreakPoints = {{1000, 5}, {599999, 6}, {600000, 7}, {700000, 8}};
-    TrimBreakPoints(kParamFreq);
+    TrimBreakPoints(app.Program, kParamFreq);
     EXPECT_EQ(Parameters[kParamFreq].BreakPoints, (Points{{1000, 5}, {599999, 6}}));
     EXPECT_EQ(Published(kParamFreq).BreakPoints.size(), 2u);
     CurrentProgram.Long = 0; // no length: nothing is removed
-    TrimBreakPoints(kParamFreq);
+    TrimBreakPoints(app.Program, kParamFreq);
     EXPECT_EQ(Parameters[kParamFreq].BreakPoints.size(), 2u);
 }
 
@@ -176,23 +176,25 @@ TEST_F(ProgramEdits, TheMenuOffersWhatTheClickAllows) {
         {kParamAudioEffect, 297, 108, true, false, true, false, true, 0},
     };
     for (const auto& c : cases) {
-        const CurveMenu menu = MenuForRightClick(c.p, View(c.p), c.x, c.y, c.onMarker, c.onBackground);
+        const CurveMenu menu = MenuForRightClick(app.Program, c.p, View(c.p), c.x, c.y, c.onMarker, c.onBackground);
         EXPECT_EQ(menu.edit, c.edit) << c.p << " " << c.x << "," << c.y;
         EXPECT_EQ(menu.add, c.add) << c.p << " " << c.x << "," << c.y;
         EXPECT_EQ(menu.remove, c.remove) << c.p << " " << c.x << "," << c.y;
         EXPECT_EQ(menu.point, c.point) << c.p << " " << c.x << "," << c.y;
         EXPECT_EQ(menu.timeMs, XToTime(View(c.p), c.x));
     }
-    EXPECT_EQ(MenuForRightClick(kParamAudioEffect, View(kParamAudioEffect), 100, 30, false, true).value, 6);
+    EXPECT_EQ(MenuForRightClick(app.Program, kParamAudioEffect, View(kParamAudioEffect), 100, 30, false, true).value,
+              6);
 }
 
 TEST_F(ProgramEdits, HeaderFieldsArePublished) {
-    SetProgramName(Cp1251FromUtf8("Вечер"));
-    SetProgramAuthor(Cp1251FromUtf8("A"));
-    SetProgramDescription(Cp1251FromUtf8("one\r\ntwo"));
-    SetProgramRepeating(true);
-    SetProgramDate(std::chrono::year_month_day{std::chrono::year{2007}, std::chrono::month{3}, std::chrono::day{5}});
-    SetProgramLong(30);
+    SetProgramName(app.Program, Cp1251FromUtf8("Вечер"));
+    SetProgramAuthor(app.Program, Cp1251FromUtf8("A"));
+    SetProgramDescription(app.Program, Cp1251FromUtf8("one\r\ntwo"));
+    SetProgramRepeating(app.Program, true);
+    SetProgramDate(app.Program,
+                   std::chrono::year_month_day{std::chrono::year{2007}, std::chrono::month{3}, std::chrono::day{5}});
+    SetProgramLong(app.Program, 30);
     const ProgramHeader& header = TakeProgramSnapshot()->Header;
     EXPECT_EQ(Utf8FromCp1251(header.Name), "Вечер");
     EXPECT_EQ(header.Author, Cp1251FromUtf8("A"));
@@ -248,8 +250,8 @@ TEST_F(ProgramEdits, ChoiceListsByParameterName) {
 TEST_F(ProgramEdits, PointValues) {
     Parameters[kParamVolume].BreakPoints = {{1000, 5}};
     for (int point : {kStartPoint, 0, kEndPoint}) {
-        SetPointValue(kParamVolume, point, 42 + point);
-        EXPECT_EQ(PointValue(kParamVolume, point), 42 + point);
+        SetPointValue(app.Program, kParamVolume, point, 42 + point);
+        EXPECT_EQ(PointValue(app.Program, kParamVolume, point), 42 + point);
     }
     EXPECT_EQ(Published(kParamVolume).StartValue, 41);
     EXPECT_EQ(Published(kParamVolume).BreakPoints[0].Value, 42);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sys/stat.h>
 
+#include "OwnedState.h"
 #include "programs/Cp1251.h"
 #include "programs/ProgramDate.h"
 #include "programs/ProgramFile.h"
@@ -50,11 +51,11 @@ struct FileBuilder {
     }
 };
 
-class ProgramFiles : public ::testing::Test {
+class ProgramFiles : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        NewProgram();
+        NewProgram(app.Program);
     }
     std::string Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)).toStdString(); }
 
@@ -64,7 +65,7 @@ protected:
 TEST_F(ProgramFiles, NewProgramHasTheDocumentedSizeAndEnds) {
     const std::string path = Path("new.snv");
     CurrentProgram.FileName = path;
-    SaveProgram();
+    SaveProgram(app.Program);
     const std::string bytes = Bytes(path);
     EXPECT_EQ(bytes.size(), 750 + CurrentProgram.Date.Size());
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x1F\0\0\0", 4));
@@ -84,21 +85,21 @@ TEST_F(ProgramFiles, SaveAndLoadGiveBackEverything) {
     CurrentProgram.Repeating = true;
     // Values at the edges of their parameters' ranges (beyond them a file's values are
     // held to them: HoldsEveryValueToItsRange).
-    AddBreakPoint(0, 1000, 2500);
-    AddBreakPoint(0, 900000, 1);
+    AddBreakPoint(app.Program, 0, 1000, 2500);
+    AddBreakPoint(app.Program, 0, 900000, 1);
     Parameters[11].StartValue = 0;
     Parameters[11].EndValue = 100;
     const ProgramHeader savedHeader = CurrentProgram;
     const std::vector<ProgramParameter> savedParameters = Parameters;
-    SaveProgram();
+    SaveProgram(app.Program);
     const std::string firstBytes = Bytes(path);
 
-    NewProgram();
-    ASSERT_TRUE(LoadProgram(path));
+    NewProgram(app.Program);
+    ASSERT_TRUE(LoadProgram(app.Program, path));
     EXPECT_EQ(CurrentProgram, savedHeader);
     EXPECT_EQ(Parameters, savedParameters);
 
-    SaveProgram(); // loaded and saved again: the same bytes
+    SaveProgram(app.Program); // loaded and saved again: the same bytes
     EXPECT_EQ(Bytes(path), firstBytes);
 }
 
@@ -119,7 +120,7 @@ TEST_F(ProgramFiles, ReaderAcceptsTheFormatsVariations) {
                              .Block("Частота воздействия", 100, 200)
                              .bytes +
                          "trailing bytes are ignored");
-    ASSERT_TRUE(LoadProgram(path));
+    ASSERT_TRUE(LoadProgram(app.Program, path));
     EXPECT_EQ(CurrentProgram.FileName, path);
     EXPECT_EQ(CurrentProgram.Name, Cp1251FromUtf8("second"));
     EXPECT_EQ(CurrentProgram.Long, 31u);
@@ -144,7 +145,7 @@ TEST_F(ProgramFiles, WrongSignatureLeavesTheModelAlone) {
     const std::string path = Path("other.snv");
     WriteBytes(path, FileBuilder{}.Str("http://example.org/other/format").Pair("Name", "x").bytes);
     CurrentProgram.FileName = "kept";
-    EXPECT_FALSE(LoadProgram(path));
+    EXPECT_FALSE(LoadProgram(app.Program, path));
     EXPECT_EQ(CurrentProgram.FileName, "kept");
     EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
 }
@@ -168,11 +169,11 @@ TEST_F(ProgramFiles, WhatDoesNotStartWithTheSignatureIsNoProgramFile) {
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
-        NewProgram();
+        NewProgram(app.Program);
         CurrentProgram.FileName = "kept";
         const std::string path = Path("not-a-program.snv");
         WriteBytes(path, bytes);
-        EXPECT_FALSE(LoadProgram(path));
+        EXPECT_FALSE(LoadProgram(app.Program, path));
         EXPECT_EQ(CurrentProgram.FileName, "kept");
         EXPECT_EQ(CurrentProgram.Name, DefaultProgramName());
         EXPECT_EQ(Parameters, DefaultParameters());
@@ -190,11 +191,11 @@ TEST_F(ProgramFiles, DamagedFilesFailWithTheFileNamed) {
                                       FileBuilder{}.Str(Cp1251FromUtf8("Частота воздействия").Bytes()).U32(5).bytes},
     };
     for (const auto& [what, bytes] : cases) {
-        NewProgram();
+        NewProgram(app.Program);
         const std::string path = Path("damaged.snv");
         WriteBytes(path, bytes);
         try {
-            LoadProgram(path);
+            LoadProgram(app.Program, path);
             ADD_FAILURE() << what << ": no error";
         } catch (const ProgramFileError& error) {
             EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << what << ": " << error.what();
@@ -207,7 +208,7 @@ TEST_F(ProgramFiles, DamagedFilesFailWithTheFileNamed) {
 }
 
 TEST_F(ProgramFiles, MissingFileFails) {
-    EXPECT_THROW(LoadProgram(Path("nowhere.snv")), ProgramFileError);
+    EXPECT_THROW(LoadProgram(app.Program, Path("nowhere.snv")), ProgramFileError);
 }
 
 TEST_F(ProgramFiles, SaveReplacesTheFileWholeAndFailuresLeaveNothing) {
@@ -216,7 +217,7 @@ TEST_F(ProgramFiles, SaveReplacesTheFileWholeAndFailuresLeaveNothing) {
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     CurrentProgram.FileName = path;
-    SaveProgram();
+    SaveProgram(app.Program);
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     // A new file renamed over the old one: a crash mid-write could only have lost the new file.
@@ -224,7 +225,7 @@ TEST_F(ProgramFiles, SaveReplacesTheFileWholeAndFailuresLeaveNothing) {
     EXPECT_NE(Bytes(path), "old contents");
 
     CurrentProgram.FileName = Path("no/such/folder/x.snv");
-    EXPECT_THROW(SaveProgram(), ProgramFileError);
+    EXPECT_THROW(SaveProgram(app.Program), ProgramFileError);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString()))
         ++files;
@@ -244,7 +245,7 @@ TEST_F(ProgramFiles, HoldsEveryValueToItsRange) {
                          .Block("Частота воздействия", 780, 2000000000)
                          .bytes);
     int outOfRange = -1;
-    ASSERT_TRUE(LoadProgram(path, &outOfRange));
+    ASSERT_TRUE(LoadProgram(app.Program, path, &outOfRange));
     EXPECT_EQ(outOfRange, 5);
     EXPECT_EQ(Parameters[kParamVolume].StartValue, 100);
     EXPECT_EQ(Parameters[kParamVolume].EndValue, 0);
@@ -279,9 +280,9 @@ TEST_F(ProgramFiles, RefusesWhatIsNoRegularFileOrBeyondTheBoundsAndLeavesTheMode
         {longName, ProgramFileError::Problem::TooLarge, "the description is 65537 bytes long"},
     };
     for (const auto& c : cases) {
-        NewProgram();
+        NewProgram(app.Program);
         try {
-            LoadProgram(c.path); // a FIFO once waited here for ever
+            LoadProgram(app.Program, c.path); // a FIFO once waited here for ever
             ADD_FAILURE() << c.path << ": no error";
         } catch (const ProgramFileError& error) {
             EXPECT_EQ(error.WhatWentWrong(), c.problem) << c.path;
@@ -299,14 +300,14 @@ TEST_F(ProgramFiles, SavesUnderTheLongestNameTheFolderTakes) {
     WriteBytes(path, "an older program");
     CurrentProgram.FileName = path;
     CurrentProgram.Name = Cp1251FromUtf8("the new one");
-    SaveProgram();
-    NewProgram();
-    ASSERT_TRUE(LoadProgram(path));
+    SaveProgram(app.Program);
+    NewProgram(app.Program);
+    ASSERT_TRUE(LoadProgram(app.Program, path));
     EXPECT_EQ(CurrentProgram.Name, Cp1251FromUtf8("the new one"));
 
     CurrentProgram.FileName = dir_.path().toStdString() + "/" + std::string(256, 'n');
     try {
-        SaveProgram();
+        SaveProgram(app.Program);
         ADD_FAILURE() << "a name beyond the folder's limit was taken";
     } catch (const ProgramFileError& error) {
         EXPECT_NE(std::string(error.what()).find("the name is too long"), std::string::npos) << error.what();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "OwnedState.h"
 #include "programs/Cp1251.h"
 #include "programs/ProgramJson.h"
 #include "programs/ProgramModel.h"
@@ -8,32 +9,34 @@ using namespace sonavis;
 
 namespace {
 
-TEST(ProgramJson, RoundTripKeepsTheModel) {
-    NewProgram();
+class ProgramJson : public OwnedStateTest {};
+
+TEST_F(ProgramJson, RoundTripKeepsTheModel) {
+    NewProgram(app.Program);
     CurrentProgram.Name = Cp1251FromUtf8("Тест \"кавычки\" \\ и\tтаб");
     CurrentProgram.Description = Cp1251Text::FromBytes(std::string("a\r\nb\x01\x98", 6));
     CurrentProgram.Long = 4294967295u;
     CurrentProgram.Repeating = true;
-    AddBreakPoint(0, 4294967295u, 1); // the ranges' ends: beyond them values are held
-    AddBreakPoint(7, 0, 1000);
+    AddBreakPoint(app.Program, 0, 4294967295u, 1); // the ranges' ends: beyond them values are held
+    AddBreakPoint(app.Program, 7, 0, 1000);
     const ProgramHeader header = CurrentProgram;
     const std::vector<ProgramParameter> parameters = Parameters;
-    const std::string json = ProgramToJson();
+    const std::string json = ProgramToJson(app.Program);
     EXPECT_NE(json.find("\"name\": \"Тест \\\"кавычки\\\""), std::string::npos) << json;
 
-    NewProgram();
-    ProgramFromJson(json);
+    NewProgram(app.Program);
+    ProgramFromJson(app.Program, json);
     EXPECT_EQ(CurrentProgram.Name, header.Name);
     EXPECT_EQ(CurrentProgram.Description, header.Description);
     EXPECT_EQ(CurrentProgram.Long, header.Long);
     EXPECT_TRUE(CurrentProgram.Repeating);
     EXPECT_EQ(Parameters, parameters);
-    EXPECT_EQ(ProgramToJson(), json);
+    EXPECT_EQ(ProgramToJson(app.Program), json);
 }
 
-TEST(ProgramJson, RefusesWhatAProgramCannotHold) {
-    NewProgram();
-    const std::string good = ProgramToJson();
+TEST_F(ProgramJson, RefusesWhatAProgramCannotHold) {
+    NewProgram(app.Program);
+    const std::string good = ProgramToJson(app.Program);
     const auto replaced = [&good](const std::string& from, const std::string& to) {
         std::string text = good;
         text.replace(text.find(from), from.size(), to);
@@ -54,23 +57,23 @@ TEST(ProgramJson, RefusesWhatAProgramCannotHold) {
          replaced("\"description\": \"\"", "\"description\": \"" + std::string(65537, 'a') + "\"")},
     };
     for (const auto& [what, text] : cases) {
-        NewProgram();
+        NewProgram(app.Program);
         Parameters[0].StartValue = 1234;
-        EXPECT_THROW(ProgramFromJson(text), ProgramJsonError) << what;
+        EXPECT_THROW(ProgramFromJson(app.Program, text), ProgramJsonError) << what;
         EXPECT_EQ(Parameters[0].StartValue, 1234) << what << ": the model changed";
     }
 }
 
-TEST(ProgramJson, HoldsEveryValueToItsRange) {
-    NewProgram();
-    std::string text = ProgramToJson();
+TEST_F(ProgramJson, HoldsEveryValueToItsRange) {
+    NewProgram(app.Program);
+    std::string text = ProgramToJson(app.Program);
     const auto replace = [&text](const std::string& from, const std::string& to) {
         text.replace(text.find(from), from.size(), to);
     };
     replace("\"start\": 95, \"end\": 95", "\"start\": 150, \"end\": 101"); // the volume
     replace("\"start\": 0, \"end\": 0", "\"start\": -3, \"end\": 14");     // the background's kind
     int outOfRange = 0;
-    ProgramFromJson(text, &outOfRange);
+    ProgramFromJson(app.Program, text, &outOfRange);
     EXPECT_EQ(outOfRange, 4);
     EXPECT_EQ(Parameters[kParamVolume].StartValue, 100);
     EXPECT_EQ(Parameters[kParamVolume].EndValue, 100);

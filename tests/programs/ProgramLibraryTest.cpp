@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "OwnedState.h"
 #include "programs/Cp1251.h"
 #include "programs/ProgramModel.h"
 #include "programs/library/ProgramLibrary.h"
@@ -19,7 +20,9 @@ const char* BandOf(int32_t hundredthsHz) {
     return "гамма";
 }
 
-TEST(ProgramLibrary, HoldsAProgramForEachPurpose) {
+class ProgramLibrary : public OwnedStateTest {};
+
+TEST_F(ProgramLibrary, HoldsAProgramForEachPurpose) {
     const std::vector<LibraryProgram> programs = LibraryPrograms();
     ASSERT_GE(programs.size(), 12u);
     for (const char* id : {"sleep", "night", "nap", "relaxation", "meditation", "focus", "learning", "morning",
@@ -27,15 +30,15 @@ TEST(ProgramLibrary, HoldsAProgramForEachPurpose) {
         EXPECT_NE(FindLibraryProgram(programs, id), nullptr) << id;
     EXPECT_EQ(FindLibraryProgram(programs, "Засыпание"), FindLibraryProgram(programs, "sleep"));
     EXPECT_EQ(FindLibraryProgram(programs, "nothing"), nullptr);
-    EXPECT_FALSE(LoadLibraryProgram("nothing"));
+    EXPECT_FALSE(LoadLibraryProgram(app.Program, "nothing"));
 }
 
 // Every program loads, keeps within every range, never needs the mix to lower it, and
 // says in its description which bands it passes through.
-TEST(ProgramLibrary, EveryProgramIsSoundAndSaysWhatItDoes) {
+TEST_F(ProgramLibrary, EveryProgramIsSoundAndSaysWhatItDoes) {
     for (const LibraryProgram& entry : LibraryPrograms()) {
         SCOPED_TRACE(entry.Id);
-        ASSERT_TRUE(LoadLibraryProgram(entry.Id));
+        ASSERT_TRUE(LoadLibraryProgram(app.Program, entry.Id));
         EXPECT_TRUE(CurrentProgram.FileName.empty()) << "a library program is saved only under a new name";
         EXPECT_EQ(CurrentProgram.Long, entry.Long);
         EXPECT_GE(entry.Long, 10u);
@@ -46,15 +49,15 @@ TEST(ProgramLibrary, EveryProgramIsSoundAndSaysWhatItDoes) {
 
         bool beats = false;
         for (int64_t t = 0; t < int64_t{CurrentProgram.Long} * 1000; t += 5000) {
-            const int32_t effect = ParameterValueAt(kParamAudioEffect, static_cast<int32_t>(t));
-            const int32_t background = ParameterValueAt(kParamBackSound, static_cast<int32_t>(t));
-            const int32_t volume = ParameterValueAt(kParamVolume, static_cast<int32_t>(t));
-            const int32_t backVolume = ParameterValueAt(kParamBackSoundVolume, static_cast<int32_t>(t));
+            const int32_t effect = ParameterValueAt(app.Program, kParamAudioEffect, static_cast<int32_t>(t));
+            const int32_t background = ParameterValueAt(app.Program, kParamBackSound, static_cast<int32_t>(t));
+            const int32_t volume = ParameterValueAt(app.Program, kParamVolume, static_cast<int32_t>(t));
+            const int32_t backVolume = ParameterValueAt(app.Program, kParamBackSoundVolume, static_cast<int32_t>(t));
             if (effect != 0 && background != 0) {
                 EXPECT_LE(volume + backVolume, 100) << "at " << t << " ms";
             }
             beats = beats || effect == 1 || effect == 4;
-            const char* band = BandOf(ParameterValueAt(kParamFreq, static_cast<int32_t>(t)));
+            const char* band = BandOf(ParameterValueAt(app.Program, kParamFreq, static_cast<int32_t>(t)));
             EXPECT_NE(entry.Description.find(band), std::string::npos) << band << " at " << t << " ms";
         }
         if (beats) {
@@ -68,9 +71,9 @@ TEST(ProgramLibrary, EveryProgramIsSoundAndSaysWhatItDoes) {
 
 namespace {
 
-TEST(ProgramLibrary, ParametersForAPictureMatchTheLoadedProgram) {
+TEST_F(ProgramLibrary, ParametersForAPictureMatchTheLoadedProgram) {
     for (const LibraryProgram& entry : LibraryPrograms()) {
-        ASSERT_TRUE(LoadLibraryProgram(entry.Id));
+        ASSERT_TRUE(LoadLibraryProgram(app.Program, entry.Id));
         EXPECT_EQ(LibraryProgramParameters(entry.Id), Parameters) << entry.Id;
     }
     EXPECT_TRUE(LibraryProgramParameters("nothing").empty());
@@ -105,7 +108,7 @@ struct EnglishLibrary {
 // Under English every program names and describes itself in English, says the same things
 // as its Russian description, and is put in use with those texts; its Russian name still
 // finds it.
-TEST(ProgramLibrary, SpeaksEnglishWhenTold) {
+TEST_F(ProgramLibrary, SpeaksEnglishWhenTold) {
     const std::vector<LibraryProgram> russian = LibraryPrograms();
     const EnglishLibrary language;
     const std::vector<LibraryProgram> programs = LibraryPrograms();
@@ -127,7 +130,7 @@ TEST(ProgramLibrary, SpeaksEnglishWhenTold) {
         EXPECT_EQ(std::count(entry.Description.begin(), entry.Description.end(), '\n'),
                   std::count(russian[i].Description.begin(), russian[i].Description.end(), '\n'));
 
-        ASSERT_TRUE(LoadLibraryProgram(entry.Id));
+        ASSERT_TRUE(LoadLibraryProgram(app.Program, entry.Id));
         EXPECT_EQ(Utf8FromCp1251(CurrentProgram.Name), entry.Name);
         std::string description = Utf8FromCp1251(CurrentProgram.Description);
         EXPECT_NE(description.find("\r\n"), std::string::npos) << "the model keeps CR LF line breaks";
@@ -136,9 +139,9 @@ TEST(ProgramLibrary, SpeaksEnglishWhenTold) {
 
         bool beats = false;
         for (int64_t t = 0; t < int64_t{CurrentProgram.Long} * 1000; t += 5000) {
-            const int32_t effect = ParameterValueAt(kParamAudioEffect, static_cast<int32_t>(t));
+            const int32_t effect = ParameterValueAt(app.Program, kParamAudioEffect, static_cast<int32_t>(t));
             beats = beats || effect == 1 || effect == 4;
-            const char* band = EnglishBandOf(ParameterValueAt(kParamFreq, static_cast<int32_t>(t)));
+            const char* band = EnglishBandOf(ParameterValueAt(app.Program, kParamFreq, static_cast<int32_t>(t)));
             EXPECT_NE(entry.Description.find(band), std::string::npos) << band << " at " << t << " ms";
         }
         if (beats) {
@@ -148,14 +151,14 @@ TEST(ProgramLibrary, SpeaksEnglishWhenTold) {
     }
 }
 
-TEST(ProgramLibrary, StaysRussianUnlessTold) {
+TEST_F(ProgramLibrary, StaysRussianUnlessTold) {
     { const EnglishLibrary language; }
     for (const LibraryProgram& entry : LibraryPrograms()) {
         SCOPED_TRACE(entry.Id);
         EXPECT_EQ(entry.Name, entry.RussianName);
         EXPECT_TRUE(HasCyrillic(entry.Name));
         EXPECT_TRUE(HasCyrillic(entry.Purpose));
-        ASSERT_TRUE(LoadLibraryProgram(entry.Id));
+        ASSERT_TRUE(LoadLibraryProgram(app.Program, entry.Id));
         EXPECT_EQ(Utf8FromCp1251(CurrentProgram.Name), entry.Name);
         EXPECT_TRUE(Utf8FromCp1251(CurrentProgram.Description).starts_with("Назначение: " + entry.Purpose));
     }

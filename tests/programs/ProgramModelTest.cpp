@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "OwnedState.h"
 #include "programs/Cp1251.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 
 using namespace sonavis;
 
 namespace {
 
-class ProgramModel : public ::testing::Test {
+class ProgramModel : public ::testing::Test, protected OwnedState {
 protected:
-    void SetUp() override { NewProgram(); }
+    void SetUp() override { NewProgram(app.Program); }
 };
 
 TEST_F(ProgramModel, NewProgramLaysDownTheDefaultTable) {
@@ -56,8 +56,8 @@ TEST_F(ProgramModel, NewProgramLaysDownTheDefaultTable) {
 
 TEST_F(ProgramModel, DefaultCurvesAreFlat) {
     for (int32_t t : {0, 1, 299999, 599999}) {
-        EXPECT_EQ(ParameterValueAt(0, t), 780);
-        EXPECT_EQ(ParameterValueAt(1, t), 95);
+        EXPECT_EQ(ParameterValueAt(app.Program, 0, t), 780);
+        EXPECT_EQ(ParameterValueAt(app.Program, 1, t), 95);
     }
 }
 
@@ -71,16 +71,16 @@ struct CurveCase {
     int32_t expected;
 };
 
-class CurveValues : public ::testing::TestWithParam<CurveCase> {};
+class CurveValues : public ::testing::TestWithParam<CurveCase>, protected OwnedState {};
 
 TEST_P(CurveValues, FollowsTheStraightLinesBetweenPoints) {
     const CurveCase& c = GetParam();
-    NewProgram();
+    NewProgram(app.Program);
     CurrentProgram.Long = c.longSec;
     Parameters[c.p].StartValue = c.start;
     Parameters[c.p].EndValue = c.end;
     Parameters[c.p].BreakPoints = c.points;
-    EXPECT_EQ(ParameterValueAt(c.p, c.time), c.expected) << c.what;
+    EXPECT_EQ(ParameterValueAt(app.Program, c.p, c.time), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,46 +108,46 @@ TEST_F(ProgramModel, LongProgramNeverLeavesItsRange) {
     Parameters[0].StartValue = 1;
     Parameters[0].EndValue = 3000;
     for (int32_t t = 0; t < 3600000; t += 977) {
-        const int32_t v = ParameterValueAt(0, t);
+        const int32_t v = ParameterValueAt(app.Program, 0, t);
         ASSERT_GE(v, 1);
         ASSERT_LE(v, 3000);
     }
 }
 
 TEST_F(ProgramModel, NearestBreakPointPrefersTheEarlierOnTies) {
-    EXPECT_EQ(NearestBreakPoint(0, 300000), -1);
-    EXPECT_EQ(NearestBreakPoint(0, 300001), -2);
-    AddBreakPoint(0, 1000, 1);
-    AddBreakPoint(0, 3000, 1);
-    EXPECT_EQ(NearestBreakPoint(0, 2000), 0);
-    EXPECT_EQ(NearestBreakPoint(0, 400), -1);
-    EXPECT_EQ(NearestBreakPoint(0, 2600), 1);
-    EXPECT_EQ(NearestBreakPoint(0, 599000), -2);
+    EXPECT_EQ(NearestBreakPoint(app.Program, 0, 300000), -1);
+    EXPECT_EQ(NearestBreakPoint(app.Program, 0, 300001), -2);
+    AddBreakPoint(app.Program, 0, 1000, 1);
+    AddBreakPoint(app.Program, 0, 3000, 1);
+    EXPECT_EQ(NearestBreakPoint(app.Program, 0, 2000), 0);
+    EXPECT_EQ(NearestBreakPoint(app.Program, 0, 400), -1);
+    EXPECT_EQ(NearestBreakPoint(app.Program, 0, 2600), 1);
+    EXPECT_EQ(NearestBreakPoint(app.Program, 0, 599000), -2);
 }
 
 TEST_F(ProgramModel, AddBreakPointKeepsOrderAndEqualTimesStable) {
-    AddBreakPoint(1, 5000, 9);
-    AddBreakPoint(1, 100, 1);
-    AddBreakPoint(1, 5000, 7);
-    AddBreakPoint(1, 4000000000u, 2); // compared unsigned
+    AddBreakPoint(app.Program, 1, 5000, 9);
+    AddBreakPoint(app.Program, 1, 100, 1);
+    AddBreakPoint(app.Program, 1, 5000, 7);
+    AddBreakPoint(app.Program, 1, 4000000000u, 2); // compared unsigned
     const std::vector<BreakPoint> expected = {{100, 1}, {5000, 9}, {5000, 7}, {4000000000u, 2}};
     EXPECT_EQ(Parameters[1].BreakPoints, expected);
 }
 
 TEST_F(ProgramModel, DeleteBreakPointShiftsTheRestAndIgnoresEmptyLists) {
-    DeleteBreakPoint(3, 0);
+    DeleteBreakPoint(app.Program, 3, 0);
     EXPECT_TRUE(Parameters[3].BreakPoints.empty());
-    AddBreakPoint(3, 10, 1);
-    AddBreakPoint(3, 20, 2);
-    AddBreakPoint(3, 30, 3);
-    DeleteBreakPoint(3, 1);
+    AddBreakPoint(app.Program, 3, 10, 1);
+    AddBreakPoint(app.Program, 3, 20, 2);
+    AddBreakPoint(app.Program, 3, 30, 3);
+    DeleteBreakPoint(app.Program, 3, 1);
     const std::vector<BreakPoint> expected = {{10, 1}, {30, 3}};
     EXPECT_EQ(Parameters[3].BreakPoints, expected);
 }
 
 TEST_F(ProgramModel, SnapshotsDoNotChangeUnderTheirReader) {
     const auto before = TakeProgramSnapshot();
-    AddBreakPoint(0, 1000, 2000);
+    AddBreakPoint(app.Program, 0, 1000, 2000);
     const auto after = TakeProgramSnapshot();
     EXPECT_TRUE(before->Parameters[0].BreakPoints.empty());
     ASSERT_EQ(after->Parameters[0].BreakPoints.size(), 1u);

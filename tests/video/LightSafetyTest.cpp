@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "OwnedState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "video/LightSafety.h"
@@ -101,7 +102,7 @@ TEST(ScreenLimit, AboveHalfTheRefreshRateTheLightCannotBeShown) {
     EXPECT_FALSE(BeyondScreenLimit(3000, 0));
 }
 
-class VideoThreadOnScreens : public ::testing::Test {
+class VideoThreadOnScreens : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
@@ -127,7 +128,7 @@ TEST_F(VideoThreadOnScreens, ALightTooFastForTheScreenHoldsSteadyAndSaysSo) {
             RunStatus = RunState::Started;
             std::vector<FramePicture> frames;
             {
-                VideoThread thread(run, screen);
+                VideoThread thread(app, run, screen);
                 frames = screen.Frames(8);
                 RunStatus = RunState::Stopped;
             }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "OwnedState.h"
 #include "TestDisplay.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -39,7 +40,9 @@ std::vector<std::pair<int, int>> WhiteRuns(const QImage& image) {
     return runs;
 }
 
-TEST(ScaledScreen, MovingCirclesAreMeasuredInScreenPixels) {
+class ScaledScreen : public OwnedStateTest {};
+
+TEST_F(ScaledScreen, MovingCirclesAreMeasuredInScreenPixels) {
     if (!OnTestDisplay()) GTEST_SKIP() << "run under the test servers";
     ASSERT_DOUBLE_EQ(qGuiApp->devicePixelRatio(), 2.0) << "the scale did not take";
     ResetSettings();
@@ -50,7 +53,7 @@ TEST(ScaledScreen, MovingCirclesAreMeasuredInScreenPixels) {
     Settings.MovingCirclesSettings.Width = 5;
     Settings.Freq = 1; // 0.01 Hz: the circles hardly move while the screen is read
 
-    FullScreenWindow window;
+    FullScreenWindow window{app.Run};
     if (!window.OpenGLAvailable()) GTEST_SKIP() << "no OpenGL from this X server";
     int width = 0, height = 0;
     window.Size(width, height);
@@ -62,7 +65,7 @@ TEST(ScaledScreen, MovingCirclesAreMeasuredInScreenPixels) {
     window.SetShown(true);
     QImage image;
     {
-        VideoThread video(run, window);
+        VideoThread video(app, run, window);
         EXPECT_TRUE(QTest::qWaitFor([&video] { return video.FramesDrawn() > 5; }, 10000));
         QTest::qWait(100);
         image = ScreenImage();

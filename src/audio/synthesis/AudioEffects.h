@@ -11,7 +11,7 @@
 #include "audio/PcmFormat.h"
 #include "audio/synthesis/TonePhases.h"
 #include "programs/EffectKinds.h"
-#include "programs/ProgramSnapshot.h"
+#include "programs/ProgramModel.h"
 
 namespace sonavis {
 

@@ -10,7 +10,7 @@
 #include "programs/Cp1251.h"
 #include "programs/ProgramDate.h"
 #include "programs/ProgramFile.h"
-#include "programs/ProgramSnapshot.h"
+#include "programs/ProgramModel.h"
 #include "programs/WholeFile.h"
 #include "programs/import/GnauralImport.h"
 #include "programs/import/SbagenImport.h"
@@ -65,11 +65,11 @@ ImportedProgram ImportSessionFile(const std::string& path) {
     return program;
 }
 
-void UseImportedProgram(const ImportedProgram& program) {
-    CurrentProgram = program.Header;
-    CurrentProgram.FileName.clear();
-    Parameters = program.Parameters;
-    PublishProgram();
+void UseImportedProgram(ProgramModel& model, const ImportedProgram& program) {
+    model.Header = program.Header;
+    model.Header.FileName.clear();
+    model.Parameters = program.Parameters;
+    model.Publish();
 }
 
 void LayCurve(ProgramParameter& parameter, const std::vector<CurveStep>& steps, uint32_t lengthMs) {

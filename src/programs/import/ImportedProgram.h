@@ -36,7 +36,7 @@ bool IsImportableFile(const std::string& path);
 ImportedProgram ImportSessionFile(const std::string& path);
 
 // Lays an imported program into the model with no file name. Main thread only.
-void UseImportedProgram(const ImportedProgram& program);
+void UseImportedProgram(ProgramModel& model, const ImportedProgram& program);
 
 // One value of a parameter from `TimeMs` on; `SlideToNext` draws a straight line to the
 // next one's value, otherwise the value holds until it and then steps.

@@ -10,7 +10,6 @@
 #include "programs/Cp1251.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 namespace {
@@ -177,20 +176,20 @@ std::vector<ProgramParameter> LibraryProgramParameters(const std::string& id) {
     return parameters;
 }
 
-bool LoadLibraryProgram(const std::string& id) {
+bool LoadLibraryProgram(ProgramModel& model, const std::string& id) {
     const std::string bytes = LibraryProgramBytes(id);
     if (bytes.empty()) return false;
-    NewProgram();
-    if (!LoadProgramBytes(bytes, id)) return false;
-    CurrentProgram.FileName.clear();
+    NewProgram(model);
+    if (!LoadProgramBytes(model, bytes, id)) return false;
+    model.Header.FileName.clear();
     if (english) {
         const EnglishText text = EnglishTextOf(id);
         if (!text.Name.empty()) {
-            CurrentProgram.Name = Cp1251FromUtf8(text.Name);
-            CurrentProgram.Description = Cp1251FromUtf8(text.Description);
+            model.Header.Name = Cp1251FromUtf8(text.Name);
+            model.Header.Description = Cp1251FromUtf8(text.Description);
         }
     }
-    PublishProgram();
+    model.Publish();
     return true;
 }
 

@@ -41,6 +41,6 @@ std::vector<ProgramParameter> LibraryProgramParameters(const std::string& id);
 // Lays the program `id` into the model (NewProgram, then its file) with no file name, and
 // under English with its English name and description; false when there is no such
 // program. Main thread only.
-bool LoadLibraryProgram(const std::string& id);
+bool LoadLibraryProgram(ProgramModel& model, const std::string& id);
 
 } // namespace sonavis

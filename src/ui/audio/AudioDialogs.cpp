@@ -19,6 +19,7 @@
 
 #include "audio/DecodedBackground.h"
 #include "audio/WavFormat.h"
+#include "core/AppState.h"
 #include "core/MixLevels.h"
 #include "core/Settings.h"
 #include "core/Status.h"
@@ -53,7 +54,8 @@ bool OpenVolumeControl() {
     return false;
 }
 
-AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent) : QDialog(parent) {
+AudioSettingsDialog::AudioSettingsDialog(AppState& state, std::vector<std::string> devices, QWidget* parent)
+    : QDialog(parent), state_(state) {
     MakeFixedDialog(this, tr("Настройки аудио"), 420, 285);
     deviceLabel_ = PlaceLabel(this, tr("Аудиоустройство:"), 10, 12);
     deviceBox_ = Place(new QComboBox(this), 120, 8, 255, 23);
@@ -92,7 +94,7 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
     PlaceLabel(volumeGroup, U("------------"), 40, 58);
     PlaceLabel(volumeGroup, tr("минимум"), 40, 96);
     connect(volumeSlider_, &QSlider::valueChanged, this, [this](int volume) {
-        Settings.Volume = static_cast<uint8_t>(volume);
+        state_.Settings.Volume = static_cast<uint8_t>(volume);
         ShowMixLine();
     });
     // Said while it applies (core/MixLevels.h): the volumes shown stay as set.
@@ -126,7 +128,7 @@ AudioSettingsDialog::AudioSettingsDialog(std::vector<std::string> devices, QWidg
 }
 
 void AudioSettingsDialog::ShowMixLine() {
-    mixLine_->setVisible(CurrentLevels().scaled);
+    mixLine_->setVisible(CurrentLevels(state_.Settings).scaled);
 }
 
 void AudioSettingsDialog::hideEvent(QHideEvent* event) {
@@ -141,16 +143,16 @@ void AudioSettingsDialog::showEvent(QShowEvent* event) {
 }
 
 void AudioSettingsDialog::LoadFromSettings() {
-    const int device = Settings.AudioDevice;
+    const int device = state_.Settings.AudioDevice;
     deviceBox_->setCurrentIndex(device < deviceBox_->count() ? device : -1);
-    rateBox_->setCurrentIndex(rateBox_->findText(QString::number(Settings.nSamplesPerSec.load())));
-    bitsBox_->setCurrentIndex(Settings.BitsPerSample / 8 - 1);
-    volumeSlider_->setValue(Settings.Volume);
-    fadeInSpin_->setValue(Settings.FadeInSeconds);
-    fadeOutSpin_->setValue(Settings.FadeOutSeconds);
+    rateBox_->setCurrentIndex(rateBox_->findText(QString::number(state_.Settings.nSamplesPerSec.load())));
+    bitsBox_->setCurrentIndex(state_.Settings.BitsPerSample / 8 - 1);
+    volumeSlider_->setValue(state_.Settings.Volume);
+    fadeInSpin_->setValue(state_.Settings.FadeInSeconds);
+    fadeOutSpin_->setValue(state_.Settings.FadeOutSeconds);
     ShowMixLine();
     // The device and the format apply from the next run; they stay as they are during one.
-    const bool stopped = RunStatus == RunState::Stopped;
+    const bool stopped = state_.Run.RunStatus == RunState::Stopped;
     formatGroup_->setEnabled(stopped);
     deviceLabel_->setEnabled(stopped);
     deviceBox_->setEnabled(stopped);
@@ -158,16 +160,16 @@ void AudioSettingsDialog::LoadFromSettings() {
 
 void AudioSettingsDialog::StoreToSettings() {
     if (deviceBox_->isEnabled() && deviceBox_->currentIndex() >= 0)
-        Settings.AudioDevice = static_cast<uint8_t>(deviceBox_->currentIndex());
+        state_.Settings.AudioDevice = static_cast<uint8_t>(deviceBox_->currentIndex());
     if (formatGroup_->isEnabled() && rateBox_->currentIndex() >= 0)
-        Settings.nSamplesPerSec = rateBox_->currentText().toUInt();
+        state_.Settings.nSamplesPerSec = rateBox_->currentText().toUInt();
     if (formatGroup_->isEnabled() && bitsBox_->currentIndex() >= 0)
-        Settings.BitsPerSample = static_cast<uint8_t>(bitsBox_->currentIndex() * 8 + 8);
-    Settings.FadeInSeconds = static_cast<uint8_t>(fadeInSpin_->value());
-    Settings.FadeOutSeconds = static_cast<uint8_t>(fadeOutSpin_->value());
+        state_.Settings.BitsPerSample = static_cast<uint8_t>(bitsBox_->currentIndex() * 8 + 8);
+    state_.Settings.FadeInSeconds = static_cast<uint8_t>(fadeInSpin_->value());
+    state_.Settings.FadeOutSeconds = static_cast<uint8_t>(fadeOutSpin_->value());
 }
 
-SoundEffectDialog::SoundEffectDialog(QWidget* parent) : QDialog(parent) {
+SoundEffectDialog::SoundEffectDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     MakeFixedDialog(this, tr("Параметры звукового воздействия"), 310, 275);
     pages_ = Place(new QTabWidget(this), 8, 8, 294, 220);
     const auto page = [this](const QString& caption) {
@@ -223,29 +225,29 @@ void SoundEffectDialog::showEvent(QShowEvent* event) {
 }
 
 void SoundEffectDialog::LoadFromSettings() {
-    binauralCarrier_->setValue(Settings.BinauralBeatsSettings.CarriedFrequency);
+    binauralCarrier_->setValue(state_.Settings.BinauralBeatsSettings.CarriedFrequency);
     // The carrier of amplitude modulation can go up to half the sample rate.
-    amCarrier_->setMaximum(static_cast<int>(Settings.nSamplesPerSec / 2));
-    amCarrier_->setValue(Settings.AmplitudeModulationSettings.CarriedFrequency);
-    fmBase_->setValue(Settings.FreqModulationSettings.BaseFrequency);
-    fmOffset_->setValue(Settings.FreqModulationSettings.FrequencyOffset);
-    isoCarrier_->setMaximum(static_cast<int>(Settings.nSamplesPerSec / 2)); // as amplitude modulation's
-    isoCarrier_->setValue(Settings.IsochronicTonesSettings.CarriedFrequency);
-    isoDuty_->setValue(Settings.IsochronicTonesSettings.Duty);
-    isoEdge_->setValue(Settings.IsochronicTonesSettings.Edge);
+    amCarrier_->setMaximum(static_cast<int>(state_.Settings.nSamplesPerSec / 2));
+    amCarrier_->setValue(state_.Settings.AmplitudeModulationSettings.CarriedFrequency);
+    fmBase_->setValue(state_.Settings.FreqModulationSettings.BaseFrequency);
+    fmOffset_->setValue(state_.Settings.FreqModulationSettings.FrequencyOffset);
+    isoCarrier_->setMaximum(static_cast<int>(state_.Settings.nSamplesPerSec / 2)); // as amplitude modulation's
+    isoCarrier_->setValue(state_.Settings.IsochronicTonesSettings.CarriedFrequency);
+    isoDuty_->setValue(state_.Settings.IsochronicTonesSettings.Duty);
+    isoEdge_->setValue(state_.Settings.IsochronicTonesSettings.Edge);
 }
 
 void SoundEffectDialog::StoreToSettings() {
-    Settings.BinauralBeatsSettings.CarriedFrequency = static_cast<uint16_t>(binauralCarrier_->value());
-    Settings.AmplitudeModulationSettings.CarriedFrequency = static_cast<uint16_t>(amCarrier_->value());
-    Settings.FreqModulationSettings.BaseFrequency = static_cast<uint16_t>(fmBase_->value());
-    Settings.FreqModulationSettings.FrequencyOffset = static_cast<uint16_t>(fmOffset_->value());
-    Settings.IsochronicTonesSettings.CarriedFrequency = static_cast<uint16_t>(isoCarrier_->value());
-    Settings.IsochronicTonesSettings.Duty = static_cast<uint8_t>(isoDuty_->value());
-    Settings.IsochronicTonesSettings.Edge = static_cast<uint8_t>(isoEdge_->value());
+    state_.Settings.BinauralBeatsSettings.CarriedFrequency = static_cast<uint16_t>(binauralCarrier_->value());
+    state_.Settings.AmplitudeModulationSettings.CarriedFrequency = static_cast<uint16_t>(amCarrier_->value());
+    state_.Settings.FreqModulationSettings.BaseFrequency = static_cast<uint16_t>(fmBase_->value());
+    state_.Settings.FreqModulationSettings.FrequencyOffset = static_cast<uint16_t>(fmOffset_->value());
+    state_.Settings.IsochronicTonesSettings.CarriedFrequency = static_cast<uint16_t>(isoCarrier_->value());
+    state_.Settings.IsochronicTonesSettings.Duty = static_cast<uint8_t>(isoDuty_->value());
+    state_.Settings.IsochronicTonesSettings.Edge = static_cast<uint8_t>(isoEdge_->value());
 }
 
-BackgroundSoundDialog::BackgroundSoundDialog(QWidget* parent) : QDialog(parent) {
+BackgroundSoundDialog::BackgroundSoundDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     MakeFixedDialog(this, tr("Параметры фонового шума"), 380, 215);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* fileGroup = Place(new QGroupBox(tr(kBackgroundFileLabel), this), 8, 8, 364, 60);
@@ -265,7 +267,7 @@ BackgroundSoundDialog::BackgroundSoundDialog(QWidget* parent) : QDialog(parent) 
     PlaceLabel(volumeGroup, U("0 %"), 10, 62);
     PlaceLabel(volumeGroup, U("100 %"), 320, 62);
     connect(volumeSlider_, &QSlider::valueChanged, this,
-            [](int position) { Settings.BackSoundVolume = static_cast<uint8_t>(position); });
+            [this](int position) { state_.Settings.BackSoundVolume = static_cast<uint8_t>(position); });
     fileEdit_->setObjectName(QStringLiteral("fileEdit"));
     volumeSlider_->setObjectName(QStringLiteral("volumeSlider"));
     AddOkCancel(this, 178, {}, false);
@@ -277,8 +279,8 @@ void BackgroundSoundDialog::showEvent(QShowEvent* event) {
 }
 
 void BackgroundSoundDialog::LoadFromSettings() {
-    fileEdit_->setText(QString::fromStdString(Settings.BS_WAV_FileName.Get()));
-    volumeSlider_->setValue(Settings.BackSoundVolume);
+    fileEdit_->setText(QString::fromStdString(state_.Settings.BS_WAV_FileName.Get()));
+    volumeSlider_->setValue(state_.Settings.BackSoundVolume);
 }
 
 void BackgroundSoundDialog::BrowseForFile() {
@@ -297,7 +299,7 @@ std::string BackgroundSoundDialog::ChooseFile(const std::string& path) {
     } catch (const WavFileError& error) {
         return error.what();
     }
-    Settings.BS_WAV_FileName.Set(path);
+    state_.Settings.BS_WAV_FileName.Set(path);
     fileEdit_->setText(QString::fromStdString(path));
     return {};
 }

@@ -19,12 +19,15 @@ class QTimer;
 
 namespace sonavis {
 
+struct AppState;
+
 class AudioSettingsDialog final : public QDialog {
     Q_OBJECT
 
 public:
     // `devices`: the output devices by number, listed once at program start.
-    explicit AudioSettingsDialog(std::vector<std::string> devices, QWidget* parent = nullptr);
+    // `state` outlives the dialog: its settings are the ones shown and stored.
+    AudioSettingsDialog(AppState& state, std::vector<std::string> devices, QWidget* parent = nullptr);
 
     void LoadFromSettings();
     void StoreToSettings();
@@ -34,6 +37,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    AppState& state_;
     // The line that says both sounds are lowered alike, shown while they are.
     void ShowMixLine();
 
@@ -53,7 +57,8 @@ class SoundEffectDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SoundEffectDialog(QWidget* parent = nullptr);
+    // `state` outlives the dialog: its settings are the ones shown and stored.
+    SoundEffectDialog(AppState& state, QWidget* parent = nullptr);
 
     // Shows only the page of `effect` (1..5).
     void ShowOnlyPage(int effect);
@@ -64,6 +69,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    AppState& state_;
     QTabWidget* pages_;
     QSpinBox* binauralCarrier_;
     QSpinBox* amCarrier_;
@@ -92,7 +98,8 @@ class BackgroundSoundDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit BackgroundSoundDialog(QWidget* parent = nullptr);
+    // `state` outlives the dialog: its settings are the ones shown and stored.
+    BackgroundSoundDialog(AppState& state, QWidget* parent = nullptr);
 
     void LoadFromSettings();
     // Takes `path` if it is a PCM WAV file; else says why in a message box. Gives the
@@ -103,6 +110,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    AppState& state_;
     void BrowseForFile();
 
     QLineEdit* fileEdit_;

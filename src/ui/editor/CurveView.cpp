@@ -42,11 +42,13 @@ void CurveView::SetSpan(int graphLeft, int graphRight) {
 }
 
 CurveScale CurveView::Scale() const {
-    return ScaleWithMarkerRoom(Parameters[parameter_], CurrentProgram.Long, graphLeft_, graphRight_, height());
+    return ScaleWithMarkerRoom(session_.State().Program.Parameters[parameter_], session_.State().Program.Header.Long,
+                               graphLeft_, graphRight_, height());
 }
 
 void CurveView::Redraw() {
-    image_ = PaintCurve(Parameters[parameter_], Scale(), width(), ProgramPosition);
+    image_ = PaintCurve(session_.State().Program.Parameters[parameter_], Scale(), width(),
+                        session_.State().Run.ProgramPosition);
     update();
 }
 
@@ -81,10 +83,11 @@ void CurveView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         if (!ShowsMarker(x, y)) return;
         session_.BeginDrag();
-        draggedPoint_ =
-            NearestBreakPoint(parameter_, static_cast<int32_t>(std::min<int64_t>(XToTime(scale, x), INT32_MAX)));
+        draggedPoint_ = NearestBreakPoint(session_.Program(), parameter_,
+                                          static_cast<int32_t>(std::min<int64_t>(XToTime(scale, x), INT32_MAX)));
     } else if (event->button() == Qt::RightButton) {
-        menu_ = MenuForRightClick(parameter_, scale, x, y, ShowsMarker(x, y), ShowsBackground(x, y));
+        menu_ =
+            MenuForRightClick(session_.Program(), parameter_, scale, x, y, ShowsMarker(x, y), ShowsBackground(x, y));
         editItem_->setVisible(menu_.edit);
         addItem_->setVisible(menu_.add);
         deleteItem_->setVisible(menu_.remove);
@@ -98,19 +101,24 @@ void CurveView::mouseMoveEvent(QMouseEvent* event) {
     setCursor(MarkerNear(x, y) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     const CurveScale scale = Scale();
     // An undo while the button is held may take the dragged point away.
-    if (draggedPoint_ >= static_cast<int>(Parameters[parameter_].BreakPoints.size())) draggedPoint_ = kNoPoint;
+    if (draggedPoint_ >= static_cast<int>(session_.State().Program.Parameters[parameter_].BreakPoints.size()))
+        draggedPoint_ = kNoPoint;
     if (draggedPoint_ != kNoPoint) {
         const auto shape = [this] {
-            const ProgramParameter& parameter = Parameters[parameter_];
-            const BreakPoint point = draggedPoint_ >= 0 ? parameter.BreakPoints[draggedPoint_]
-                                                        : BreakPoint{0, PointValue(parameter_, draggedPoint_)};
+            const ProgramParameter& parameter = session_.State().Program.Parameters[parameter_];
+            const BreakPoint point = draggedPoint_ >= 0
+                                         ? parameter.BreakPoints[draggedPoint_]
+                                         : BreakPoint{0, PointValue(session_.Program(), parameter_, draggedPoint_)};
             return std::pair{point, std::pair{parameter.StartValue, parameter.EndValue}};
         };
         const auto before = shape();
-        if (DragPoint(parameter_, draggedPoint_, scale, x, y)) ProgramModified = true;
+        if (DragPoint(session_.Program(), parameter_, draggedPoint_, scale, x, y))
+            session_.State().Program.Modified = true;
         if (shape() != before) Redraw(); // a move within the same pixel changes nothing
     }
-    if (readoutChanged) readoutChanged(PointerReadout(Parameters[parameter_], CurrentProgram.Long, scale, x, y));
+    if (readoutChanged)
+        readoutChanged(PointerReadout(session_.State().Program.Parameters[parameter_],
+                                      session_.State().Program.Header.Long, scale, x, y));
 }
 
 void CurveView::mouseReleaseEvent(QMouseEvent*) {
@@ -120,10 +128,10 @@ void CurveView::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void CurveView::EditPointValue() {
-    const ProgramParameter& parameter = Parameters[parameter_];
+    const ProgramParameter& parameter = session_.State().Program.Parameters[parameter_];
     const int point = menu_.point;
     if (!menu_.edit || point >= static_cast<int>(parameter.BreakPoints.size())) return; // gone since the click
-    int32_t value = PointValue(parameter_, point);
+    int32_t value = PointValue(session_.Program(), parameter_, point);
     bool accepted;
     if (parameter.Discrete)
         accepted = ChoiceValueDialog::Ask(window(), parameter, &value);
@@ -132,19 +140,22 @@ void CurveView::EditPointValue() {
     // The mouse has been over the dialog since: what the label said is gone.
     if (readoutChanged) readoutChanged(kNoReadout);
     if (!accepted) return;
-    session_.Edit([this, point, value] { SetPointValue(parameter_, point, value); }, edit_step::kPointValue);
+    session_.Edit([this, point, value] { SetPointValue(session_.Program(), parameter_, point, value); },
+                  edit_step::kPointValue);
     Redraw();
 }
 
 void CurveView::AddPoint() {
     if (!menu_.add) return;
-    session_.Edit([this] { AddNode(parameter_, menu_.timeMs, menu_.value); }, edit_step::kAddPoint);
+    session_.Edit([this] { AddNode(session_.Program(), parameter_, menu_.timeMs, menu_.value); }, edit_step::kAddPoint);
     Redraw();
 }
 
 void CurveView::DeletePoint() {
-    if (!menu_.remove || menu_.point >= static_cast<int>(Parameters[parameter_].BreakPoints.size())) return;
-    session_.Edit([this] { DeleteNode(parameter_, menu_.point); }, edit_step::kDeletePoint);
+    if (!menu_.remove ||
+        menu_.point >= static_cast<int>(session_.State().Program.Parameters[parameter_].BreakPoints.size()))
+        return;
+    session_.Edit([this] { DeleteNode(session_.Program(), parameter_, menu_.point); }, edit_step::kDeletePoint);
     Redraw();
 }
 

@@ -20,7 +20,8 @@ QString BoxText(QString shown) {
     return shown;
 }
 
-std::string ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const char* objectName) {
+std::string ChooseFile(QWidget* owner, const std::string& proposed, QFileDialog::AcceptMode mode,
+                       const char* objectName) {
     // Qt's own dialog, the same on every desktop, found by tests like any other window.
     QFileDialog dialog(owner);
     dialog.setObjectName(QString::fromUtf8(objectName));
@@ -35,7 +36,7 @@ std::string ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const char*
         // file is replaced without asking.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         // The program's own file is proposed: "Сохранить как…" starts from its name.
-        if (!CurrentProgram.FileName.empty()) dialog.selectFile(QString::fromStdString(CurrentProgram.FileName));
+        if (!proposed.empty()) dialog.selectFile(QString::fromStdString(proposed));
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
@@ -73,11 +74,11 @@ ProgramSessionView::SaveAnswer DialogSessionView::AskToSaveChanges() {
 }
 
 std::string DialogSessionView::ChooseFileToOpen() {
-    return ChooseFile(owner_, QFileDialog::AcceptOpen, "openDialog");
+    return ChooseFile(owner_, program_.Header.FileName, QFileDialog::AcceptOpen, "openDialog");
 }
 
 std::string DialogSessionView::ChooseFileToSave() {
-    return ChooseFile(owner_, QFileDialog::AcceptSave, "saveDialog");
+    return ChooseFile(owner_, program_.Header.FileName, QFileDialog::AcceptSave, "saveDialog");
 }
 
 void DialogSessionView::ShowImportReport(const std::vector<std::string>& lines) {

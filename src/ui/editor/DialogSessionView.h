@@ -16,7 +16,8 @@ class DialogSessionView final : public ProgramSessionView {
     Q_DECLARE_TR_FUNCTIONS(sonavis::DialogSessionView)
 
 public:
-    explicit DialogSessionView(QWidget* owner) : owner_(owner) {}
+    // The save dialog offers `program`'s file name; `program` outlives the view.
+    DialogSessionView(QWidget* owner, const ProgramModel& program) : owner_(owner), program_(program) {}
 
     bool AskToDropChanges() override;
     SaveAnswer AskToSaveChanges() override;
@@ -27,6 +28,7 @@ public:
 
 private:
     QWidget* owner_;
+    const ProgramModel& program_;
 };
 
 } // namespace sonavis

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/AppState.h"
 #include "core/Status.h"
 #include "programs/Cp1251.h"
 #include "programs/ProgramFile.h"
@@ -23,7 +24,8 @@ QString NoProgramText() {
 
 } // namespace
 
-ProgramDescriptionWindow::ProgramDescriptionWindow(QWidget* parent) : QDialog(parent) {
+ProgramDescriptionWindow::ProgramDescriptionWindow(const AppState& state, QWidget* parent)
+    : QDialog(parent), state_(state) {
     setObjectName(QStringLiteral("programDescriptionWindow"));
     setWindowTitle(tr("Описание программы воздействия"));
     resize(557, 415);
@@ -48,12 +50,12 @@ void ProgramDescriptionWindow::showEvent(QShowEvent* event) {
         move(frame.topLeft());
     }
     memo_->clear();
-    if (!ProgramInUse) {
+    if (!state_.Run.ProgramInUse) {
         memo_->setPlainText(NoProgramText());
         return;
     }
     // CR, LF or both start a new line.
-    QString text = QString::fromStdString(Utf8FromCp1251(CurrentProgram.Description));
+    QString text = QString::fromStdString(Utf8FromCp1251(state_.Program.Header.Description));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     memo_->setPlainText(text);
 }

@@ -8,16 +8,20 @@ class QPlainTextEdit;
 
 namespace sonavis {
 
+struct AppState;
+
 class ProgramDescriptionWindow final : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(sonavis::ProgramDescriptionWindow)
 
 public:
-    explicit ProgramDescriptionWindow(QWidget* parent = nullptr);
+    // Shows the description of `state`'s program in use; `state` outlives the window.
+    explicit ProgramDescriptionWindow(const AppState& state, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const AppState& state_;
     QPlainTextEdit* memo_;
 };
 

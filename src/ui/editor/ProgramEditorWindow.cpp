@@ -32,7 +32,7 @@ QFont WindowFont() {
 } // namespace
 
 ProgramEditorWindow::ProgramEditorWindow(ProgramSession& session, QWidget* parent)
-    : QMainWindow(parent), session_(session), dialogs_(this) {
+    : QMainWindow(parent), session_(session), dialogs_(this, session.Program()) {
     setObjectName(QStringLiteral("programEditorWindow"));
     setFont(WindowFont());
     FitScreen();
@@ -66,7 +66,7 @@ ProgramEditorWindow::ProgramEditorWindow(ProgramSession& session, QWidget* paren
     session_.changed = [this](ProgramSession::Change change) { ShowChange(change); };
     session_.fileStateChanged = [this] { ShowFileState(); };
     RefreshControls();
-    ProgramModified = false;
+    session_.State().Program.Modified = false;
     ShowFileState();
 }
 
@@ -117,7 +117,7 @@ void ProgramEditorWindow::BuildMenus() {
                          [this] { session_.Save(dialogs_, true); }),
          "saveProgramAsItem", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
-    file->addAction(tr("Экспорт звука…"), this, [this] { ExportSessionSound(this); })
+    file->addAction(tr("Экспорт звука…"), this, [this] { ExportSessionSound(session_.State(), this); })
         ->setObjectName(QStringLiteral("exportSoundItem"));
 
     QMenu* edit = menuBar()->addMenu(tr("Правка"));
@@ -146,12 +146,12 @@ void ProgramEditorWindow::RefreshControls() {
 
 void ProgramEditorWindow::ShowFileState() {
     const QString editor = tr("Редактор программ воздействия");
-    const std::string& path = CurrentProgram.FileName;
+    const std::string& path = session_.State().Program.Header.FileName;
     // Qt puts the changed mark at "[*]" while the window is marked modified.
     setWindowTitle(path.empty()
                        ? editor + QStringLiteral("[*]")
                        : QFileInfo(QString::fromStdString(path)).fileName() + QStringLiteral("[*] — ") + editor);
-    setWindowModified(ProgramModified);
+    setWindowModified(session_.State().Program.Modified);
 }
 
 void ProgramEditorWindow::FitScreen() {

@@ -1,7 +1,7 @@
 #pragma once
 // The program editor "Редактор программ воздействия": the tool buttons and the menus
 // "Файл" and "Правка", the pages "Статические параметры" and "Динамические параметры".
-// It edits the one program model in place, through the program session it shares with
+// It edits the application's program in place, through the program session it shares with
 // the main window. Closing it only hides it. Main thread only.
 #include <QCoreApplication>
 #include <QMainWindow>

@@ -63,7 +63,8 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
     nameEdit_->setGeometry(nameX, 10, 610 - nameX, 24);
     KeepReadable(nameEdit_, QColor(0, 128, 0), QPalette::Text, QPalette::Base); // green, lighter on a dark palette
     connect(nameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        session_.Edit([&text] { SetProgramName(ToModel(text)); }, edit_step::kName, kNameStep);
+        session_.Edit([this, &text] { SetProgramName(session_.Program(), ToModel(text)); }, edit_step::kName,
+                      kNameStep);
     });
 
     const QLabel* dateLabel = FieldLabel(panel, tr("Дата создания или модификации:"), 10, 48);
@@ -84,7 +85,7 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         const std::chrono::year_month_day day{std::chrono::year{date.year()},
                                               std::chrono::month{static_cast<unsigned>(date.month())},
                                               std::chrono::day{static_cast<unsigned>(date.day())}};
-        session_.Edit([day] { SetProgramDate(day); }, edit_step::kDate, kDateStep);
+        session_.Edit([this, day] { SetProgramDate(session_.Program(), day); }, edit_step::kDate, kDateStep);
     });
 
     const QLabel* authorLabel = FieldLabel(panel, tr("Автор:"), 10, 83);
@@ -92,7 +93,8 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
     authorEdit_->setObjectName(QStringLiteral("authorEdit"));
     authorEdit_->setGeometry(FieldX(authorLabel, 60), 80, 300, 24);
     connect(authorEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        session_.Edit([&text] { SetProgramAuthor(ToModel(text)); }, edit_step::kAuthor, kAuthorStep);
+        session_.Edit([this, &text] { SetProgramAuthor(session_.Program(), ToModel(text)); }, edit_step::kAuthor,
+                      kAuthorStep);
     });
 
     FieldLabel(panel, tr("Описание:"), 10, 115);
@@ -104,8 +106,9 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         // Lines are kept with CR LF, as program files hold them.
         QString text = descriptionMemo_->toPlainText();
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        if (ToModel(text) == CurrentProgram.Description) return; // shown, not edited
-        session_.Edit([&text] { SetProgramDescription(ToModel(text)); }, edit_step::kDescription, kDescriptionStep);
+        if (ToModel(text) == session_.State().Program.Header.Description) return; // shown, not edited
+        session_.Edit([this, &text] { SetProgramDescription(session_.Program(), ToModel(text)); },
+                      edit_step::kDescription, kDescriptionStep);
     });
 
     const QLabel* lengthLabel = FieldLabel(panel, tr("Длительность программы воздействия:"), 10, 289);
@@ -126,35 +129,35 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
     bold.setBold(true);
     repeatingBox_->setFont(bold);
     connect(repeatingBox_, &QCheckBox::clicked, this, [this](bool checked) {
-        session_.Edit([checked] { SetProgramRepeating(checked); }, edit_step::kRepeating);
+        session_.Edit([this, checked] { SetProgramRepeating(session_.Program(), checked); }, edit_step::kRepeating);
     });
 }
 
 void PropertiesPage::ShowProgram() {
     const QSignalBlocker quietName(nameEdit_), quietDate(datePicker_), quietAuthor(authorEdit_),
         quietMemo(descriptionMemo_), quietLength(lengthEdit_), quietRepeating(repeatingBox_);
-    nameEdit_->setText(FromModel(CurrentProgram.Name));
+    nameEdit_->setText(FromModel(session_.State().Program.Header.Name));
     // A date that is not three numbers of a real day shows as today; Date itself stays
     // as it is until the user picks one.
     QDate shown = QDate::currentDate();
     try {
-        const auto date = ParseProgramDate(Utf8FromCp1251(CurrentProgram.Date));
+        const auto date = ParseProgramDate(Utf8FromCp1251(session_.State().Program.Header.Date));
         shown = QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
                       static_cast<int>(static_cast<unsigned>(date.day())));
     } catch (const DateConversionError&) {
     }
     datePicker_->setDate(shown);
-    authorEdit_->setText(FromModel(CurrentProgram.Author));
-    QString description = FromModel(CurrentProgram.Description);
+    authorEdit_->setText(FromModel(session_.State().Program.Header.Author));
+    QString description = FromModel(session_.State().Program.Header.Description);
     description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     descriptionMemo_->setPlainText(description);
-    lengthEdit_->setValue(static_cast<int>(CurrentProgram.Long));
-    repeatingBox_->setChecked(CurrentProgram.Repeating);
+    lengthEdit_->setValue(static_cast<int>(session_.State().Program.Header.Long));
+    repeatingBox_->setChecked(session_.State().Program.Header.Repeating);
 }
 
 void PropertiesPage::ChangeLength() {
     const uint32_t seconds = ProgramLengthFromText(lengthEdit_->cleanText().toStdString());
-    if (seconds == CurrentProgram.Long) return;
+    if (seconds == session_.State().Program.Header.Long) return;
     if (session_.SetLength(seconds) && positionMoved) positionMoved();
 }
 

@@ -8,15 +8,15 @@
 
 #include "audio/SessionExport.h"
 #include "audio/SynthInputFromSettings.h"
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 
 namespace sonavis {
 
 const char* const kSoundExportFilter = "FLAC (*.flac);;WAV (*.wav);;Ogg Vorbis (*.ogg);;Opus (*.opus);;MP3 (*.mp3)";
 
-std::string ExportSessionSoundTo(QWidget* parent, const std::string& path, bool* cancelled) {
+std::string ExportSessionSoundTo(const AppState& state, QWidget* parent, const std::string& path, bool* cancelled) {
     if (cancelled) *cancelled = false;
     const std::optional<SoundFileType> type = SoundFileTypeFor(path);
     if (!type)
@@ -29,17 +29,17 @@ std::string ExportSessionSoundTo(QWidget* parent, const std::string& path, bool*
     SessionExportOptions options;
     options.path = path;
     options.type = *type;
-    options.format = PcmFormatFromSettings();
+    options.format = PcmFormatFromSettings(state.Settings);
     if (!TakesRate(*type, options.format.SamplesPerSec) && TakesRate(*type, 48000))
         options.format.SamplesPerSec = 48000;
-    options.sound = SynthInputFromSettings();
-    options.sound.Program = TakeProgramSnapshot();
+    options.sound = SynthInputFromSettings(state);
+    options.sound.Program = state.Program.Snapshot();
     options.frames = uint64_t{options.sound.Program->Header.Long} * options.format.SamplesPerSec;
     options.followProgramEffect = true;
     options.followProgramBackgroundVolume = true;
-    options.background = Settings.BackSound;
-    options.backgroundFile = Settings.BS_WAV_FileName.Get();
-    options.backgroundVolume = Settings.BackSoundVolume;
+    options.background = state.Settings.BackSound;
+    options.backgroundFile = state.Settings.BS_WAV_FileName.Get();
+    options.backgroundVolume = state.Settings.BackSoundVolume;
 
     SessionExport session;
     const auto writeFailure = [&session] {
@@ -72,8 +72,8 @@ std::string ExportSessionSoundTo(QWidget* parent, const std::string& path, bool*
     return {};
 }
 
-void ExportSessionSound(QWidget* parent) {
-    const QFileInfo program(QString::fromStdString(CurrentProgram.FileName));
+void ExportSessionSound(const AppState& state, QWidget* parent) {
+    const QFileInfo program(QString::fromStdString(state.Program.Header.FileName));
     const QString suggested = program.fileName().isEmpty()
                                   ? QStringLiteral("session.flac")
                                   : program.dir().filePath(program.completeBaseName() + QStringLiteral(".flac"));
@@ -87,7 +87,7 @@ void ExportSessionSound(QWidget* parent) {
         const qsizetype open = selected.indexOf(QLatin1String("(*")), close = selected.indexOf(QLatin1Char(')'));
         if (open >= 0 && close > open) path += selected.mid(open + 2, close - open - 2);
     }
-    ExportSessionSoundAndSay(parent, path.toStdString());
+    ExportSessionSoundAndSay(state, parent, path.toStdString());
 }
 
 std::string SoundExportDoneMessage(const std::string& path) {
@@ -97,9 +97,9 @@ std::string SoundExportDoneMessage(const std::string& path) {
         .toStdString();
 }
 
-void ExportSessionSoundAndSay(QWidget* parent, const std::string& path) {
+void ExportSessionSoundAndSay(const AppState& state, QWidget* parent, const std::string& path) {
     bool cancelled = false;
-    const std::string failure = ExportSessionSoundTo(parent, path, &cancelled);
+    const std::string failure = ExportSessionSoundTo(state, parent, path, &cancelled);
     if (cancelled) return;
     const bool done = failure.empty();
     QMessageBox box(done ? QMessageBox::Information : QMessageBox::NoIcon,

@@ -14,21 +14,24 @@ class QWidget;
 
 namespace sonavis {
 
+struct AppState;
+
 // The save dialog's choices, FLAC first.
 extern const char* const kSoundExportFilter;
 
 // Asks for a file and exports to it with ExportSessionSoundAndSay.
-void ExportSessionSound(QWidget* parent);
+void ExportSessionSound(const AppState& state, QWidget* parent);
 
 // Exports to `path`, then says in a message box that it is done and where the file is,
 // or what went wrong; a cancelled export says nothing.
-void ExportSessionSoundAndSay(QWidget* parent, const std::string& path);
+void ExportSessionSoundAndSay(const AppState& state, QWidget* parent, const std::string& path);
 
 // "Экспорт звука закончен." with the file's full path.
 std::string SoundExportDoneMessage(const std::string& path);
 
 // The export to `path` with its progress dialog: empty when written or cancelled
 // (`*cancelled` tells which), else what went wrong.
-std::string ExportSessionSoundTo(QWidget* parent, const std::string& path, bool* cancelled = nullptr);
+std::string ExportSessionSoundTo(const AppState& state, QWidget* parent, const std::string& path,
+                                 bool* cancelled = nullptr);
 
 } // namespace sonavis

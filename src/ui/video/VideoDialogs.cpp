@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "ui/widgets/DialogLayout.h"
 #include "ui/widgets/EffectPages.h"
@@ -86,7 +87,7 @@ private:
     int32_t colour_ = 0;
 };
 
-VideoSettingsDialog::VideoSettingsDialog(QWidget* parent) : QDialog(parent) {
+VideoSettingsDialog::VideoSettingsDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     MakeFixedDialog(this, tr("Настройки видео"), 330, 100);
     PlaceLabel(this, tr("Интервал между обновлениями экрана:"), 10, 18);
     timeIntervalEdit_ = new QSpinBox(this);
@@ -103,14 +104,14 @@ void VideoSettingsDialog::showEvent(QShowEvent* event) {
 }
 
 void VideoSettingsDialog::LoadFromSettings() {
-    timeIntervalEdit_->setValue(Settings.TimeInterval);
+    timeIntervalEdit_->setValue(state_.Settings.TimeInterval);
 }
 
 void VideoSettingsDialog::StoreToSettings() {
-    Settings.TimeInterval = static_cast<uint8_t>(timeIntervalEdit_->value());
+    state_.Settings.TimeInterval = static_cast<uint8_t>(timeIntervalEdit_->value());
 }
 
-VisualEffectDialog::VisualEffectDialog(QWidget* parent) : QDialog(parent) {
+VisualEffectDialog::VisualEffectDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     MakeFixedDialog(this, tr("Параметры зрительного воздействия"), 320, 240);
     pages_ = new QTabWidget(this);
     pages_->setGeometry(8, 8, 304, 185);
@@ -168,17 +169,17 @@ void VisualEffectDialog::WarnOfRed() {
 }
 
 void VisualEffectDialog::LoadFromSettings() {
-    panels_[0]->SetColour(Settings.DiscretStroboscopeSettings.Color1);
-    panels_[1]->SetColour(Settings.DiscretStroboscopeSettings.Color2);
-    circleInterval_->setValue(Settings.MovingCirclesSettings.Interval);
-    circleWidth_->setValue(Settings.MovingCirclesSettings.Width);
+    panels_[0]->SetColour(state_.Settings.DiscretStroboscopeSettings.Color1);
+    panels_[1]->SetColour(state_.Settings.DiscretStroboscopeSettings.Color2);
+    circleInterval_->setValue(state_.Settings.MovingCirclesSettings.Interval);
+    circleWidth_->setValue(state_.Settings.MovingCirclesSettings.Width);
 }
 
 void VisualEffectDialog::StoreToSettings() {
-    Settings.DiscretStroboscopeSettings.Color1 = panels_[0]->Colour();
-    Settings.DiscretStroboscopeSettings.Color2 = panels_[1]->Colour();
-    Settings.MovingCirclesSettings.Interval = static_cast<uint16_t>(circleInterval_->value());
-    Settings.MovingCirclesSettings.Width = static_cast<uint16_t>(circleWidth_->value());
+    state_.Settings.DiscretStroboscopeSettings.Color1 = panels_[0]->Colour();
+    state_.Settings.DiscretStroboscopeSettings.Color2 = panels_[1]->Colour();
+    state_.Settings.MovingCirclesSettings.Interval = static_cast<uint16_t>(circleInterval_->value());
+    state_.Settings.MovingCirclesSettings.Width = static_cast<uint16_t>(circleWidth_->value());
 }
 
 } // namespace sonavis

@@ -12,11 +12,14 @@ class QTabWidget;
 
 namespace sonavis {
 
+struct AppState;
+
 class VideoSettingsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit VideoSettingsDialog(QWidget* parent = nullptr);
+    // `state` outlives the dialog: its settings are the ones shown and stored.
+    VideoSettingsDialog(AppState& state, QWidget* parent = nullptr);
     void LoadFromSettings();
     void StoreToSettings();
 
@@ -24,6 +27,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    AppState& state_;
     QSpinBox* timeIntervalEdit_;
 };
 
@@ -34,7 +38,8 @@ class VisualEffectDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit VisualEffectDialog(QWidget* parent = nullptr);
+    // `state` outlives the dialog: its settings are the ones shown and stored.
+    VisualEffectDialog(AppState& state, QWidget* parent = nullptr);
     // Shows only the page of `effect` (1..3).
     void ShowOnlyPage(int effect);
     void LoadFromSettings();
@@ -44,6 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    AppState& state_;
     // Shows the red-flash warning while either colour is a saturated red.
     void WarnOfRed();
 

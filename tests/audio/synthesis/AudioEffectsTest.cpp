@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "OwnedState.h"
 #include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "core/Settings.h"
@@ -13,12 +14,12 @@ using namespace sonavis;
 
 namespace {
 
-class Synthesis : public ::testing::Test {
+class Synthesis : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
         buffer_.assign(AudioBufferSize, 0xAA);
     }
     void TearDown() override {
@@ -41,7 +42,7 @@ protected:
 
 TEST_F(Synthesis, BinauralBeatsMatchTheWorkedExample) {
     SynthState state = State();
-    RenderBuffer(state, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(state, SynthInputFromSettings(app), buffer_.data());
     EXPECT_EQ(state.BufferSamples, 6144u);
     EXPECT_EQ(state.SamplePosition, 6144u);
     const int32_t expected[3][2] = {{0, 0}, {1400, 1437}, {2798, 2870}};
@@ -64,7 +65,7 @@ TEST_F(Synthesis, BufferFramesFillTheBufferForEveryFormat) {
 TEST_F(Synthesis, SilenceAndSampleEncodings) {
     SynthState eight = State(2, 44100, 8);
     Settings.AudioEffect = 0;
-    RenderBuffer(eight, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(eight, SynthInputFromSettings(app), buffer_.data());
     EXPECT_EQ(std::count(buffer_.begin(), buffer_.end(), 0x80), static_cast<long>(AudioBufferSize));
 
     PutSample(eight.Format, buffer_.data(), 0, 127, 0);
@@ -93,7 +94,7 @@ TEST_F(Synthesis, VolumeZeroIsSilentForEveryEffect) {
         for (uint16_t bits : {8, 16}) {
             SynthState state = State(2, 44100, bits);
             state.SamplePosition = 1000;
-            RenderBuffer(state, SynthInputFromSettings(), buffer_.data());
+            RenderBuffer(state, SynthInputFromSettings(app), buffer_.data());
             const int zero = bits == 8 ? 0x80 : 0;
             EXPECT_EQ(std::count(buffer_.begin(), buffer_.end(), zero), static_cast<long>(AudioBufferSize))
                 << "kind " << kind << " bits " << bits;
@@ -106,8 +107,8 @@ TEST_F(Synthesis, MonoCarriesTheLeftChannel) {
         Settings.AudioEffect = static_cast<uint8_t>(kind);
         SynthState stereo = State(2), mono = State(1);
         std::vector<uint8_t> left(AudioBufferSize);
-        RenderBuffer(stereo, SynthInputFromSettings(), buffer_.data());
-        RenderBuffer(mono, SynthInputFromSettings(), left.data());
+        RenderBuffer(stereo, SynthInputFromSettings(app), buffer_.data());
+        RenderBuffer(mono, SynthInputFromSettings(app), left.data());
         for (uint32_t i = 0; i < 6144; ++i) {
             const int32_t m = static_cast<int16_t>(left[2 * i] | left[2 * i + 1] << 8);
             ASSERT_EQ(m, Sample16(i, 0)) << "kind " << kind << " frame " << i;
@@ -119,7 +120,7 @@ TEST_F(Synthesis, AmplitudeModulationEnvelopeAndChannels) {
     Settings.AudioEffect = 2;
     SynthState state = State();
     state.SamplePosition = 5654 - 100; // the envelope's zero at 44100 / 7.8 = 5653.8 frames
-    RenderBuffer(state, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(state, SynthInputFromSettings(app), buffer_.data());
     int32_t smallest = INT32_MAX;
     for (uint32_t i = 0; i < 6144; ++i) {
         ASSERT_EQ(Sample16(i, 0), Sample16(i, 1));
@@ -138,9 +139,9 @@ TEST_F(Synthesis, FrequencyModulationWithoutSweepIsThePlainCarrier) {
     fm.SamplePosition = binaural.SamplePosition = 123456;
     std::vector<uint8_t> left(AudioBufferSize);
     Settings.AudioEffect = 3;
-    RenderBuffer(fm, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(fm, SynthInputFromSettings(app), buffer_.data());
     Settings.AudioEffect = 1;
-    RenderBuffer(binaural, SynthInputFromSettings(), left.data());
+    RenderBuffer(binaural, SynthInputFromSettings(app), left.data());
     for (uint32_t i = 0; i < 6144; ++i) {
         ASSERT_EQ(Sample16(i, 0), static_cast<int16_t>(left[4 * i] | left[4 * i + 1] << 8)) << i;
         ASSERT_EQ(Sample16(i, 1), Sample16(i, 0));
@@ -148,7 +149,7 @@ TEST_F(Synthesis, FrequencyModulationWithoutSweepIsThePlainCarrier) {
     Settings.FreqModulationSettings.FrequencyOffset = 8;
     Settings.AudioEffect = 3;
     fm.SamplePosition = 123456;
-    RenderBuffer(fm, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(fm, SynthInputFromSettings(app), buffer_.data());
     EXPECT_NE(buffer_, std::vector<uint8_t>(buffer_.size(), 0));
     int differing = 0;
     for (uint32_t i = 0; i < 6144; ++i)
@@ -164,7 +165,7 @@ TEST_F(Synthesis, WhiteNoiseUsesOneDrawPerFrameOnBothEars) {
     EXPECT_NEAR(static_cast<double>(NoiseRandom(state)), 0.0313799395, 1e-10);
     EXPECT_NEAR(static_cast<double>(NoiseRandom(state)), 0.8610484672, 1e-10);
     state.NoiseSeed = 0;
-    RenderBuffer(state, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(state, SynthInputFromSettings(app), buffer_.data());
     // Three draws a frame would move the seed three times as far.
     SynthState counter = State();
     for (int i = 0; i < 6144; ++i)
@@ -175,14 +176,14 @@ TEST_F(Synthesis, WhiteNoiseUsesOneDrawPerFrameOnBothEars) {
 TEST_F(Synthesis, EffectChangesAtBufferBoundariesAndTheClockRunsOn) {
     Settings.AudioEffect = 1;
     SynthState state = State();
-    RenderBuffer(state, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(state, SynthInputFromSettings(app), buffer_.data());
     Settings.AudioEffect = 2;
-    RenderBuffer(state, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(state, SynthInputFromSettings(app), buffer_.data());
     EXPECT_EQ(state.SamplePosition, 12288u);
     SynthState fresh = State();
     fresh.SamplePosition = 6144;
     std::vector<uint8_t> expected(AudioBufferSize);
-    RenderBuffer(fresh, SynthInputFromSettings(), expected.data());
+    RenderBuffer(fresh, SynthInputFromSettings(app), expected.data());
     EXPECT_EQ(buffer_, expected);
 }
 
@@ -218,16 +219,16 @@ TEST_F(Synthesis, ProgramModeFollowsTheSnapshot) {
     PublishProgram();
     ProgramInUse = true;
     SynthState state = State();
-    RenderBuffer(state, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(state, SynthInputFromSettings(app), buffer_.data());
     EXPECT_EQ(std::count(buffer_.begin(), buffer_.end(), 0), static_cast<long>(AudioBufferSize));
     // The settings are not what the sound follows in program mode.
     EXPECT_EQ(Settings.Volume, 100);
     // A change reaches the sound only through a new snapshot.
     Parameters[kParamVolume].StartValue = 100;
-    RenderBuffer(state, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(state, SynthInputFromSettings(app), buffer_.data());
     EXPECT_EQ(std::count(buffer_.begin(), buffer_.end(), 0), static_cast<long>(AudioBufferSize));
     PublishProgram();
-    RenderBuffer(state, SynthInputFromSettings(), buffer_.data());
+    RenderBuffer(state, SynthInputFromSettings(app), buffer_.data());
     EXPECT_LT(std::count(buffer_.begin(), buffer_.end(), 0), static_cast<long>(AudioBufferSize));
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "OwnedState.h"
 #include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
 #include "audio/synthesis/FastEffects.h"
@@ -22,7 +23,7 @@ struct Case {
     int buffers;
 };
 
-class FastSynthesis : public ::testing::TestWithParam<Case> {
+class FastSynthesis : public ::testing::TestWithParam<Case>, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
@@ -44,7 +45,7 @@ TEST_P(FastSynthesis, MatchesThePlainFormulasBitForBit) {
     fast.NoiseSeed = plain.NoiseSeed = 12345;
     std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
     for (int n = 0; n < c.buffers; ++n) {
-        fast.Values = plain.Values = SoundValuesFromSettings();
+        fast.Values = plain.Values = SoundValuesFromSettings(app.Settings);
         fast.BufferSamples = plain.BufferSamples = BufferFrames(c.format);
         if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
         if (!FillEffectFast(fast, c.kind, a.data())) FillEffect(fast, c.kind, a.data());
@@ -79,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(EveryEffectAndFormat, FastSynthesis, ::testing::ValuesI
                          });
 
 // A long stretch of the most common case, far into a run.
-TEST(FastSynthesisLong, OneMillionFramesOfEachEffectAtFullScale) {
+class FastSynthesisLong : public OwnedStateTest {};
+
+TEST_F(FastSynthesisLong, OneMillionFramesOfEachEffectAtFullScale) {
     ResetSettings();
     for (int kind = 1; kind <= 5; ++kind) {
         Settings.AudioEffect = static_cast<uint8_t>(kind);
@@ -88,7 +91,7 @@ TEST(FastSynthesisLong, OneMillionFramesOfEachEffectAtFullScale) {
         fast.SamplePosition = plain.SamplePosition = 3000000000u;
         std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
         for (int n = 0; n < 330; ++n) {
-            fast.Values = plain.Values = SoundValuesFromSettings();
+            fast.Values = plain.Values = SoundValuesFromSettings(app.Settings);
             fast.BufferSamples = plain.BufferSamples = BufferFrames(fast.Format);
             if (!FastSynthesisAvailable()) GTEST_SKIP();
             ASSERT_TRUE(FillEffectFast(fast, kind, a.data()));
@@ -107,8 +110,8 @@ namespace {
 // Programs to follow: many break points, short lengths that wrap inside a buffer,
 // unsorted points, a point at 0, a parameter missing.
 ProgramSnapshot BusyProgram(int variant) {
-    NewProgram();
-    ProgramSnapshot program{CurrentProgram, Parameters};
+    const ProgramModel fresh;
+    ProgramSnapshot program = *fresh.Snapshot();
     program.Header.Long = variant == 1 ? 1 : 3600;
     for (int p : {kParamFreq, kParamVolume, kParamBinauralCarrier, kParamAMCarrier, kParamFMBase, kParamFMOffset}) {
         ProgramParameter& parameter = program.Parameters[p];
@@ -135,7 +138,7 @@ struct ProgramCase {
     int variant;
 };
 
-class FastProgramSynthesis : public ::testing::TestWithParam<ProgramCase> {};
+class FastProgramSynthesis : public ::testing::TestWithParam<ProgramCase>, protected OwnedState {};
 
 TEST_P(FastProgramSynthesis, MatchesThePlainFormulasBitForBit) {
     if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
@@ -153,7 +156,7 @@ TEST_P(FastProgramSynthesis, MatchesThePlainFormulasBitForBit) {
     }
     std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
     for (int n = 0; n < 8; ++n) {
-        fast.Values = plain.Values = SoundValuesFromSettings();
+        fast.Values = plain.Values = SoundValuesFromSettings(app.Settings);
         fast.BufferSamples = plain.BufferSamples = BufferFrames(c.format);
         if (!FillEffectFast(fast, c.kind, a.data())) FillEffect(fast, c.kind, a.data());
         FillEffect(plain, c.kind, b.data());
@@ -201,7 +204,7 @@ struct PeriodicCase {
     int volume;
 };
 
-class PeriodicSynthesis : public ::testing::TestWithParam<PeriodicCase> {};
+class PeriodicSynthesis : public ::testing::TestWithParam<PeriodicCase>, protected OwnedState {};
 
 TEST_P(PeriodicSynthesis, MatchesThePlainFormulasBitForBit) {
     if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
@@ -217,7 +220,7 @@ TEST_P(PeriodicSynthesis, MatchesThePlainFormulasBitForBit) {
     fast.SamplePosition = plain.SamplePosition = c.start;
     std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
     for (int n = 0; n < 24; ++n) {
-        fast.Values = plain.Values = SoundValuesFromSettings();
+        fast.Values = plain.Values = SoundValuesFromSettings(app.Settings);
         fast.BufferSamples = plain.BufferSamples = BufferFrames(c.format);
         if (!FillEffectFast(fast, c.kind, a.data())) FillEffect(fast, c.kind, a.data());
         FillEffect(plain, c.kind, b.data());
@@ -256,7 +259,9 @@ namespace {
 
 // Every copy of the fast road (one per family of processors) gives the same bytes: the
 // suites above run the widest this processor has; here each narrower one runs too.
-TEST(FastSynthesisLevels, EachLevelTheProcessorHasMatchesThePlainFormulas) {
+class FastSynthesisLevels : public OwnedStateTest {};
+
+TEST_F(FastSynthesisLevels, EachLevelTheProcessorHasMatchesThePlainFormulas) {
     if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
     const PcmFormat formats[] = {{2, 44100, 16}, {1, 8000, 8}, {2, 48000, 32}};
     const auto program = std::make_shared<const ProgramSnapshot>(BusyProgram(2));
@@ -281,7 +286,7 @@ TEST(FastSynthesisLevels, EachLevelTheProcessorHasMatchesThePlainFormulas) {
                     }
                     std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
                     for (int n = 0; n < 4; ++n) {
-                        fast.Values = plain.Values = SoundValuesFromSettings();
+                        fast.Values = plain.Values = SoundValuesFromSettings(app.Settings);
                         fast.BufferSamples = plain.BufferSamples = BufferFrames(format);
                         ASSERT_TRUE(FillEffectFast(fast, kind, a.data()));
                         FillEffect(plain, kind, b.data());
@@ -303,7 +308,9 @@ namespace {
 
 // A settings file edited by hand may hold a volume above 100; the fast road's margins
 // are in units of full scale, so such a volume is left to the plain formulas.
-TEST(FastSynthesisVolume, AVolumeAbove100IsLeftToThePlainFormulas) {
+class FastSynthesisVolume : public OwnedStateTest {};
+
+TEST_F(FastSynthesisVolume, AVolumeAbove100IsLeftToThePlainFormulas) {
     if (!FastSynthesisAvailable()) GTEST_SKIP() << "the fast path does not apply on this processor";
     ResetSettings();
     Settings.Volume = 255;
@@ -312,7 +319,7 @@ TEST(FastSynthesisVolume, AVolumeAbove100IsLeftToThePlainFormulas) {
         SynthState state;
         state.Format = PcmFormat{2, 44100, 16};
         state.SamplePosition = 158760000u;
-        state.Values = SoundValuesFromSettings();
+        state.Values = SoundValuesFromSettings(app.Settings);
         state.BufferSamples = BufferFrames(state.Format);
         std::vector<uint8_t> buffer(AudioBufferSize);
         EXPECT_FALSE(FillEffectFast(state, kind, buffer.data())) << "kind " << kind;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "OwnedState.h"
 #include "SoundMeasures.h"
 #include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
@@ -25,7 +26,7 @@ struct Pulse {
     size_t on, off; // first sounding frame, and the frame after the last
 };
 
-class IsochronicTones : public ::testing::Test {
+class IsochronicTones : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
@@ -35,7 +36,7 @@ protected:
     void TearDown() override { ResetSettings(); }
 
     // `seconds` of the left channel, 16-bit stereo at 44100 Hz, from the run's start.
-    static std::vector<int32_t> Render(double seconds) {
+    std::vector<int32_t> Render(double seconds) {
         SynthState state;
         state.Format = PcmFormat{2, 44100, 16};
         ResetSampleClock(state, 0);
@@ -43,7 +44,7 @@ protected:
         std::vector<int32_t> sound;
         const auto frames = static_cast<size_t>(seconds * kRate);
         while (sound.size() < frames) {
-            RenderBuffer(state, SynthInputFromSettings(), buffer.data());
+            RenderBuffer(state, SynthInputFromSettings(app), buffer.data());
             const auto left = measures::Channel(buffer, state.Format, 0);
             sound.insert(sound.end(), left.begin(), left.end());
         }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "OwnedState.h"
 #include "SoundMeasures.h"
 #include "audio/SynthInputFromSettings.h"
 #include "audio/synthesis/AudioEffects.h"
@@ -19,7 +20,6 @@
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 
 using namespace sonavis;
 
@@ -56,24 +56,26 @@ long double IsochronicPulse(long double cF, long double freqHz, long double duty
 // buffer, a program's curves every frame), each phase the running sum of its frequency.
 class DefinitionModel {
 public:
-    DefinitionModel(PcmFormat format, uint32_t firstFrame, uint32_t seed)
-        : format_(format), clock_(firstFrame), runFirst_(firstFrame), seed_(seed) {}
+    DefinitionModel(const AppState& app, PcmFormat format, uint32_t firstFrame, uint32_t seed)
+        : app_(app), format_(format), clock_(firstFrame), runFirst_(firstFrame), seed_(seed) {}
 
     std::vector<uint8_t> Render() {
-        const int kind = Settings.AudioEffect;
+        const int kind = app_.Settings.AudioEffect;
         const uint32_t n = BufferFrames(format_);
         std::vector<uint8_t> out(AudioBufferSize, format_.BitsPerSample == 8 ? 0x80 : 0);
-        const std::shared_ptr<const ProgramSnapshot> program = ProgramInUse ? TakeProgramSnapshot() : nullptr;
+        const std::shared_ptr<const ProgramSnapshot> program =
+            app_.Run.ProgramInUse ? app_.Program.Snapshot() : nullptr;
         if (!program) {
-            freq_ = Settings.Freq;
-            volume_ = Settings.Volume;
-            binaural_ = Settings.BinauralBeatsSettings.CarriedFrequency;
-            am_ = Settings.AmplitudeModulationSettings.CarriedFrequency;
-            base_ = Settings.FreqModulationSettings.BaseFrequency;
-            offset_ = Settings.FreqModulationSettings.FrequencyOffset;
-            iso_ = Settings.IsochronicTonesSettings.CarriedFrequency;
+            freq_ = app_.Settings.Freq;
+            volume_ = app_.Settings.Volume;
+            binaural_ = app_.Settings.BinauralBeatsSettings.CarriedFrequency;
+            am_ = app_.Settings.AmplitudeModulationSettings.CarriedFrequency;
+            base_ = app_.Settings.FreqModulationSettings.BaseFrequency;
+            offset_ = app_.Settings.FreqModulationSettings.FrequencyOffset;
+            iso_ = app_.Settings.IsochronicTonesSettings.CarriedFrequency;
         }
-        const long double duty = Settings.IsochronicTonesSettings.Duty, edge = Settings.IsochronicTonesSettings.Edge;
+        const long double duty = app_.Settings.IsochronicTonesSettings.Duty,
+                          edge = app_.Settings.IsochronicTonesSettings.Edge;
         const Quad sr = format_.SamplesPerSec;
         const long double a = static_cast<long double>(format_.FullScale());
         for (uint32_t i = 0; i < n; ++i) {
@@ -145,6 +147,7 @@ private:
         take(b.FMOffset, offset_);
     }
 
+    const AppState& app_;
     PcmFormat format_;
     uint32_t clock_, runFirst_, seed_;
     long double freq_ = 0, volume_ = 0, binaural_ = 0, am_ = 0, base_ = 0, offset_ = 0, iso_ = 0;
@@ -152,49 +155,49 @@ private:
 };
 
 // A program with curves on every continuous parameter the sound follows.
-void LoadMovingProgram(uint32_t seconds) {
-    NewProgram();
-    CurrentProgram.Long = seconds;
+void LoadMovingProgram(AppState& app, uint32_t seconds) {
+    NewProgram(app.Program);
+    app.Program.Header.Long = seconds;
     const uint32_t ms = seconds * 1000;
-    Parameters[kParamFreq].StartValue = 1000;
-    Parameters[kParamFreq].EndValue = 250;
-    AddBreakPoint(kParamFreq, ms / 3, 3000);
-    AddBreakPoint(kParamFreq, ms / 2, 1);
-    Parameters[kParamVolume].StartValue = 60;
-    AddBreakPoint(kParamVolume, ms / 4, 100);
-    Parameters[kParamBinauralCarrier].EndValue = 1000;
-    AddBreakPoint(kParamBinauralCarrier, ms / 5, 50);
-    Parameters[kParamAMCarrier].EndValue = 50;
-    AddBreakPoint(kParamAMCarrier, ms / 6, 1000);
-    Parameters[kParamFMBase].EndValue = 1000;
-    Parameters[kParamFMOffset].StartValue = 500;
-    AddBreakPoint(kParamFMOffset, ms / 7, 1);
-    PublishProgram();
-    ProgramInUse = true;
+    app.Program.Parameters[kParamFreq].StartValue = 1000;
+    app.Program.Parameters[kParamFreq].EndValue = 250;
+    AddBreakPoint(app.Program, kParamFreq, ms / 3, 3000);
+    AddBreakPoint(app.Program, kParamFreq, ms / 2, 1);
+    app.Program.Parameters[kParamVolume].StartValue = 60;
+    AddBreakPoint(app.Program, kParamVolume, ms / 4, 100);
+    app.Program.Parameters[kParamBinauralCarrier].EndValue = 1000;
+    AddBreakPoint(app.Program, kParamBinauralCarrier, ms / 5, 50);
+    app.Program.Parameters[kParamAMCarrier].EndValue = 50;
+    AddBreakPoint(app.Program, kParamAMCarrier, ms / 6, 1000);
+    app.Program.Parameters[kParamFMBase].EndValue = 1000;
+    app.Program.Parameters[kParamFMOffset].StartValue = 500;
+    AddBreakPoint(app.Program, kParamFMOffset, ms / 7, 1);
+    app.Program.Publish();
+    app.Run.ProgramInUse = true;
 }
 
 struct Scenario {
     const char* name;
     uint32_t startMs = 0;
     int buffers = 8;
-    std::function<void()> setUp;
-    std::function<void(int buffer)> beforeBuffer; // settings a user changes during the run
+    std::function<void(AppState& app)> setUp;
+    std::function<void(AppState& app, int buffer)> beforeBuffer; // settings a user changes during the run
 };
 
 std::vector<Scenario> Scenarios() {
     return {
-        {"ProgramCurves", 0, 8, [] { LoadMovingProgram(2); }, nullptr},
+        {"ProgramCurves", 0, 8, [](AppState& app) { LoadMovingProgram(app, 2); }, nullptr},
         // A one-second program repeats inside the eighth buffer at 44100 Hz.
-        {"RepeatingProgram", 0, 10, [] { LoadMovingProgram(1); }, nullptr},
-        {"FromAPosition", 120000, 8, [] { LoadMovingProgram(600); }, nullptr},
+        {"RepeatingProgram", 0, 10, [](AppState& app) { LoadMovingProgram(app, 1); }, nullptr},
+        {"FromAPosition", 120000, 8, [](AppState& app) { LoadMovingProgram(app, 600); }, nullptr},
         {"SettingsChanged", 0, 8, nullptr,
-         [](int n) {
-             Settings.Freq = static_cast<uint16_t>(780 + 997 * n % 5000);
-             Settings.BinauralBeatsSettings.CarriedFrequency = static_cast<uint16_t>(300 + 37 * n);
-             Settings.AmplitudeModulationSettings.CarriedFrequency = static_cast<uint16_t>(333 + 71 * n);
-             Settings.FreqModulationSettings.BaseFrequency = static_cast<uint16_t>(400 + 13 * n);
-             Settings.FreqModulationSettings.FrequencyOffset = static_cast<uint16_t>(8 + 50 * n);
-             Settings.Volume = static_cast<uint8_t>(100 - 9 * n);
+         [](AppState& app, int n) {
+             app.Settings.Freq = static_cast<uint16_t>(780 + 997 * n % 5000);
+             app.Settings.BinauralBeatsSettings.CarriedFrequency = static_cast<uint16_t>(300 + 37 * n);
+             app.Settings.AmplitudeModulationSettings.CarriedFrequency = static_cast<uint16_t>(333 + 71 * n);
+             app.Settings.FreqModulationSettings.BaseFrequency = static_cast<uint16_t>(400 + 13 * n);
+             app.Settings.FreqModulationSettings.FrequencyOffset = static_cast<uint16_t>(8 + 50 * n);
+             app.Settings.Volume = static_cast<uint8_t>(100 - 9 * n);
          }},
     };
 }
@@ -215,21 +218,22 @@ std::vector<PhaseCase> PhaseCases() {
                 cases.push_back(PhaseCase{std::string(scenario.name) + "_kind" + std::to_string(kind) + "_" +
                                               std::to_string(format.BitsPerSample) + "bit",
                                           scenario, kind, format});
-    Scenario switching{"EffectChanges", 0, 12, nullptr, [](int n) {
-                           Settings.AudioEffect = static_cast<uint8_t>((n + 1) % 6);
-                           if (n == 5) Settings.Freq = 1999;
+    Scenario switching{"EffectChanges", 0, 12, nullptr, [](AppState& app, int n) {
+                           app.Settings.AudioEffect = static_cast<uint8_t>((n + 1) % 6);
+                           if (n == 5) app.Settings.Freq = 1999;
                        }};
     for (const PcmFormat& format : formats)
         cases.push_back(
             PhaseCase{"EffectChanges_" + std::to_string(format.BitsPerSample) + "bit", switching, 0, format});
     // Isochronic tones in every sample format, with their own settings moving: at
     // 99.99 Hz with a 10 % duty even half the pulse is under 2 ms.
-    Scenario pulses{"PulseSettingsChanged", 0, 8, nullptr, [](int n) {
+    Scenario pulses{"PulseSettingsChanged", 0, 8, nullptr, [](AppState& app, int n) {
                         const uint16_t freqs[] = {780, 9999, 1, 4321};
-                        Settings.Freq = freqs[n % 4];
-                        Settings.IsochronicTonesSettings.CarriedFrequency = static_cast<uint16_t>(400 + 97 * n);
-                        Settings.IsochronicTonesSettings.Duty = static_cast<uint8_t>(n % 2 ? 10 + 11 * (n - 1) : 50);
-                        Settings.IsochronicTonesSettings.Edge = static_cast<uint8_t>(n % 3 ? 3 * n : 0);
+                        app.Settings.Freq = freqs[n % 4];
+                        app.Settings.IsochronicTonesSettings.CarriedFrequency = static_cast<uint16_t>(400 + 97 * n);
+                        app.Settings.IsochronicTonesSettings.Duty =
+                            static_cast<uint8_t>(n % 2 ? 10 + 11 * (n - 1) : 50);
+                        app.Settings.IsochronicTonesSettings.Edge = static_cast<uint8_t>(n % 3 ? 3 * n : 0);
                     }};
     const PcmFormat allFormats[] = {{1, 8000, 8}, {2, 22050, 8}, {2, 44100, 16}, {1, 48000, 24}, {2, 96000, 32}};
     for (const Scenario& scenario : {pulses, Scenarios()[0]})
@@ -243,18 +247,19 @@ std::vector<PhaseCase> PhaseCases() {
 
 // Each test starts and ends with the initial settings, the default program not in use
 // and the fast road at the processor's best.
-void ResetAll() {
+void ResetAll(AppState& app) {
     LimitFastSynthesis(FastSynthesisLevel::Avx512);
-    ResetSettings();
-    ResetStatus();
-    NewProgram();
-    PublishProgram();
+    ResetSettings(app.Settings);
+    app.Run.RunStatus = RunState::Stopped;
+    app.Run.ProgramInUse = false;
+    app.Run.ProgramPosition = 0;
+    NewProgram(app.Program);
 }
 
-class TonePhasesDefinition : public ::testing::TestWithParam<PhaseCase> {
+class TonePhasesDefinition : public ::testing::TestWithParam<PhaseCase>, protected OwnedState {
 protected:
-    void SetUp() override { ResetAll(); }
-    void TearDown() override { ResetAll(); }
+    void SetUp() override { ResetAll(app); }
+    void TearDown() override { ResetAll(app); }
 };
 
 std::vector<FastSynthesisLevel> Levels() {
@@ -268,15 +273,15 @@ TEST_P(TonePhasesDefinition, EverySampleWithinOneUnitOfTheDefinition) {
     const PhaseCase& c = GetParam();
     const auto prepare = [&](int n) {
         if (c.kind != 0) Settings.AudioEffect = static_cast<uint8_t>(c.kind);
-        if (c.scenario.beforeBuffer) c.scenario.beforeBuffer(n);
+        if (c.scenario.beforeBuffer) c.scenario.beforeBuffer(app, n);
     };
     // The model's buffers first, with the settings as they will be for each buffer.
     ResetSettings();
-    if (c.scenario.setUp) c.scenario.setUp();
+    if (c.scenario.setUp) c.scenario.setUp(app);
     SynthState first;
     first.Format = c.format;
     ResetSampleClock(first, c.scenario.startMs);
-    DefinitionModel model(c.format, first.SamplePosition, 4242);
+    DefinitionModel model(app, c.format, first.SamplePosition, 4242);
     std::vector<std::vector<uint8_t>> expected;
     for (int n = 0; n < c.scenario.buffers; ++n) {
         prepare(n);
@@ -285,7 +290,7 @@ TEST_P(TonePhasesDefinition, EverySampleWithinOneUnitOfTheDefinition) {
     for (FastSynthesisLevel level : Levels()) {
         LimitFastSynthesis(level);
         ResetSettings();
-        if (c.scenario.setUp) c.scenario.setUp();
+        if (c.scenario.setUp) c.scenario.setUp(app);
         SynthState state;
         state.Format = c.format;
         ResetSampleClock(state, c.scenario.startMs);
@@ -293,7 +298,7 @@ TEST_P(TonePhasesDefinition, EverySampleWithinOneUnitOfTheDefinition) {
         std::vector<uint8_t> buffer(AudioBufferSize);
         for (int n = 0; n < c.scenario.buffers; ++n) {
             prepare(n);
-            RenderBuffer(state, SynthInputFromSettings(), buffer.data());
+            RenderBuffer(state, SynthInputFromSettings(app), buffer.data());
             for (int channel = 0; channel < c.format.Channels; ++channel) {
                 const auto got = measures::Channel(buffer, c.format, channel);
                 const auto want = measures::Channel(expected[static_cast<size_t>(n)], c.format, channel);
@@ -309,22 +314,22 @@ TEST_P(TonePhasesDefinition, EverySampleWithinOneUnitOfTheDefinition) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, TonePhasesDefinition, ::testing::ValuesIn(PhaseCases()),
                          [](const ::testing::TestParamInfo<PhaseCase>& param) { return param.param.name; });
 
-class TonePhases : public ::testing::Test {
+class TonePhases : public ::testing::Test, protected OwnedState {
 protected:
-    void SetUp() override { ResetAll(); }
-    void TearDown() override { ResetAll(); }
+    void SetUp() override { ResetAll(app); }
+    void TearDown() override { ResetAll(app); }
 
     // Renders `seconds` of sound from the run's start and keeps the frames from `keepFrom`
     // seconds on, one channel as doubles.
-    static std::vector<double> Render(SynthState& state, double seconds, double keepFrom, int channel,
-                                      const std::function<void(uint32_t frame)>& beforeBuffer = nullptr) {
+    std::vector<double> Render(SynthState& state, double seconds, double keepFrom, int channel,
+                               const std::function<void(uint32_t frame)>& beforeBuffer = nullptr) {
         std::vector<uint8_t> buffer(AudioBufferSize);
         std::vector<double> kept;
         const double rate = state.Format.SamplesPerSec;
         while (state.SamplePosition < seconds * rate) {
             if (beforeBuffer) beforeBuffer(state.SamplePosition);
             const uint32_t at = state.SamplePosition;
-            RenderBuffer(state, SynthInputFromSettings(), buffer.data());
+            RenderBuffer(state, SynthInputFromSettings(app), buffer.data());
             const auto samples = measures::Channel(buffer, state.Format, channel);
             for (size_t i = 0; i < samples.size(); ++i) {
                 const double time = (at + i) / rate;
@@ -344,7 +349,7 @@ TEST_F(TonePhases, FrequencyModulationStaysNearItsBaseLateInARun) {
 }
 
 TEST_F(TonePhases, BeatFollowsAProgrammedDescent) {
-    NewProgram();
+    NewProgram(app.Program);
     CurrentProgram.Long = 600;
     Parameters[kParamFreq].StartValue = 1000; // 10.00 Hz down to 4.00 Hz
     Parameters[kParamFreq].EndValue = 400;
@@ -360,7 +365,7 @@ TEST_F(TonePhases, BeatFollowsAProgrammedDescent) {
         std::vector<uint8_t> buffer(AudioBufferSize);
         std::vector<double> left, right;
         while (left.size() < 44100) {
-            RenderBuffer(state, SynthInputFromSettings(), buffer.data());
+            RenderBuffer(state, SynthInputFromSettings(app), buffer.data());
             for (int32_t v : measures::Channel(buffer, state.Format, 0))
                 left.push_back(v);
             for (int32_t v : measures::Channel(buffer, state.Format, 1))
@@ -387,7 +392,7 @@ TEST_F(TonePhases, FrequencyChangesDuringARunLeaveNoJump) {
         Settings.AudioEffect = static_cast<uint8_t>(c.kind);
         SynthState state;
         state.Format = PcmFormat{2, 44100, 16};
-        const std::vector<double> sound = Render(state, 7, 0, 1, [](uint32_t frame) {
+        const std::vector<double> sound = Render(state, 7, 0, 1, [this](uint32_t frame) {
             if (frame >= 3 * 44100) Settings.Freq = 790;
             if (frame >= 6 * 44100) Settings.Freq = 780;
         });
@@ -413,8 +418,8 @@ TEST_F(TonePhases, SteadyTonesKeepTheAbsoluteFormulas) {
         std::vector<uint8_t> a(AudioBufferSize), b(AudioBufferSize);
         for (int n = 0; n < 6; ++n) {
             Settings.Volume = static_cast<uint8_t>(100 - 13 * n);
-            RenderBuffer(run, SynthInputFromSettings(), a.data());
-            absolute.Values = SoundValuesFromSettings();
+            RenderBuffer(run, SynthInputFromSettings(app), a.data());
+            absolute.Values = SoundValuesFromSettings(app.Settings);
             absolute.BufferSamples = BufferFrames(absolute.Format);
             FillEffect(absolute, kind, b.data());
             absolute.SamplePosition += absolute.BufferSamples;
@@ -436,7 +441,7 @@ TEST_F(TonePhases, TheLightsTrackIsTheSoundsSummedFrequency) {
     } sessions[] = {{"a program from 1 to 3 Hz over 60 s", true, 60}, {"5 Hz, then 12 Hz from 1.5 s", false, 3}};
     for (const auto& c : sessions) {
         ResetSettings();
-        NewProgram();
+        NewProgram(app.Program);
         Settings.AudioEffect = 2;
         Settings.Freq = 500;
         if (c.program) {
@@ -458,7 +463,7 @@ TEST_F(TonePhases, TheLightsTrackIsTheSoundsSummedFrequency) {
         const long double n = 60.0L * rate;
         for (uint32_t first = 0; first < c.seconds * rate; first += piece) {
             if (!c.program && first >= 1.5 * rate) Settings.Freq = 1200;
-            RenderFrames(state, SynthInputFromSettings(), buffer.data(), piece);
+            RenderFrames(state, SynthInputFromSettings(app), buffer.data(), piece);
             TellPhases(state, track);
             const auto left = measures::Channel(buffer, state.Format, 0);
             for (uint32_t i = 0; i < piece; ++i) {

@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "SoundFiles.h"
 #include "audio/WavWriter.h"
 #include "core/Settings.h"
@@ -28,7 +29,7 @@ using namespace sonavis;
 
 namespace {
 
-class AudioDialogs : public ::testing::Test {
+class AudioDialogs : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
@@ -41,7 +42,7 @@ protected:
 };
 
 TEST_F(AudioDialogs, AudioDialogLoadsAndStores) {
-    AudioSettingsDialog dialog({"First output", "Second output"});
+    AudioSettingsDialog dialog(app, {"First output", "Second output"});
     Settings.BitsPerSample = 24;
     Settings.AudioDevice = 1;
     dialog.LoadFromSettings();
@@ -79,7 +80,7 @@ TEST_F(AudioDialogs, AudioDialogLoadsAndStores) {
 
 // The fades' seconds, 2 and 5 unless chosen, 0 turning each off.
 TEST_F(AudioDialogs, AudioDialogEditsTheFades) {
-    AudioSettingsDialog dialog({"First output"});
+    AudioSettingsDialog dialog(app, {"First output"});
     dialog.LoadFromSettings();
     auto* fadeIn = Child<QSpinBox>(dialog, "fadeInSpin");
     auto* fadeOut = Child<QSpinBox>(dialog, "fadeOutSpin");
@@ -100,7 +101,7 @@ TEST_F(AudioDialogs, AudioDialogEditsTheFades) {
 // Volumes that add up to more than 100 % with both sounds playing: the dialog says both
 // are lowered alike, and only then.
 TEST_F(AudioDialogs, AudioDialogSaysWhenBothSoundsAreLowered) {
-    AudioSettingsDialog dialog({"Output"});
+    AudioSettingsDialog dialog(app, {"Output"});
     Settings.AudioEffect = 1;
     Settings.BackSound = 8;
     Settings.BackSoundVolume = 65;
@@ -120,7 +121,7 @@ TEST_F(AudioDialogs, AudioDialogSaysWhenBothSoundsAreLowered) {
 // The slider is drawn loud at the top: the keys and the wheel that point up turn the
 // volume up.
 TEST_F(AudioDialogs, VolumeKeysAndWheelFollowThePicture) {
-    AudioSettingsDialog dialog({"Output"});
+    AudioSettingsDialog dialog(app, {"Output"});
     Settings.Volume = 50;
     dialog.LoadFromSettings();
     auto* slider = Child<QSlider>(dialog, "volumeSlider");
@@ -143,7 +144,7 @@ TEST_F(AudioDialogs, VolumeKeysAndWheelFollowThePicture) {
 }
 
 TEST_F(AudioDialogs, EffectDialogBoundsFollowTheRate) {
-    SoundEffectDialog dialog;
+    SoundEffectDialog dialog{app};
     for (auto [rate, bound] : {std::pair{8000u, 4000}, std::pair{96000u, 48000}}) {
         Settings.nSamplesPerSec = rate;
         dialog.LoadFromSettings();
@@ -158,7 +159,7 @@ TEST_F(AudioDialogs, EffectDialogBoundsFollowTheRate) {
 
 TEST_F(AudioDialogs, BackgroundDialogChecksTheFile) {
     QTemporaryDir dir;
-    BackgroundSoundDialog dialog;
+    BackgroundSoundDialog dialog{app};
     Settings.BS_WAV_FileName.Set("/kept.wav");
     dialog.LoadFromSettings();
     const std::string text = dir.filePath(QStringLiteral("notes.wav")).toStdString();
@@ -179,7 +180,7 @@ TEST_F(AudioDialogs, BackgroundDialogChecksTheFile) {
 
 TEST_F(AudioDialogs, BackgroundDialogTakesEveryKindItCanPlay) {
     QTemporaryDir dir;
-    BackgroundSoundDialog dialog;
+    BackgroundSoundDialog dialog{app};
     for (const char* kind : {"*.wav", "*.flac", "*.ogg", "*.opus", "*.mp3"})
         EXPECT_NE(std::string(kBackgroundFileFilter).find(kind), std::string::npos) << kind;
     const struct {
@@ -206,7 +207,7 @@ TEST_F(AudioDialogs, OkStoresEveryField) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
     };
-    AudioSettingsDialog audio({"First output", "Second output", "Third output"});
+    AudioSettingsDialog audio(app, {"First output", "Second output", "Third output"});
     audio.LoadFromSettings();
     Child<QComboBox>(audio, "deviceBox")->setCurrentIndex(2);
     Child<QComboBox>(audio, "rateBox")->setCurrentText(QStringLiteral("22050"));
@@ -219,7 +220,7 @@ TEST_F(AudioDialogs, OkStoresEveryField) {
     EXPECT_EQ(Settings.Volume, 100) << "the volume is live, not stored by OK";
 
     Settings.nSamplesPerSec = 44100;
-    SoundEffectDialog effects;
+    SoundEffectDialog effects{app};
     effects.LoadFromSettings();
     Child<QSpinBox>(effects, "binauralCarrier")->setValue(440);
     Child<QSpinBox>(effects, "amCarrier")->setValue(2500);

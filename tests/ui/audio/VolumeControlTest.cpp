@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "ui/audio/AudioDialogs.h"
 
 using namespace sonavis;
@@ -32,7 +33,9 @@ std::vector<QString> ClickAndReadBoxes(QToolButton* button) {
     return texts;
 }
 
-TEST(VolumeControl, WithoutOneTheButtonSaysWhichToInstall) {
+class VolumeControl : public OwnedStateTest {};
+
+TEST_F(VolumeControl, WithoutOneTheButtonSaysWhichToInstall) {
     QTemporaryDir bin;
     const QByteArray savedPath = qgetenv("PATH");
     const struct {
@@ -50,7 +53,7 @@ TEST(VolumeControl, WithoutOneTheButtonSaysWhichToInstall) {
             tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         qputenv("PATH", bin.path().toUtf8()); // nothing else to find
-        AudioSettingsDialog dialog({"Output"});
+        AudioSettingsDialog dialog(app, {"Output"});
         dialog.show();
         const std::vector<QString> boxes = ClickAndReadBoxes(Child<QToolButton>(dialog, "volumeControlButton"));
         qputenv("PATH", savedPath);

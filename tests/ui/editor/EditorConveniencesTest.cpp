@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "EditorTestSupport.h"
+#include "OwnedState.h"
 #include "core/ProgramSession.h"
 #include "core/Status.h"
 #include "paint/CurvePainter.h"
@@ -29,11 +30,11 @@ using namespace sonavis::test;
 
 namespace {
 
-class EditorConveniences : public ::testing::Test {
+class EditorConveniences : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
         editor = std::make_unique<ProgramEditorWindow>(session);
         editor->resize(800, 560);
         editor->show();
@@ -70,7 +71,7 @@ protected:
     }
     QString Readout() { return Find<QLabel>("valueLabel")->text(); }
 
-    ProgramSession session;
+    ProgramSession session{app};
     std::unique_ptr<ProgramEditorWindow> editor;
     QTabWidget* pages = nullptr;
     QWidget* view = nullptr;

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "OwnedState.h"
 #include "core/ProgramSession.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
@@ -18,13 +19,15 @@ using namespace sonavis;
 
 namespace {
 
-TEST(EditorOnScaledScreen, TheEditorFitsTheScreen) {
+class EditorOnScaledScreen : public OwnedStateTest {};
+
+TEST_F(EditorOnScaledScreen, TheEditorFitsTheScreen) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "run under the test X server";
     ResetStatus();
-    NewProgram();
+    NewProgram(app.Program);
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_TRUE(room.width() < 650 || room.height() < 480) << "the screen is large enough as it is";
-    ProgramSession session;
+    ProgramSession session{app};
     ProgramEditorWindow editor(session);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));

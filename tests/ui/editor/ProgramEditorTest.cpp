@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "EditorTestSupport.h"
+#include "OwnedState.h"
 #include "core/ProgramSession.h"
 #include "core/Status.h"
 #include "paint/CurvePainter.h"
@@ -27,7 +28,6 @@
 #include "programs/ProgramEdits.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramSnapshot.h"
 #include "ui/editor/ProgramEditorWindow.h"
 
 using namespace sonavis;
@@ -40,11 +40,11 @@ std::string Bytes(const QString& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class ProgramEditor : public ::testing::Test {
+class ProgramEditor : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetStatus();
-        NewProgram();
+        NewProgram(app.Program);
         editor = std::make_unique<ProgramEditorWindow>(session);
         editor->resize(800, 560);
         editor->show();
@@ -80,7 +80,7 @@ protected:
         const int64_t time = point == kStartPoint ? 0
                              : point == kEndPoint ? scale.lengthMs
                                                   : Parameters[p].BreakPoints[point].Time;
-        return {TimeToX(scale, time), ValueToY(scale, PointValue(p, point))};
+        return {TimeToX(scale, time), ValueToY(scale, PointValue(app.Program, p, point))};
     }
     QPoint AtTime(int p, int64_t time, int y) const { return {TimeToX(Scale(p), time), y}; }
     QImage Shown() const { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -101,7 +101,7 @@ protected:
         view->findChild<QAction*>(QString::fromUtf8(item))->trigger();
     }
 
-    ProgramSession session;
+    ProgramSession session{app};
     std::unique_ptr<ProgramEditorWindow> editor;
     QTabWidget* pages = nullptr;
     QWidget* view = nullptr;
@@ -222,7 +222,7 @@ TEST_F(ProgramEditor, ValueDialogsLimitWhatIsTyped) {
         int32_t stored;
     } cases[] = {{"0012.34", 1234}, {"0050.00", 3000}, {"0000.00", 1}, {"0007.80", 780}};
     for (const auto& c : cases) {
-        SetPointValue(kParamFreq, kStartPoint, 780);
+        SetPointValue(app.Program, kParamFreq, kStartPoint, 780);
         Choose(kParamFreq); // drawn anew
         QString shownText;
         const auto seen = WithDialogs([&] { Pick(MarkerOf(kParamFreq, kStartPoint), "editNodeItem"); },
@@ -260,7 +260,7 @@ TEST_F(ProgramEditor, TheQuestionComesOnceAndNoKeepsEverything) {
     QTemporaryDir dir;
     const QString other = dir.filePath(QStringLiteral("other.snv"));
     CurrentProgram.FileName = other.toStdString();
-    SaveProgram();
+    SaveProgram(app.Program);
     CurrentProgram.FileName.clear();
     auto* author = Find<QLineEdit>("authorEdit");
     pages->setCurrentIndex(0);

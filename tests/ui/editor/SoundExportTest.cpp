@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "OwnedState.h"
 #include "audio/FileOutput.h"
 #include "audio/SoundThreads.h"
 #include "audio/SynthInputFromSettings.h"
@@ -34,19 +35,19 @@ using namespace sonavis;
 
 namespace {
 
-class SoundExport : public ::testing::Test {
+class SoundExport : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
-        NewProgram();
+        NewProgram(app.Program);
         // Twelve seconds: the volume falls to half at 6 s, the effect turns to white-noise
         // beats at 8 s, the brook behind it all.
         CurrentProgram.Long = 12;
-        AddBreakPoint(kParamVolume, 6000, 50);
-        AddBreakPoint(kParamAudioEffect, 8000, 4);
+        AddBreakPoint(app.Program, kParamVolume, 6000, 50);
+        AddBreakPoint(app.Program, kParamAudioEffect, 8000, 4);
         Settings.BackSound = 8;
         CurrentProgram.FileName = dir_.filePath(QStringLiteral("p.snv")).toStdString();
-        SaveProgram();
+        SaveProgram(app.Program);
     }
     void TearDown() override { ProgramInUse = false; }
     QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -58,7 +59,7 @@ protected:
 };
 
 TEST_F(SoundExport, TheFileMenuOffersIt) {
-    ProgramSession session;
+    ProgramSession session{app};
     ProgramEditorWindow editor(session);
     auto* file = editor.findChild<QMenu*>(QStringLiteral("fileMenu"));
     ASSERT_NE(file, nullptr);
@@ -78,7 +79,7 @@ TEST_F(SoundExport, WritesWhatTheCommandLineRenders) {
     for (const char* name : {"editor.wav", "editor.flac"}) {
         SCOPED_TRACE(name);
         bool cancelled = true;
-        EXPECT_EQ(ExportSessionSoundTo(nullptr, Path(name).toStdString(), &cancelled), "");
+        EXPECT_EQ(ExportSessionSoundTo(app, nullptr, Path(name).toStdString(), &cancelled), "");
         EXPECT_FALSE(cancelled);
         EXPECT_FALSE(ProgramInUse) << "the program is in use only while it exports";
         EXPECT_EQ(Settings.AudioEffect, 1) << "the settings are as they were";
@@ -103,7 +104,7 @@ TEST_F(SoundExport, ACancelledExportLeavesNothing) {
             if (auto* progress = qobject_cast<QProgressDialog*>(widget)) progress->cancel();
     });
     bool cancelled = false;
-    EXPECT_EQ(ExportSessionSoundTo(nullptr, Path("long.mp3").toStdString(), &cancelled), "");
+    EXPECT_EQ(ExportSessionSoundTo(app, nullptr, Path("long.mp3").toStdString(), &cancelled), "");
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.snv")})
         << "neither the file nor its temporary";
@@ -111,8 +112,8 @@ TEST_F(SoundExport, ACancelledExportLeavesNothing) {
 
 TEST_F(SoundExport, WhatCannotBeWrittenIsSaid) {
     Settings.BitsPerSample = 32;
-    EXPECT_NE(ExportSessionSoundTo(nullptr, Path("x.flac").toStdString()).find("24"), std::string::npos);
-    EXPECT_NE(ExportSessionSoundTo(nullptr, Path("x.aac").toStdString()), "");
+    EXPECT_NE(ExportSessionSoundTo(app, nullptr, Path("x.flac").toStdString()).find("24"), std::string::npos);
+    EXPECT_NE(ExportSessionSoundTo(app, nullptr, Path("x.aac").toStdString()), "");
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.snv")});
 }
 
@@ -122,15 +123,17 @@ TEST_F(SoundExport, ARunPlaysBesideItAndNeitherChangesTheOther) {
     Settings.FadeInSeconds = 0;
     Settings.FadeOutSeconds = 0;
     ProgramPosition = 0;
-    ASSERT_EQ(ExportSessionSoundTo(nullptr, Path("alone.wav").toStdString()), "");
+    ASSERT_EQ(ExportSessionSoundTo(app, nullptr, Path("alone.wav").toStdString()), "");
 
     auto played = std::make_shared<std::vector<uint8_t>>();
     const uint64_t run = ++RunNumber;
     RunStatus = RunState::Started;
     {
-        StimulationSoundThread thread(run, [played] { return MakeFileOutput(FileOutputOptions{"", true, played}); });
+        StimulationSoundThread thread(app, run, [played] {
+            return MakeFileOutput(FileOutputOptions{"", true, played});
+        });
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        EXPECT_EQ(ExportSessionSoundTo(nullptr, Path("beside.wav").toStdString()), "");
+        EXPECT_EQ(ExportSessionSoundTo(app, nullptr, Path("beside.wav").toStdString()), "");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         RunStatus = RunState::Stopping;
     }
@@ -143,10 +146,10 @@ TEST_F(SoundExport, ARunPlaysBesideItAndNeitherChangesTheOther) {
     ASSERT_GE(played->size(), 2 * AudioBufferSize);
     SynthState expected;
     ResetSampleClock(expected, 0);
-    expected.MixGain = CurrentLevels().stimulationGain; // the brook plays beside it
+    expected.MixGain = CurrentLevels(app.Settings).stimulationGain; // the brook plays beside it
     std::vector<uint8_t> buffer(AudioBufferSize);
     for (std::size_t at = 0; at + AudioBufferSize <= played->size(); at += AudioBufferSize) {
-        RenderBuffer(expected, SynthInputFromSettings(), buffer.data());
+        RenderBuffer(expected, SynthInputFromSettings(app), buffer.data());
         ASSERT_TRUE(std::equal(buffer.begin(), buffer.end(), played->begin() + static_cast<long>(at)))
             << "the run's sound at byte " << at;
     }
@@ -175,7 +178,7 @@ private:
 TEST_F(SoundExport, ItSaysWhenItIsDoneAndWhere) {
     CurrentProgram.Long = 2;
     MessageBoxReader boxes;
-    ExportSessionSoundAndSay(nullptr, Path("done.flac").toStdString());
+    ExportSessionSoundAndSay(app, nullptr, Path("done.flac").toStdString());
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], SoundExportDoneMessage(Path("done.flac").toStdString()));
     EXPECT_NE(boxes.texts[0].find("закончен"), std::string::npos) << boxes.texts[0];
@@ -183,7 +186,7 @@ TEST_F(SoundExport, ItSaysWhenItIsDoneAndWhere) {
     EXPECT_TRUE(QFile::exists(Path("done.flac")));
 
     // A failure says what went wrong instead, and no "done".
-    ExportSessionSoundAndSay(nullptr, Path("x.aac").toStdString());
+    ExportSessionSoundAndSay(app, nullptr, Path("x.aac").toStdString());
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[1].find("закончен"), std::string::npos) << boxes.texts[1];
 }

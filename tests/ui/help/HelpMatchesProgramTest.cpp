@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "core/ProgramSession.h"
 #include "ui/audio/AudioDialogs.h"
 #include "ui/editor/ProgramEditorWindow.h"
@@ -24,10 +25,12 @@ QString Page(const char* name) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).simplified() : QString();
 }
 
-TEST(HelpMatchesProgram, EveryItemOfTheEditorsMenusAndPopupByItsText) {
+class HelpMatchesProgram : public OwnedStateTest {};
+
+TEST_F(HelpMatchesProgram, EveryItemOfTheEditorsMenusAndPopupByItsText) {
     const QString help = Page("interface.html");
     ASSERT_FALSE(help.isEmpty());
-    ProgramSession session;
+    ProgramSession session{app};
     ProgramEditorWindow editor(session);
     for (const char* name : {"fileMenu", "editMenu", "popupMenu"}) {
         SCOPED_TRACE(name);
@@ -46,8 +49,8 @@ TEST(HelpMatchesProgram, EveryItemOfTheEditorsMenusAndPopupByItsText) {
     EXPECT_FALSE(help.contains(QStringLiteral("Пункт «Отмена» закрывает меню")));
 }
 
-TEST(HelpMatchesProgram, TheBackgroundsKindsAsItsDialogNamesThem) {
-    BackgroundSoundDialog dialog;
+TEST_F(HelpMatchesProgram, TheBackgroundsKindsAsItsDialogNamesThem) {
+    BackgroundSoundDialog dialog{app};
     const QGroupBox* box = Child<QGroupBox>(dialog, "fileGroup");
     for (const char* kind : {"WAV", "FLAC", "Ogg", "Opus", "MP3"})
         EXPECT_TRUE(box->title().contains(QString::fromLatin1(kind))) << kind;
@@ -60,7 +63,7 @@ TEST(HelpMatchesProgram, TheBackgroundsKindsAsItsDialogNamesThem) {
     EXPECT_FALSE(help.contains(QStringLiteral("Подходят несжатые WAV-файлы (PCM)")));
 }
 
-TEST(HelpMatchesProgram, TheCommandLineWritesEveryKind) {
+TEST_F(HelpMatchesProgram, TheCommandLineWritesEveryKind) {
     const QString help = Page("interface.html");
     static const QRegularExpression item(QStringLiteral("<li>Команда <code>sonavis-cli</code>.*?</li>"),
                                          QRegularExpression::DotMatchesEverythingOption);

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "FindChild.h"
+#include "OwnedState.h"
 #include "core/Settings.h"
 #include "core/Status.h"
 #include "ui/video/VideoDialogs.h"
@@ -30,7 +31,7 @@ void SetPanelColour(QObject& dialog, const char* panel, int colour) {
     Child<QFrame>(dialog, panel)->setProperty("colour", colour);
 }
 
-class VideoDialogs : public ::testing::Test {
+class VideoDialogs : public ::testing::Test, protected OwnedState {
 protected:
     void SetUp() override {
         ResetSettings();
@@ -43,7 +44,7 @@ protected:
 };
 
 TEST_F(VideoDialogs, VideoDialogsLoadAndStore) {
-    VideoSettingsDialog video;
+    VideoSettingsDialog video{app};
     Settings.TimeInterval = 7;
     video.LoadFromSettings();
     EXPECT_EQ(Child<QSpinBox>(video, "timeIntervalEdit")->value(), 7);
@@ -51,7 +52,7 @@ TEST_F(VideoDialogs, VideoDialogsLoadAndStore) {
     video.StoreToSettings();
     EXPECT_EQ(Settings.TimeInterval, 20);
 
-    VisualEffectDialog effects;
+    VisualEffectDialog effects{app};
     effects.LoadFromSettings();
     EXPECT_EQ(PanelColour(effects, "colour1"), 0xFFFFFF);
     SetPanelColour(effects, "colour1", 0x0000FF);
@@ -67,7 +68,7 @@ TEST_F(VideoDialogs, VideoDialogsLoadAndStore) {
 
 // The colour panels can be reached with Tab and chosen with Space or Enter, as buttons can.
 TEST_F(VideoDialogs, ColourPanelsWorkFromTheKeyboard) {
-    VisualEffectDialog effects;
+    VisualEffectDialog effects{app};
     effects.LoadFromSettings();
     for (const char* name : {"colour1", "colour2"}) {
         QFrame* panel = Child<QFrame>(effects, name);
@@ -91,7 +92,7 @@ TEST_F(VideoDialogs, ColourPanelsWorkFromTheKeyboard) {
 
 // A saturated red chosen for either colour is warned of, never refused.
 TEST_F(VideoDialogs, ASaturatedRedIsWarnedOfAndKept) {
-    VisualEffectDialog effects;
+    VisualEffectDialog effects{app};
     effects.LoadFromSettings();
     const QWidget* warning = Child<QWidget>(effects, "redWarning");
     EXPECT_TRUE(warning->isHidden()); // white and black
@@ -126,13 +127,13 @@ TEST_F(VideoDialogs, OkStoresEveryField) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
     };
-    VideoSettingsDialog video;
+    VideoSettingsDialog video{app};
     video.LoadFromSettings();
     Child<QSpinBox>(video, "timeIntervalEdit")->setValue(13);
     clickOk(video);
     EXPECT_EQ(Settings.TimeInterval, 13);
 
-    VisualEffectDialog effects;
+    VisualEffectDialog effects{app};
     effects.LoadFromSettings();
     SetPanelColour(effects, "colour1", 0x123456);
     SetPanelColour(effects, "colour2", 0xABCDEF);

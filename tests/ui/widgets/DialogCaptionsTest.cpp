@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "OwnedState.h"
 #include "programs/ProgramModel.h"
 #include "ui/audio/AudioDialogs.h"
 #include "ui/video/VideoDialogs.h"
@@ -23,13 +24,15 @@ bool Russian(const QString& text) {
     return false;
 }
 
-TEST(DialogCaptions, RussianAndWhole) {
+class DialogCaptions : public OwnedStateTest {};
+
+TEST_F(DialogCaptions, RussianAndWhole) {
     std::vector<std::unique_ptr<QDialog>> dialogs;
-    dialogs.push_back(std::make_unique<AudioSettingsDialog>(std::vector<std::string>{}));
-    dialogs.push_back(std::make_unique<SoundEffectDialog>());
-    dialogs.push_back(std::make_unique<BackgroundSoundDialog>());
-    dialogs.push_back(std::make_unique<VideoSettingsDialog>());
-    dialogs.push_back(std::make_unique<VisualEffectDialog>());
+    dialogs.push_back(std::make_unique<AudioSettingsDialog>(app, std::vector<std::string>{}));
+    dialogs.push_back(std::make_unique<SoundEffectDialog>(app));
+    dialogs.push_back(std::make_unique<BackgroundSoundDialog>(app));
+    dialogs.push_back(std::make_unique<VideoSettingsDialog>(app));
+    dialogs.push_back(std::make_unique<VisualEffectDialog>(app));
     for (const auto& dialog : dialogs) {
         const QString title = dialog->windowTitle();
         EXPECT_TRUE(Russian(title)) << title.toStdString();
