@@ -66,7 +66,6 @@ ProgramEditorWindow::ProgramEditorWindow(ProgramSession& session, QWidget* paren
     session_.changed = [this](ProgramSession::Change change) { ShowChange(change); };
     session_.fileStateChanged = [this] { ShowFileState(); };
     RefreshControls();
-    session_.State().Program.Modified = false;
     ShowFileState();
 }
 
