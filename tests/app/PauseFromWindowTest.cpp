@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "FindChild.h"
 #include "MonitorCapture.h"
@@ -18,6 +19,7 @@
 #include "TestDisplay.h"
 #include "app/MainWindow.h"
 #include "core/Settings.h"
+#include "core/SettingsStore.h"
 #include "core/Status.h"
 #include "programs/ProgramModel.h"
 
@@ -39,6 +41,9 @@ class PauseFromWindow : public OwnedStateTest {};
 
 TEST_F(PauseFromWindow, APauseFadesOutWithoutAClickHoldsTheTimeAndResumes) {
     if (!OnTestDisplay() || !std::getenv("PULSE_SERVER")) GTEST_SKIP() << "run through scripts/with-test-servers.sh";
+    // The window loads the settings a test before it saved in this process's folder:
+    // these below are the ones it is to run with.
+    std::filesystem::remove(SettingsFilePath());
     ResetSettings();
     Settings.FlashingLightWarningRead = 1;
     Settings.VideoEffect = 0; // the sound alone
