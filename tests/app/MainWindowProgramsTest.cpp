@@ -162,10 +162,14 @@ TEST_F(MainWindowPrograms, PreviewFromThePositionWithTheLineFollowing) {
 
     play->click();
     EXPECT_EQ(RunStatus.load(), RunState::Starting);
+    const double beforeTick = NowDateTime();
     window->Tick();
+    const double afterTick = NowDateTime();
     EXPECT_EQ(RunStatus.load(), RunState::Started);
+    // The run begins at the track bar's position: where it stands is the time since then.
     EXPECT_GE(ProgramPosition, 120000u);
-    EXPECT_LT(ProgramPosition, 121000u);
+    EXPECT_GE(ProgramPosition, ElapsedMs(beforeTick, RunStart));
+    EXPECT_LE(ProgramPosition, ElapsedMs(afterTick, RunStart));
     EXPECT_EQ(trackBar->value(), static_cast<int>(ProgramPosition.load()));
     const double start = RunStart;
     play->click(); // during the run: nothing
@@ -181,9 +185,12 @@ TEST_F(MainWindowPrograms, PreviewFromThePositionWithTheLineFollowing) {
     EXPECT_EQ(RunStatus.load(), RunState::Stopped);
     const uint32_t stoppedAt = ProgramPosition;
     EXPECT_EQ(trackBar->value(), static_cast<int>(stoppedAt));
-    play->click(); // and on from there
-    EXPECT_GE(ElapsedMs(app.Run), stoppedAt);
-    EXPECT_LT(ElapsedMs(app.Run), stoppedAt + 1000);
+    // And on from there: the run's clock reads the position at the moment of the click.
+    const double beforePlay = NowDateTime();
+    play->click();
+    const double afterPlay = NowDateTime();
+    EXPECT_LE(ElapsedMs(beforePlay, RunStart), stoppedAt);
+    EXPECT_GE(ElapsedMs(afterPlay, RunStart), stoppedAt);
     window->Tick();
     stop->click();
     window->Tick();

@@ -308,10 +308,13 @@ TEST_F(Session, UnreadableAndForeignFiles) {
 
 TEST_F(Session, PlayAndStopFromThePosition) {
     ProgramPosition = 120000;
+    // The run's clock reads the position at the moment of the press.
+    const double beforePlay = NowDateTime();
     session.Play();
+    const double afterPlay = NowDateTime();
     EXPECT_EQ(RunStatus.load(), RunState::Starting);
-    EXPECT_GE(ElapsedMs(app.Run), 120000);
-    EXPECT_LT(ElapsedMs(app.Run), 130000);
+    EXPECT_LE(ElapsedMs(beforePlay, RunStart), 120000);
+    EXPECT_GE(ElapsedMs(afterPlay, RunStart), 120000);
     const double start = RunStart;
     session.Play(); // pressed again: nothing
     EXPECT_EQ(RunStart.load(), start);
