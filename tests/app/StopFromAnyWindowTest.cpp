@@ -42,11 +42,8 @@ bool OnTestServers() {
 void FreshState(AppState& app) {
     std::filesystem::remove(SettingsFilePath());
     ResetSettings(app.Settings);
-    app.Run.RunStatus = RunState::Stopped;
-    app.Run.ProgramInUse = false;
-    app.Run.ProgramPosition = 0;
+    ResetStatus(app);
     NewProgram(app.Program);
-    app.Program.Modified = false;
     app.Settings.VideoEffect = 1;
     app.Settings.FlashingLightWarningRead = 1; // the safety question has its own test
 }

@@ -13,6 +13,15 @@
 
 namespace sonavis {
 
+// The run stopped, no program in use, at its start; the program unchanged.
+inline void ResetStatus(AppState& app) {
+    app.Run.RunStatus = RunState::Stopped;
+    app.Program.Modified = false;
+    app.Run.ProgramInUse = false;
+    app.Run.ProgramPosition = 0;
+    app.Run.RunStart = 0.0;
+}
+
 class OwnedState {
 protected:
     AppState app;
@@ -29,14 +38,7 @@ protected:
     void PublishProgram() { app.Program.Publish(); }
     std::shared_ptr<const ProgramSnapshot> TakeProgramSnapshot() const { return app.Program.Snapshot(); }
     void ResetSettings() { sonavis::ResetSettings(app.Settings); }
-    // The run stopped, no program in use, at its start, unchanged.
-    void ResetStatus() {
-        RunStatus = RunState::Stopped;
-        ProgramModified = false;
-        ProgramInUse = false;
-        ProgramPosition = 0;
-        RunStart = 0.0;
-    }
+    void ResetStatus() { sonavis::ResetStatus(app); }
 };
 
 // The fixture of tests that need nothing else.

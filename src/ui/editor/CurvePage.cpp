@@ -93,14 +93,14 @@ CurvePage::CurvePage(ProgramSession& session, QWidget* parent) : QWidget(parent)
 
 void CurvePage::ShowNewProgram() {
     parameterBox_->clear();
-    for (const ProgramParameter& parameter : session_.State().Program.Parameters)
+    for (const ProgramParameter& parameter : session_.Program().Parameters)
         parameterBox_->addItem(ParameterCaption(parameter));
     parameterBox_->setCurrentIndex(0);
     curve_->SetParameter(0);
     session_.State().Run.ProgramPosition = 0;
     {
         const QSignalBlocker quiet(trackBar_);
-        trackBar_->setRange(0, static_cast<int>(session_.State().Program.Header.Long * 1000u));
+        trackBar_->setRange(0, static_cast<int>(session_.Program().Header.Long * 1000u));
         trackBar_->setValue(0);
     }
     SetPosition();
@@ -111,7 +111,7 @@ void CurvePage::ShowNewProgram() {
 void CurvePage::ShowChangedProgram() {
     {
         const QSignalBlocker quiet(trackBar_);
-        trackBar_->setMaximum(static_cast<int>(session_.State().Program.Header.Long * 1000u));
+        trackBar_->setMaximum(static_cast<int>(session_.Program().Header.Long * 1000u));
     }
     SetPosition();
     RedrawAxes();
@@ -120,7 +120,7 @@ void CurvePage::ShowChangedProgram() {
 void CurvePage::SetPosition() {
     {
         const QSignalBlocker quiet(trackBar_);
-        trackBar_->setMaximum(static_cast<int>(session_.State().Program.Header.Long * 1000u));
+        trackBar_->setMaximum(static_cast<int>(session_.Program().Header.Long * 1000u));
         trackBar_->setValue(static_cast<int>(session_.State().Run.ProgramPosition.load()));
     }
     curve_->Redraw();
@@ -168,7 +168,7 @@ void CurvePage::LayOut() {
     // A discrete parameter's axis names its items: as wide as they need, up to a third.
     const int curveHeight = areaHeight - layout_.pageControlHeight / 20;
     const int axisWidth =
-        DiscreteValueAxisWidth(session_.State().Program.Parameters[curve_->Parameter()], curveHeight, width() / 3);
+        DiscreteValueAxisWidth(session_.Program().Parameters[curve_->Parameter()], curveHeight, width() / 3);
     layout_ = LayOutCurvePage(layout_, width(), areaHeight, axisWidth);
     topPanel_->setGeometry(0, 0, width(), kPanelHeight);
     curveArea_->setGeometry(0, kPanelHeight, width(), areaHeight);
@@ -184,8 +184,8 @@ void CurvePage::LayOut() {
 
 void CurvePage::RedrawAxes() {
     valueAxis_->Show(
-        PaintValueAxis(session_.State().Program.Parameters[curve_->Parameter()], curve_->Scale(), valueAxis_->width()));
-    timeAxis_->Show(PaintTimeAxis(session_.State().Program.Header.Long, timeAxis_->width(), timeAxis_->height(),
+        PaintValueAxis(session_.Program().Parameters[curve_->Parameter()], curve_->Scale(), valueAxis_->width()));
+    timeAxis_->Show(PaintTimeAxis(session_.Program().Header.Long, timeAxis_->width(), timeAxis_->height(),
                                   layout_.valueAxisWidth, layout_.graphLeft, layout_.graphRight));
 }
 

@@ -42,13 +42,13 @@ void CurveView::SetSpan(int graphLeft, int graphRight) {
 }
 
 CurveScale CurveView::Scale() const {
-    return ScaleWithMarkerRoom(session_.State().Program.Parameters[parameter_], session_.State().Program.Header.Long,
-                               graphLeft_, graphRight_, height());
+    return ScaleWithMarkerRoom(session_.Program().Parameters[parameter_], session_.Program().Header.Long, graphLeft_,
+                               graphRight_, height());
 }
 
 void CurveView::Redraw() {
-    image_ = PaintCurve(session_.State().Program.Parameters[parameter_], Scale(), width(),
-                        session_.State().Run.ProgramPosition);
+    image_ =
+        PaintCurve(session_.Program().Parameters[parameter_], Scale(), width(), session_.State().Run.ProgramPosition);
     update();
 }
 
@@ -101,24 +101,23 @@ void CurveView::mouseMoveEvent(QMouseEvent* event) {
     setCursor(MarkerNear(x, y) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     const CurveScale scale = Scale();
     // An undo while the button is held may take the dragged point away.
-    if (draggedPoint_ >= static_cast<int>(session_.State().Program.Parameters[parameter_].BreakPoints.size()))
+    if (draggedPoint_ >= static_cast<int>(session_.Program().Parameters[parameter_].BreakPoints.size()))
         draggedPoint_ = kNoPoint;
     if (draggedPoint_ != kNoPoint) {
         const auto shape = [this] {
-            const ProgramParameter& parameter = session_.State().Program.Parameters[parameter_];
+            const ProgramParameter& parameter = session_.Program().Parameters[parameter_];
             const BreakPoint point = draggedPoint_ >= 0
                                          ? parameter.BreakPoints[draggedPoint_]
                                          : BreakPoint{0, PointValue(session_.Program(), parameter_, draggedPoint_)};
             return std::pair{point, std::pair{parameter.StartValue, parameter.EndValue}};
         };
         const auto before = shape();
-        if (DragPoint(session_.Program(), parameter_, draggedPoint_, scale, x, y))
-            session_.State().Program.Modified = true;
+        if (DragPoint(session_.Program(), parameter_, draggedPoint_, scale, x, y)) session_.Program().Modified = true;
         if (shape() != before) Redraw(); // a move within the same pixel changes nothing
     }
     if (readoutChanged)
-        readoutChanged(PointerReadout(session_.State().Program.Parameters[parameter_],
-                                      session_.State().Program.Header.Long, scale, x, y));
+        readoutChanged(
+            PointerReadout(session_.Program().Parameters[parameter_], session_.Program().Header.Long, scale, x, y));
 }
 
 void CurveView::mouseReleaseEvent(QMouseEvent*) {
@@ -128,7 +127,7 @@ void CurveView::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void CurveView::EditPointValue() {
-    const ProgramParameter& parameter = session_.State().Program.Parameters[parameter_];
+    const ProgramParameter& parameter = session_.Program().Parameters[parameter_];
     const int point = menu_.point;
     if (!menu_.edit || point >= static_cast<int>(parameter.BreakPoints.size())) return; // gone since the click
     int32_t value = PointValue(session_.Program(), parameter_, point);
@@ -152,8 +151,7 @@ void CurveView::AddPoint() {
 }
 
 void CurveView::DeletePoint() {
-    if (!menu_.remove ||
-        menu_.point >= static_cast<int>(session_.State().Program.Parameters[parameter_].BreakPoints.size()))
+    if (!menu_.remove || menu_.point >= static_cast<int>(session_.Program().Parameters[parameter_].BreakPoints.size()))
         return;
     session_.Edit([this] { DeleteNode(session_.Program(), parameter_, menu_.point); }, edit_step::kDeletePoint);
     Redraw();

@@ -145,12 +145,12 @@ void ProgramEditorWindow::RefreshControls() {
 
 void ProgramEditorWindow::ShowFileState() {
     const QString editor = tr("Редактор программ воздействия");
-    const std::string& path = session_.State().Program.Header.FileName;
+    const std::string& path = session_.Program().Header.FileName;
     // Qt puts the changed mark at "[*]" while the window is marked modified.
     setWindowTitle(path.empty()
                        ? editor + QStringLiteral("[*]")
                        : QFileInfo(QString::fromStdString(path)).fileName() + QStringLiteral("[*] — ") + editor);
-    setWindowModified(session_.State().Program.Modified);
+    setWindowModified(session_.Program().Modified);
 }
 
 void ProgramEditorWindow::FitScreen() {

@@ -106,7 +106,7 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
         // Lines are kept with CR LF, as program files hold them.
         QString text = descriptionMemo_->toPlainText();
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        if (ToModel(text) == session_.State().Program.Header.Description) return; // shown, not edited
+        if (ToModel(text) == session_.Program().Header.Description) return; // shown, not edited
         session_.Edit([this, &text] { SetProgramDescription(session_.Program(), ToModel(text)); },
                       edit_step::kDescription, kDescriptionStep);
     });
@@ -136,28 +136,28 @@ PropertiesPage::PropertiesPage(ProgramSession& session, QWidget* parent) : QWidg
 void PropertiesPage::ShowProgram() {
     const QSignalBlocker quietName(nameEdit_), quietDate(datePicker_), quietAuthor(authorEdit_),
         quietMemo(descriptionMemo_), quietLength(lengthEdit_), quietRepeating(repeatingBox_);
-    nameEdit_->setText(FromModel(session_.State().Program.Header.Name));
+    nameEdit_->setText(FromModel(session_.Program().Header.Name));
     // A date that is not three numbers of a real day shows as today; Date itself stays
     // as it is until the user picks one.
     QDate shown = QDate::currentDate();
     try {
-        const auto date = ParseProgramDate(Utf8FromCp1251(session_.State().Program.Header.Date));
+        const auto date = ParseProgramDate(Utf8FromCp1251(session_.Program().Header.Date));
         shown = QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
                       static_cast<int>(static_cast<unsigned>(date.day())));
     } catch (const DateConversionError&) {
     }
     datePicker_->setDate(shown);
-    authorEdit_->setText(FromModel(session_.State().Program.Header.Author));
-    QString description = FromModel(session_.State().Program.Header.Description);
+    authorEdit_->setText(FromModel(session_.Program().Header.Author));
+    QString description = FromModel(session_.Program().Header.Description);
     description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     descriptionMemo_->setPlainText(description);
-    lengthEdit_->setValue(static_cast<int>(session_.State().Program.Header.Long));
-    repeatingBox_->setChecked(session_.State().Program.Header.Repeating);
+    lengthEdit_->setValue(static_cast<int>(session_.Program().Header.Long));
+    repeatingBox_->setChecked(session_.Program().Header.Repeating);
 }
 
 void PropertiesPage::ChangeLength() {
     const uint32_t seconds = ProgramLengthFromText(lengthEdit_->cleanText().toStdString());
-    if (seconds == session_.State().Program.Header.Long) return;
+    if (seconds == session_.Program().Header.Long) return;
     if (session_.SetLength(seconds) && positionMoved) positionMoved();
 }
 

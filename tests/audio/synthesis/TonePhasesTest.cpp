@@ -250,9 +250,7 @@ std::vector<PhaseCase> PhaseCases() {
 void ResetAll(AppState& app) {
     LimitFastSynthesis(FastSynthesisLevel::Avx512);
     ResetSettings(app.Settings);
-    app.Run.RunStatus = RunState::Stopped;
-    app.Run.ProgramInUse = false;
-    app.Run.ProgramPosition = 0;
+    ResetStatus(app);
     NewProgram(app.Program);
 }
 
